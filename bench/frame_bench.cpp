@@ -1,0 +1,102 @@
+// Per-frame cost and allocations of a scene with the play state, the sound player and a
+// behaviour that does what station guidance does every frame (distance, needle, text).
+// The allocation counter must read 0 in steady state.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+
+#include "location/gps_calc.h"
+#include "platform/content/library.h"
+#include "platform/engine/builtins.h"
+#include "platform/engine/field_codecs.h"
+#include "platform/services/settings.h"
+#include "platform/sim/memory_prefs.h"
+#include "platform/sim/sim_devices.h"
+#include "platform/ui/controls.h"
+#include "shell/game_classes.h"
+#include "shell/load_manager.h"
+
+static std::atomic<long> gAllocations{0};
+void* operator new(std::size_t n) {
+    ++gAllocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace zt {
+namespace {
+
+// Like a station's guidance: distance to a target, the needle, and the distance line.
+class GuidanceLike : public Behaviour {
+public:
+    Ref<Text> distanceText;
+    Ref<SceneObject> needle;
+    void start() override { calc = object().get<GpsCalc>(); }
+    void update() override {
+        auto* lm = LoadManager::Ins();
+        if (!lm || !calc) return;
+        double d = calc->distance(lm->myLat, lm->myLon, 35.1905, 129.0410);
+        float a =
+            geo::AngleFromCoordinate(static_cast<float>(lm->myLat), static_cast<float>(lm->myLon), 35.1905f, 129.0410f);
+        if (needle) needle->setLocalRotation(Quat::fromEuler({0, 0, a}));
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.0fm", d);
+        if (distanceText) distanceText->text.assign(buf);
+    }
+    static void describe(ClassInfo<GuidanceLike>& c) {
+        c.field("distanceText", &GuidanceLike::distanceText).field("needle", &GuidanceLike::needle);
+    }
+    GpsCalc* calc = nullptr;
+};
+
+void BM_Frame(benchmark::State& state) {
+    ClassRegistry classes;
+    registerGameClasses(classes);
+    classes.add<GuidanceLike>("GuidanceLike");
+    std::string err;
+    auto content = ContentLibrary::open(ZT_CONTENT_DIR, err);
+    if (!content) {
+        state.SkipWithError(err.c_str());
+        return;
+    }
+    auto guidance = nlohmann::json::parse(R"({"objects": [
+        {"name": "Guide", "components": [{"type": "GpsCalc"},
+           {"type": "GuidanceLike", "distanceText": "Distance", "needle": "Needle"}]},
+        {"name": "Distance", "components": [{"type": "Text", "text": "0000000m"}]},
+        {"name": "Needle"}]})");
+    auto scenes = content->scenes();
+    scenes.push_back({"Guidance", "guidance.json", guidance});
+    auto lib = ContentLibrary::fromScenes(scenes);
+
+    MemoryPrefs prefs;
+    SimLocation loc;
+    SimCompass compass;
+    SimHttp http;
+    Settings settings;
+    Services svc{&prefs, &http, &loc, &compass, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &settings};
+    Engine e(classes, *lib, svc);
+    e.buildScene(lib->scenes()[0].name);
+    http.script(HttpMethod::PostEmptyForm, "release_check_quillbrook.php", false, "1");
+    e.frame();
+    e.loadScene("Guidance");
+    e.flushPendingLoad();
+    loc.report(35.19, 129.04);
+    if (auto* lm = LoadManager::Ins()) lm->gpsOn = true;
+    for (int i = 0; i < 120; ++i) e.frame();  // warm up: starts, first texts, the release reply
+
+    long before = gAllocations.load();
+    for (auto _ : state) e.frame();
+    state.counters["allocations_per_frame"] =
+        benchmark::Counter(static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_Frame);
+
+}  // namespace
+}  // namespace zt
+
+BENCHMARK_MAIN();

@@ -1,0 +1,80 @@
+// The headless host: scripted playthroughs and the content check.
+//
+//   zootrail-headless play FILE [--content DIR] [--set KEY=VALUE]... [--verbose]
+//   zootrail-headless lint [--content DIR]
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "hosts/headless/scenario.h"
+#include "platform/content/library.h"
+#include "platform/content/lint.h"
+#include "platform/services/settings.h"
+#include "shell/game_classes.h"
+
+#ifndef ZT_CONTENT_DIR
+#define ZT_CONTENT_DIR "content"
+#endif
+
+namespace {
+
+int usage() {
+    std::cerr << "usage: zootrail-headless play FILE [--content DIR] [--set KEY=VALUE]... [--verbose]\n"
+                 "       zootrail-headless lint [--content DIR]\n";
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return usage();
+    std::string cmd = argv[1];
+    std::string file, contentDir = ZT_CONTENT_DIR;
+    zt::Settings settings;
+    zt::ScenarioOptions options;
+    for (int i = 2; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--content" && i + 1 < argc) {
+            contentDir = argv[++i];
+        } else if (a == "--set" && i + 1 < argc) {
+            std::string kv = argv[++i];
+            size_t eq = kv.find('=');
+            if (eq == std::string::npos) return usage();
+            settings.set(kv.substr(0, eq), kv.substr(eq + 1));
+        } else if (a == "--verbose") {
+            options.verbose = true;
+        } else if (file.empty() && a[0] != '-') {
+            file = a;
+        } else {
+            return usage();
+        }
+    }
+    std::string err;
+    auto content = zt::ContentLibrary::open(contentDir, err);
+    if (!content) {
+        std::cerr << "content: " << err << "\n";
+        return 1;
+    }
+    zt::ClassRegistry classes;
+    zt::registerGameClasses(classes);
+
+    if (cmd == "lint") {
+        auto problems = zt::lintContent(classes, *content);
+        for (auto& p : problems) std::cout << p << "\n";
+        std::cout << content->scenes().size() << " scenes checked, " << problems.size() << " problem(s)\n";
+        return problems.empty() ? 0 : 1;
+    }
+    if (cmd == "play") {
+        if (file.empty()) return usage();
+        std::ifstream in(file, std::ios::binary);
+        if (!in) {
+            std::cerr << file << ": cannot be read\n";
+            return 1;
+        }
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return zt::runScenario(ss.str(), file, classes, *content, settings, std::cout, options);
+    }
+    return usage();
+}

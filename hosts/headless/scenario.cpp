@@ -1,0 +1,464 @@
+#include "hosts/headless/scenario.h"
+
+#include <unistd.h>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <sstream>
+#include <vector>
+
+#include "hosts/headless/sqlite_prefs.h"
+#include "platform/content/library.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/field_codecs.h"
+#include "platform/services/settings.h"
+#include "platform/sim/sim_devices.h"
+#include "platform/ui/controls.h"
+
+namespace zt {
+namespace {
+
+struct Failure {
+    std::string message;
+};
+
+// Splits a line into words; double quotes group words (\" and \\ escape inside them).
+bool tokenize(const std::string& line, std::vector<std::string>& out, std::string& err) {
+    out.clear();
+    size_t i = 0;
+    while (i < line.size()) {
+        char c = line[i];
+        if (c == ' ' || c == '\t' || c == '\r') {
+            ++i;
+            continue;
+        }
+        if (c == '#') break;
+        std::string word;
+        if (c == '"') {
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                char d = line[i++];
+                if (d == '\\' && i < line.size()) {
+                    word += line[i++];
+                } else if (d == '"') {
+                    closed = true;
+                    break;
+                } else {
+                    word += d;
+                }
+            }
+            if (!closed) return err = "unclosed quote", false;
+        } else {
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') word += line[i++];
+        }
+        out.push_back(std::move(word));
+    }
+    return true;
+}
+
+class Runner {
+public:
+    Runner(const ClassRegistry& classes, const ContentLibrary& content, const Settings& settings, std::ostream& out,
+           const ScenarioOptions& opt)
+        : classes_(classes), content_(content), settings_(settings), out_(out), opt_(opt) {
+        char tmpl[] = "/tmp/zootrail-scenario-XXXXXX";
+        if (char* d = mkdtemp(tmpl)) dir_ = d;
+        reopenPrefs();
+    }
+    ~Runner() {
+        engine_.reset();
+        prefs_.reset();
+        if (!dir_.empty()) {
+            std::error_code ec;
+            std::filesystem::remove_all(dir_, ec);
+        }
+    }
+
+    void command(const std::vector<std::string>& w) {
+        const std::string& c = w[0];
+        auto need = [&](size_t n, const char* usage) {
+            if (w.size() != n) throw Failure{std::string("usage: ") + usage};
+        };
+        if (c == "seed") {
+            need(2, "seed N");
+            seed_ = static_cast<uint64_t>(number(w[1]));
+            if (engine_) engine_->random().reseed(seed_);
+        } else if (c == "prefs") {
+            if (w.size() == 2 && w[1] == "clear") {
+                prefs_->deleteAll();
+            } else if (w.size() == 5 && w[1] == "set") {
+                if (w[3] == "string")
+                    prefs_->setString(w[2], w[4]);
+                else if (w[3] == "int")
+                    prefs_->setInt(w[2], static_cast<int32_t>(number(w[4])));
+                else if (w[3] == "float")
+                    prefs_->setFloat(w[2], static_cast<float>(number(w[4])));
+                else
+                    throw Failure{"usage: prefs set KEY string|int|float VALUE"};
+            } else {
+                throw Failure{"usage: prefs clear | prefs set KEY string|int|float VALUE"};
+            }
+        } else if (c == "start") {
+            if (w.size() > 2) throw Failure{"usage: start [SCENE]"};
+            if (engine_) throw Failure{"the game is already running (use restart or kill)"};
+            boot();
+            if (w.size() == 2) {
+                if (content_.indexOf(w[1]) < 0) throw Failure{"no scene named '" + w[1] + "'"};
+                engine_->loadScene(w[1]);
+                engine_->flushPendingLoad();
+            }
+        } else if (c == "set") {
+            need(3, "set Class.field VALUE");
+            auto [comp, field] = classField(w[1]);
+            std::string err;
+            if (!field->setText(comp->info()->self(comp), w[2], err)) throw Failure{w[1] + ": " + err};
+        } else if (c == "call") {
+            if (w.size() < 2 || w.size() > 3) throw Failure{"usage: call Class.Operation [ARG]"};
+            callOp(w);
+        } else if (c == "frames") {
+            need(2, "frames N");
+            run(static_cast<long>(number(w[1])));
+        } else if (c == "wait") {
+            need(2, "wait SECONDS");
+            run(static_cast<long>(std::ceil(number(w[1]) * 30.0 - 1e-6)));
+        } else if (c == "tap") {
+            need(2, "tap NAME");
+            SceneObject* o = object(w[1]);
+            std::string why;
+            if (!game().queuePress(o, why)) throw Failure{"cannot tap " + w[1] + ": " + why};
+            run(1);
+        } else if (c == "type") {
+            need(3, "type NAME TEXT");
+            SceneObject* o = object(w[1]);
+            auto* in = o->get<InputField>();
+            if (!in) throw Failure{w[1] + " is not an input field"};
+            if (!o->activeInHierarchy()) throw Failure{"cannot type into " + w[1] + ": it is hidden"};
+            in->text = w[2];
+            Ref<Component> guard(in);
+            for (size_t i = 0; guard && i < in->onEndEdit.size(); ++i) in->onEndEdit[i].run(game(), o);
+        } else if (c == "touch") {
+            need(2, "touch NAME");
+            SceneObject* o = object(w[1]);
+            if (!o->activeInHierarchy()) throw Failure{"cannot touch " + w[1] + ": it is hidden"};
+            game().pointerDownOn(o);
+            run(1);
+        } else if (c == "fix") {
+            need(3, "fix LAT LON");
+            double lat = std::strtod(w[1].c_str(), nullptr), lon = std::strtod(w[2].c_str(), nullptr);
+            if (!location_.report(lat, lon, engine_ ? engine_->time() : 0))
+                out_ << "  (fix " << w[1] << " " << w[2] << " ignored: not a valid position)\n";
+        } else if (c == "gps") {
+            need(2, "gps off|initializing|failed|disabled");
+            location_.enabledByUser = w[1] != "disabled";
+            if (w[1] == "off" || w[1] == "disabled")
+                location_.setStatus(LocationStatus::Stopped);
+            else if (w[1] == "initializing")
+                location_.setStatus(LocationStatus::Initializing);
+            else if (w[1] == "failed")
+                location_.setStatus(LocationStatus::Failed);
+            else
+                throw Failure{"usage: gps off|initializing|failed|disabled"};
+        } else if (c == "heading") {
+            need(2, "heading DEG");
+            compass_.heading = static_cast<float>(number(w[1]));
+        } else if (c == "accel") {
+            need(4, "accel X Y Z");
+            accel_.ax = static_cast<float>(number(w[1]));
+            accel_.ay = static_cast<float>(number(w[2]));
+            accel_.az = static_cast<float>(number(w[3]));
+        } else if (c == "scan") {
+            need(2, "scan TEXT");
+            qr_.decode(w[1]);
+        } else if (c == "reply") {
+            need(4, "reply METHOD PATH BODY|error");
+            HttpMethod m;
+            if (w[1] == "GET")
+                m = HttpMethod::Get;
+            else if (w[1] == "POST")
+                m = HttpMethod::PostEmptyForm;
+            else
+                throw Failure{"reply: METHOD must be GET or POST"};
+            http_.script(m, w[2], w[3] == "error", w[3]);
+        } else if (c == "reach") {
+            need(2, "reach lan|carrier|none");
+            if (w[1] == "lan")
+                network_.reach = Reachability::ViaLocalArea;
+            else if (w[1] == "carrier")
+                network_.reach = Reachability::ViaCarrier;
+            else if (w[1] == "none")
+                network_.reach = Reachability::NotReachable;
+            else
+                throw Failure{"usage: reach lan|carrier|none"};
+        } else if (c == "expect") {
+            expect(w);
+        } else if (c == "restart" || c == "kill") {
+            need(1, "restart | kill");
+            if (engine_ && c == "restart") engine_->quit();
+            out_ << "  -- " << (c == "restart" ? "the application quits" : "the application is killed") << "\n";
+            engine_.reset();
+            http_.dropPending();
+            location_.restartDevice();
+            qr_.stop();
+            reopenPrefs();
+            boot();
+        } else {
+            throw Failure{"unknown command '" + c + "'"};
+        }
+    }
+
+private:
+    void reopenPrefs() {
+        prefs_.reset();
+        std::string err;
+        prefs_ = SqlitePrefs::open(dir_ + "/prefs.db", err);
+        if (!prefs_) throw Failure{"preference store: " + err};
+    }
+
+    void boot() {
+        Services svc{prefs_.get(), &http_, &location_, &compass_, &accel_,   &vibrator_,
+                     &network_,    &qr_,   &opener_,   &audio_,   &settings_};
+        engine_ = std::make_unique<Engine>(classes_, content_, svc);
+        engine_->random().reseed(seed_);
+        cursors_ = {};
+        engine_->journal().setListener([this](const JournalEntry& e) { echo(e); });
+        engine_->buildScene(content_.scenes()[0].name);
+        run(1);
+    }
+
+    void echo(const JournalEntry& e) {
+        if (e.kind == Event::Log && !opt_.verbose) return;
+        out_ << "  [" << e.frame << "] " << eventName(e.kind) << (e.text.empty() ? "" : " ") << e.text << "\n";
+    }
+
+    Engine& game() {
+        if (!engine_) throw Failure{"the game has not started (use start)"};
+        return *engine_;
+    }
+
+    void run(long n) {
+        if (n < 0) throw Failure{"a negative number of frames"};
+        for (long i = 0; i < n; ++i) game().frame();
+    }
+
+    static double number(const std::string& s) {
+        double d;
+        if (!codec::parseNumber(s, d)) throw Failure{"'" + s + "' is not a number"};
+        return d;
+    }
+
+    Component* single(const std::string& cls) {
+        const ClassInfoBase* info = classes_.find(cls);
+        if (!info) throw Failure{"unknown class '" + cls + "'"};
+        std::vector<Component*> live;
+        for (Component* c : game().findAll(*info))
+            if (c->object().activeInHierarchy()) live.push_back(c);
+        if (live.empty()) throw Failure{"no live " + cls};
+        if (live.size() > 1) throw Failure{std::to_string(live.size()) + " live " + cls + "; expected one"};
+        return live[0];
+    }
+
+    std::pair<Component*, const FieldAccess*> classField(const std::string& spec) {
+        size_t dot = spec.find('.');
+        if (dot == std::string::npos) throw Failure{"expected Class.field, got '" + spec + "'"};
+        Component* c = single(spec.substr(0, dot));
+        const FieldAccess* f = c->info()->field(spec.substr(dot + 1));
+        if (!f) throw Failure{spec.substr(0, dot) + " has no field '" + spec.substr(dot + 1) + "'"};
+        return {c, f};
+    }
+
+    // An object path, or Class.field naming the object wired in that field.
+    SceneObject* object(const std::string& name) {
+        size_t dot = name.find('.');
+        if (dot != std::string::npos && classes_.find(name.substr(0, dot))) {
+            auto [c, f] = classField(name);
+            SceneObject* o = f->objectOf(c->info()->self(c));
+            if (!o) throw Failure{name + " is not wired to an object"};
+            return o;
+        }
+        SceneObject* o = game().find(name);
+        if (!o) throw Failure{"no object named '" + name + "' in scene " + game().activeScene()};
+        return o;
+    }
+
+    void callOp(const std::vector<std::string>& w) {
+        size_t dot = w[1].find('.');
+        if (dot == std::string::npos) throw Failure{"expected Class.Operation, got '" + w[1] + "'"};
+        Component* c = single(w[1].substr(0, dot));
+        const OpInfo* op = c->info()->op(w[1].substr(dot + 1));
+        if (!op) throw Failure{w[1].substr(0, dot) + " has no operation '" + w[1].substr(dot + 1) + "'"};
+        OpArg arg;
+        if (op->kind != ArgKind::None && w.size() < 3) throw Failure{w[1] + " needs an argument"};
+        if (op->kind == ArgKind::None && w.size() > 2) throw Failure{w[1] + " takes no argument"};
+        switch (op->kind) {
+            case ArgKind::None: break;
+            case ArgKind::String: arg = {ArgKind::String, w[2], 0, nullptr}; break;
+            case ArgKind::Int:
+            case ArgKind::Float: arg = {op->kind, {}, number(w[2]), nullptr}; break;
+            case ArgKind::Bool: arg = {ArgKind::Bool, {}, (w[2] == "true" || w[2] == "1") ? 1.0 : 0.0, nullptr}; break;
+            case ArgKind::Object: arg = {ArgKind::Object, {}, 0, object(w[2])}; break;
+        }
+        game().call(*c, *op, arg);
+    }
+
+    static bool sameValue(const std::string& want, const std::string& got) {
+        double a, b;
+        if (codec::parseNumber(want, a) && codec::parseNumber(got, b))
+            return a == b || std::fabs(a - b) <= 1e-6 * std::max(std::fabs(a), std::fabs(b));
+        return want == got;
+    }
+
+    std::string textOf(SceneObject* o) {
+        if (auto* t = o->get<Text>()) return t->text;
+        if (auto* in = o->get<InputField>()) return in->text;
+        if (auto* t = o->getInChildren<Text>(true)) return t->text;
+        throw Failure{o->path() + " shows no text"};
+    }
+
+    // Entries of a kind since the previous expectation of that kind; the cursor moves on.
+    std::vector<std::string> since(Event kind, size_t& cursor) {
+        std::vector<std::string> r;
+        const auto& all = game().journal().entries();
+        for (size_t i = cursor; i < all.size(); ++i)
+            if (all[i].kind == kind) r.push_back(all[i].text);
+        cursor = all.size();
+        return r;
+    }
+
+    static std::string list(const std::vector<std::string>& v) {
+        if (v.empty()) return "none";
+        std::string s;
+        for (auto& x : v) s += (s.empty() ? "" : ", ") + ("\"" + x + "\"");
+        return s;
+    }
+
+    void expect(const std::vector<std::string>& w) {
+        if (w.size() < 3) throw Failure{"usage: expect WHAT ..."};
+        const std::string& what = w[1];
+        auto need = [&](size_t n) {
+            if (w.size() != n)
+                throw Failure{"usage: expect " + what + " takes " + std::to_string(n - 2) + " argument(s)"};
+        };
+        if (what == "shown" || what == "hidden") {
+            need(3);
+            SceneObject* o = object(w[2]);
+            bool shown = o->activeInHierarchy();
+            if (shown != (what == "shown"))
+                throw Failure{"expected " + w[2] + " " + what + ", saw it " + (shown ? "shown" : "hidden")};
+        } else if (what == "text") {
+            need(4);
+            std::string t = textOf(object(w[2]));
+            if (t != w[3]) throw Failure{"expected text of " + w[2] + " \"" + w[3] + "\", saw \"" + t + "\""};
+        } else if (what == "field") {
+            need(4);
+            auto [c, f] = classField(w[2]);
+            std::string got;
+            if (!f->getText(c->info()->self(c), got)) throw Failure{w[2] + " is not a bool, number or string"};
+            if (!sameValue(w[3], got)) throw Failure{"expected " + w[2] + " = " + w[3] + ", saw " + got};
+        } else if (what == "pref") {
+            need(4);
+            PrefStore& p = *prefs_;
+            if (w[3] == "missing") {
+                if (p.hasKey(w[2])) throw Failure{"expected pref " + w[2] + " missing, but it is set"};
+                return;
+            }
+            if (!p.hasKey(w[2])) throw Failure{"expected pref " + w[2] + " = " + w[3] + ", saw it missing"};
+            std::string s = p.getString(w[2]);
+            std::string got = !s.empty()            ? s
+                              : p.getInt(w[2]) != 0 ? std::to_string(p.getInt(w[2]))
+                                                    : codec::numberText(p.getFloat(w[2]));
+            if (!(s.empty() ? sameValue(w[3], got) : s == w[3]))
+                throw Failure{"expected pref " + w[2] + " = " + w[3] + ", saw " + got};
+        } else if (what == "scene") {
+            need(3);
+            if (game().activeScene() != w[2]) throw Failure{"expected scene " + w[2] + ", saw " + game().activeScene()};
+        } else if (what == "ran" || what == "sound" || what == "log") {
+            need(3);
+            Event kind = what == "ran" ? Event::BlockStarted : what == "sound" ? Event::Sound : Event::Log;
+            size_t& cur = what == "ran" ? cursors_.ran : what == "sound" ? cursors_.sound : cursors_.log;
+            auto got = since(kind, cur);
+            if (kind == Event::Log) {
+                // Errors are log lines too.
+                auto errs = since(Event::Error, cursors_.logErrors);
+                got.insert(got.end(), errs.begin(), errs.end());
+            }
+            bool ok = false;
+            for (auto& g : got) ok = ok || (kind == Event::Log ? g.find(w[2]) != std::string::npos : g == w[2]);
+            if (!ok) throw Failure{"expected " + what + " " + w[2] + ", saw " + list(got)};
+        } else if (what == "vibrated") {
+            if (w.size() > 3) throw Failure{"usage: expect vibrated [N]"};
+            size_t n = since(Event::Vibrated, cursors_.vibrated).size();
+            if (w.size() == 3 ? n != static_cast<size_t>(number(w[2])) : n == 0)
+                throw Failure{"expected " + std::string(w.size() == 3 ? w[2] : "at least 1") + " vibration(s), saw " +
+                              std::to_string(n)};
+        } else if (what == "opened") {
+            need(3);
+            std::vector<std::string> all;
+            for (auto& e : game().journal().entries())
+                if (e.kind == Event::Opened) all.push_back(e.text);
+            bool ok = false;
+            for (auto& a : all) ok = ok || a.find(w[2]) != std::string::npos;
+            if (!ok) throw Failure{"expected an address containing \"" + w[2] + "\" opened, saw " + list(all)};
+        } else {
+            throw Failure{"unknown expectation '" + what + "'"};
+        }
+    }
+
+    const ClassRegistry& classes_;
+    const ContentLibrary& content_;
+    const Settings& settings_;
+    std::ostream& out_;
+    ScenarioOptions opt_;
+    std::string dir_;
+    std::unique_ptr<SqlitePrefs> prefs_;
+    SimHttp http_;
+    SimLocation location_;
+    SimCompass compass_;
+    SimAccelerometer accel_;
+    SimVibrator vibrator_;
+    SimNetwork network_;
+    SimQr qr_;
+    SimOpener opener_;
+    SimAudio audio_;
+    std::unique_ptr<Engine> engine_;
+    uint64_t seed_ = 1;
+    struct {
+        size_t ran = 0, sound = 0, log = 0, logErrors = 0, vibrated = 0;
+    } cursors_;
+};
+
+}  // namespace
+
+int runScenario(const std::string& text, const std::string& fileName, const ClassRegistry& classes,
+                const ContentLibrary& content, const Settings& settings, std::ostream& out,
+                const ScenarioOptions& options) {
+    std::istringstream in(text);
+    std::string line;
+    int lineNo = 0;
+    int checks = 0;
+    try {
+        Runner runner(classes, content, settings, out, options);
+        while (std::getline(in, line)) {
+            ++lineNo;
+            std::vector<std::string> words;
+            std::string err;
+            if (!tokenize(line, words, err)) throw Failure{err};
+            if (words.empty()) continue;
+            out << fileName << ":" << lineNo << ": " << line.substr(line.find_first_not_of(" \t")) << "\n";
+            runner.command(words);
+            if (words[0] == "expect") {
+                ++checks;
+                out << "  ok\n";
+            }
+        }
+    } catch (const Failure& f) {
+        out << fileName << ":" << lineNo << ": FAILED: " << f.message << "\n";
+        return 1;
+    }
+    out << fileName << ": all " << checks << " expectations held\n";
+    return 0;
+}
+
+}  // namespace zt

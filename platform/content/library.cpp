@@ -1,0 +1,73 @@
+#include "platform/content/library.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace zt {
+namespace {
+
+bool readJson(const std::string& path, const std::string& shown, nlohmann::json& out, std::string& err) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return err = shown + ": cannot be read", false;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    out = nlohmann::json::parse(ss.str(), nullptr, false);
+    if (out.is_discarded()) {
+        // Parse again with exceptions on for the position of the fault.
+        try {
+            (void)nlohmann::json::parse(ss.str());
+        } catch (const nlohmann::json::parse_error& e) {
+            err = shown + ": not valid JSON (" + e.what() + ")";
+            return false;
+        }
+        err = shown + ": not valid JSON";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<ContentLibrary> ContentLibrary::open(const std::string& dir, std::string& err) {
+    nlohmann::json list;
+    if (!readJson(dir + "/scenes.json", "scenes.json", list, err)) return nullptr;
+    if (!list.is_object() || !list.contains("scenes") || !list["scenes"].is_array())
+        return err = "scenes.json: field 'scenes' must be a list of {\"name\", \"file\"}", nullptr;
+    auto lib = std::unique_ptr<ContentLibrary>(new ContentLibrary);
+    lib->dir_ = dir;
+    for (size_t i = 0; i < list["scenes"].size(); ++i) {
+        const auto& e = list["scenes"][i];
+        std::string where = "scenes.json: scenes[" + std::to_string(i) + "]";
+        if (!e.is_object() || !e.contains("name") || !e["name"].is_string() || !e.contains("file") ||
+            !e["file"].is_string())
+            return err = where + ": needs string fields 'name' and 'file'", nullptr;
+        SceneEntry s{e["name"].get<std::string>(), e["file"].get<std::string>(), {}};
+        if (s.file.find("..") != std::string::npos || (!s.file.empty() && s.file[0] == '/'))
+            return err = where + ": field 'file' must stay inside the content folder", nullptr;
+        if (lib->indexOf(s.name) >= 0) return err = where + ": scene '" + s.name + "' listed twice", nullptr;
+        if (!readJson(dir + "/" + s.file, s.file, s.data, err)) return nullptr;
+        if (!s.data.is_object()) return err = s.file + ": a scene file must hold a JSON object", nullptr;
+        lib->scenes_.push_back(std::move(s));
+    }
+    if (lib->scenes_.empty()) return err = "scenes.json: field 'scenes' is empty", nullptr;
+    return lib;
+}
+
+std::unique_ptr<ContentLibrary> ContentLibrary::fromScenes(std::vector<SceneEntry> scenes) {
+    auto lib = std::unique_ptr<ContentLibrary>(new ContentLibrary);
+    lib->scenes_ = std::move(scenes);
+    return lib;
+}
+
+int ContentLibrary::indexOf(const std::string& name) const {
+    for (size_t i = 0; i < scenes_.size(); ++i)
+        if (scenes_[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+const SceneEntry* ContentLibrary::scene(const std::string& name) const {
+    int i = indexOf(name);
+    return i < 0 ? nullptr : &scenes_[i];
+}
+
+}  // namespace zt

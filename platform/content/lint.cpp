@@ -1,0 +1,149 @@
+#include "platform/content/lint.h"
+
+#include <set>
+
+#include "platform/content/library.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/flowchart.h"
+#include "platform/engine/parts.h"
+#include "platform/services/settings.h"
+#include "platform/sim/memory_prefs.h"
+#include "platform/sim/sim_devices.h"
+#include "platform/ui/controls.h"
+
+namespace zt {
+namespace {
+
+struct SceneCheck {
+    const ContentLibrary& content;
+    const std::string& file;
+    std::set<std::string> sounds;
+    std::vector<std::string>& problems;
+    Flowchart* flowchart = nullptr;
+
+    void action(const Action& a, const std::string& where) {
+        if (a.kind == Action::Kind::Block) {
+            Flowchart* f = a.flowchart ? a.flowchart.get() : flowchart;
+            if (!f || !f->HasBlock(a.name)) problems.push_back(where + ": block '" + a.name + "' does not exist");
+        }
+        if (a.kind != Action::Kind::Call || !a.op || a.op->kind != ArgKind::String) return;
+        const std::string& arg = a.arg.text;
+        switch (a.op->meaning) {
+            case ArgMeaning::Sound:
+                if (!sounds.count(arg)) problems.push_back(where + ": no sound named '" + arg + "'");
+                break;
+            case ArgMeaning::Scene:
+                if (content.indexOf(arg) < 0) problems.push_back(where + ": no scene named '" + arg + "'");
+                break;
+            case ArgMeaning::Block:
+                if (!flowchart || !flowchart->HasBlock(arg))
+                    problems.push_back(where + ": block '" + arg + "' does not exist");
+                break;
+            case ArgMeaning::Plain: break;
+        }
+    }
+
+    void object(SceneObject& o) {
+        std::string at = file + ": object '" + o.path() + "'";
+        for (auto& c : o.components()) {
+            if (auto* b = dynamic_cast<Button*>(c.get()))
+                for (size_t i = 0; i < b->onClick.size(); ++i)
+                    action(b->onClick[i], at + ": Button.onClick[" + std::to_string(i) + "]");
+            if (auto* in = dynamic_cast<InputField*>(c.get()))
+                for (size_t i = 0; i < in->onEndEdit.size(); ++i)
+                    action(in->onEndEdit[i], at + ": InputField.onEndEdit[" + std::to_string(i) + "]");
+            if (auto* f = dynamic_cast<Flowchart*>(c.get()))
+                for (auto& blk : f->blocks)
+                    for (size_t i = 0; i < blk.steps.size(); ++i) {
+                        const FlowStep& s = blk.steps[i];
+                        std::string w = at + ": block '" + blk.name + "' step " + std::to_string(i + 1);
+                        if (s.kind == FlowStep::Kind::Act) action(s.action, w);
+                        for (const std::string* b : {&s.then, &s.otherwise})
+                            if (!b->empty() && !f->HasBlock(*b))
+                                problems.push_back(w + ": block '" + *b + "' does not exist");
+                    }
+            if (auto* an = dynamic_cast<Animator*>(c.get()))
+                for (auto& ev : an->events) {
+                    size_t dot = ev.call.find('.');
+                    bool found = false;
+                    for (auto& other : o.components())
+                        if (other->info() && dot != std::string::npos &&
+                            other->info()->name == ev.call.substr(0, dot) && other->info()->op(ev.call.substr(dot + 1)))
+                            found = true;
+                    if (!found)
+                        problems.push_back(at + ": Animator.events: '" + ev.call + "' is no operation on this object");
+                }
+            if (const ClassInfoBase* info = c->info())
+                for (auto& blk : info->blocks)
+                    if (!flowchart || !flowchart->HasBlock(blk))
+                        problems.push_back(at + ": " + info->name + " starts block '" + blk +
+                                           "', which does not exist");
+        }
+        for (auto* ch : o.children()) object(*ch);
+    }
+};
+
+}  // namespace
+
+std::vector<std::string> lintContent(const ClassRegistry& classes, const ContentLibrary& content) {
+    std::vector<std::string> problems;
+    std::set<std::string> used;
+    for (size_t i = 0; i < content.scenes().size(); ++i) {
+        const SceneEntry& scene = content.scenes()[i];
+        MemoryPrefs prefs;
+        SimLocation loc;
+        SimCompass compass;
+        SimAccelerometer accel;
+        SimVibrator vib;
+        SimNetwork net;
+        SimHttp http;
+        SimQr qr;
+        SimOpener opener;
+        SimAudio audio;
+        Settings settings;
+        Services svc{&prefs, &http, &loc, &compass, &accel, &vib, &net, &qr, &opener, &audio, &settings};
+        Engine e(classes, content, svc);
+        // The title scene first: its kept objects (the sound player) serve every scene.
+        if (i != 0 && !e.buildScene(content.scenes()[0].name)) {
+            problems.push_back(e.journal().entries().back().text);
+            break;
+        }
+        if (i != 0) e.frame();  // the title's first frame: the play state and sound player are kept
+        auto errorsBefore = e.journal().entries().size();
+        if (i != 0) {
+            e.loadScene(scene.name);
+            e.flushPendingLoad();
+        } else if (!e.buildScene(scene.name)) {
+            problems.push_back(e.journal().entries().back().text);
+            continue;
+        }
+        bool failed = false;
+        for (size_t k = errorsBefore; k < e.journal().entries().size(); ++k)
+            if (e.journal().entries()[k].kind == Event::Error) {
+                problems.push_back(e.journal().entries()[k].text);
+                failed = true;
+            }
+        if (failed || e.activeScene() != scene.name) continue;
+        SceneCheck check{content, scene.file, {}, problems};
+        for (auto* r : e.roots()) {
+            std::vector<AudioSource*> sources;
+            r->collectInChildren(sources, true);
+            for (auto* s : sources) check.sounds.insert(s->object().name());
+        }
+        check.flowchart = e.sceneFlowchart();
+        for (auto* r : e.roots()) {
+            if (i != 0 && r->sceneSerial() == 1) continue;  // kept from the title scene
+            check.object(*r);
+            std::vector<Component*> all;
+            r->collectInChildren(all, true);
+            for (auto* c : all)
+                if (c->info()) used.insert(c->info()->name);
+        }
+    }
+    for (auto& info : classes.all())
+        if (!info->builtIn && !used.count(info->name))
+            problems.push_back("class " + info->name + " is used by no scene");
+    return problems;
+}
+
+}  // namespace zt

@@ -1,0 +1,243 @@
+#include "platform/content/loader.h"
+
+#include <algorithm>
+#include <map>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/field_codecs.h"
+#include "platform/engine/load_context.h"
+
+namespace zt {
+namespace {
+
+struct Pending {
+    Component* component;
+    const nlohmann::json* data;
+    std::string where;  // "object 'Canvas/Start': Button"
+};
+
+}  // namespace
+
+class SceneBuilder final : public LoadContext {
+public:
+    SceneBuilder(Engine& e, std::string file) : e_(e), file_(std::move(file)) {}
+
+    Engine& engine() override { return e_; }
+
+    SceneObject* resolve(const std::string& path, std::string& err) override {
+        if (path.find('/') != std::string::npos) {
+            for (auto* r : roots_)
+                if (auto* f = byPath(r, path)) return f;
+            if (auto* f = e_.find(path); f && f->alive()) return f;  // an object kept from before
+            return err = "no object at path '" + path + "'", nullptr;
+        }
+        auto range = names_.equal_range(path);
+        size_t n = static_cast<size_t>(std::distance(range.first, range.second));
+        if (n == 1) return range.first->second;
+        if (n > 1) {
+            std::string all;
+            for (auto it = range.first; it != range.second; ++it) all += (all.empty() ? "" : ", ") + it->second->path();
+            return err = "name '" + path + "' is not unique (" + all + "); use a path", nullptr;
+        }
+        if (auto* f = e_.find(path)) return f;
+        return err = "no object named '" + path + "'", nullptr;
+    }
+
+    std::shared_ptr<const TemplateData> findTemplate(const std::string& name) override {
+        auto it = templates_.find(name);
+        return it == templates_.end() ? nullptr : it->second;
+    }
+
+    bool readTemplates(const nlohmann::json& list, std::string& err) {
+        if (!list.is_array()) return fail(err, "", "templates", "must be a list of objects");
+        for (auto& t : list) {
+            if (!t.is_object() || !t.contains("name") || !t["name"].is_string())
+                return fail(err, "", "templates", "every template needs a string 'name'");
+            auto d = std::make_shared<TemplateData>();
+            d->file = file_;
+            d->name = t["name"].get<std::string>();
+            d->object = t;
+            templates_[d->name] = d;
+        }
+        return true;
+    }
+
+    // Pass 1: objects and their parts, no fields yet.
+    SceneObject* create(const nlohmann::json& o, SceneObject* parent, std::string& err) {
+        std::string path = parent ? parent->path() + "/" : "";
+        if (!o.is_object()) return fail(err, path + "?", "", "an object must be a JSON object"), nullptr;
+        if (!o.contains("name") || !o["name"].is_string() || o["name"].get<std::string>().empty())
+            return fail(err, path + "?", "name", "a non-empty string is required"), nullptr;
+        std::string name = o["name"].get<std::string>();
+        SceneObject* obj = e_.createObject(name, parent);
+        if (!parent) roots_.push_back(obj);
+        created_.push_back(obj);
+        names_.emplace(name, obj);
+        for (auto it = o.begin(); it != o.end(); ++it) {
+            const std::string& k = it.key();
+            const auto& v = it.value();
+            std::string ferr;
+            bool ok = true;
+            if (k == "name" || k == "components" || k == "children") continue;
+            if (k == "active") {
+                ok = v.is_boolean();
+                if (ok)
+                    obj->active_ = v.get<bool>();
+                else
+                    ferr = "expected true or false";
+            } else if (k == "tag") {
+                ok = v.is_string();
+                if (ok)
+                    obj->setTag(v.get<std::string>());
+                else
+                    ferr = "expected a string";
+            } else if (k == "position" || k == "scale" || k == "rotation") {
+                Vec3 vec;
+                ok = FieldCodec<Vec3>::load(vec, v, *this, ferr);
+                if (ok && k == "position") obj->local().position = vec;
+                if (ok && k == "scale") obj->local().scale = vec;
+                if (ok && k == "rotation") obj->local().rotation = Quat::fromEuler(vec);
+            } else if (k == "size") {
+                ok = FieldCodec<Vec2>::load(obj->local().size, v, *this, ferr);
+            } else {
+                ok = false;
+                ferr =
+                    "unknown object field (name, active, tag, position, rotation, scale, size, components, children)";
+            }
+            if (!ok) return fail(err, obj->path(), k, ferr), nullptr;
+        }
+        if (o.contains("components")) {
+            const auto& cs = o["components"];
+            if (!cs.is_array()) return fail(err, obj->path(), "components", "must be a list"), nullptr;
+            for (size_t i = 0; i < cs.size(); ++i) {
+                const auto& c = cs[i];
+                std::string at = "components[" + std::to_string(i) + "]";
+                if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+                    return fail(err, obj->path(), at + ".type", "every component needs a string 'type'"), nullptr;
+                std::string type = c["type"].get<std::string>();
+                const ClassInfoBase* info = e_.classes().find(type);
+                if (!info || !info->create)
+                    return fail(err, obj->path(), at + ".type", "unknown component type '" + type + "'"), nullptr;
+                Component* comp = obj->addComponent(info->create(), info);
+                if (c.contains("enabled")) {
+                    if (!c["enabled"].is_boolean())
+                        return fail(err, obj->path(), type + ".enabled", "expected true or false"), nullptr;
+                    comp->enabled_ = c["enabled"].get<bool>();
+                }
+                pending_.push_back({comp, &c, type});
+            }
+        }
+        if (o.contains("children")) {
+            const auto& ch = o["children"];
+            if (!ch.is_array()) return fail(err, obj->path(), "children", "must be a list"), nullptr;
+            for (auto& c : ch)
+                if (!create(c, obj, err)) return nullptr;
+        }
+        return obj;
+    }
+
+    // Pass 2: fields, now that every object of the scene exists; then each part checks itself.
+    bool wire(std::string& err) {
+        for (auto& p : pending_) {
+            const ClassInfoBase* info = p.component->info();
+            void* self = info->self(p.component);
+            for (auto it = p.data->begin(); it != p.data->end(); ++it) {
+                if (it.key() == "type" || it.key() == "enabled") continue;
+                const FieldAccess* f = info->field(it.key());
+                std::string ferr;
+                if (!f) return fail(err, p.component->object().path(), p.where + "." + it.key(), "no such field");
+                if (!f->load(self, it.value(), *this, ferr))
+                    return fail(err, p.component->object().path(), p.where + "." + it.key(), ferr);
+            }
+            std::string cerr;
+            if (!p.component->checkContent(cerr))
+                return fail(err, p.component->object().path(), p.where + "." + cerr, "");
+        }
+        return true;
+    }
+
+    // Hands the objects to the engine and runs awake/onEnable for the active ones.
+    void activate() {
+        for (auto* o : created_)
+            for (auto& c : o->components()) e_.registerComponent(c.get());
+        for (auto* o : created_) {
+            if (!o->activeInHierarchy()) continue;
+            for (auto& c : o->components())
+                if (c->enabled()) e_.componentActivation(c.get(), true);
+        }
+    }
+
+    void discard() {
+        for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) e_.destroyNow(*it, false);
+        roots_.clear();
+        created_.clear();
+    }
+
+    const std::vector<SceneObject*>& roots() const { return roots_; }
+    const std::map<std::string, std::shared_ptr<const TemplateData>>& templates() const { return templates_; }
+
+private:
+    bool fail(std::string& err, const std::string& object, const std::string& field, const std::string& msg) {
+        err = file_;
+        if (!object.empty()) err += ": object '" + object + "'";
+        if (!field.empty()) err += ": field '" + field + "'";
+        if (!msg.empty()) err += ": " + msg;
+        return false;
+    }
+    static SceneObject* byPath(SceneObject* root, const std::string& path) {
+        size_t slash = path.find('/');
+        if (root->name() != path.substr(0, slash)) return nullptr;
+        return slash == std::string::npos ? root : root->findChild(path.substr(slash + 1));
+    }
+
+    Engine& e_;
+    std::string file_;
+    std::vector<SceneObject*> roots_, created_;
+    std::multimap<std::string, SceneObject*> names_;
+    std::vector<Pending> pending_;
+    std::map<std::string, std::shared_ptr<const TemplateData>> templates_;
+};
+
+bool ContentLoader::buildScene(Engine& e, const SceneEntry& scene, std::string& err) {
+    const std::string file = scene.file.empty() ? scene.name : scene.file;
+    SceneBuilder b(e, file);
+    const auto& d = scene.data;
+    for (auto it = d.begin(); it != d.end(); ++it)
+        if (it.key() != "objects" && it.key() != "templates" && it.key() != "comment")
+            return err = file + ": field '" + it.key() + "': unknown (objects, templates, comment)", false;
+    if (d.contains("templates") && !b.readTemplates(d["templates"], err)) return false;
+    if (!d.contains("objects") || !d["objects"].is_array())
+        return err = file + ": field 'objects': a list is required", false;
+    for (auto& o : d["objects"]) {
+        // A kept object (the play state, the sound player) is not made twice when its scene
+        // is loaded again.
+        if (o.is_object() && o.contains("name") && o["name"].is_string()) {
+            SceneObject* kept = e.find(o["name"].get<std::string>());
+            if (kept && kept->parent() == nullptr && kept->kept()) continue;
+        }
+        if (!b.create(o, nullptr, err)) {
+            b.discard();
+            return false;
+        }
+    }
+    if (!b.wire(err)) {
+        b.discard();
+        return false;
+    }
+    b.activate();
+    return true;
+}
+
+SceneObject* ContentLoader::instantiate(Engine& e, const TemplateData& tpl, SceneObject* parent, std::string& err) {
+    SceneBuilder b(e, tpl.file + " (template " + tpl.name + ")");
+    SceneObject* o = b.create(tpl.object, nullptr, err);
+    if (!o || !b.wire(err)) {
+        b.discard();
+        return nullptr;
+    }
+    if (parent) o->setParent(parent, true);
+    b.activate();
+    return o;
+}
+
+}  // namespace zt

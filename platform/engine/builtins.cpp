@@ -1,0 +1,26 @@
+#include "platform/engine/builtins.h"
+
+#include "platform/engine/flowchart.h"
+#include "platform/engine/parts.h"
+#include "platform/ui/controls.h"
+
+namespace zt {
+
+void registerBuiltIns(ClassRegistry& r) {
+    r.add<Text>("Text", true);
+    r.add<Image>("Image", true);
+    r.add<Button>("Button", true);
+    r.add<InputField>("InputField", true);
+    r.add<Slider>("Slider", true);
+    r.add<ScrollView>("ScrollView", true);
+    r.add<AudioSource>("AudioSource", true);
+    r.add<Animator>("Animator", true);
+    r.add<Camera>("Camera", true);
+    r.add<Renderer>("Renderer", true);
+    r.add<Collider2D>("Collider2D", true);
+    r.add<Body2D>("Body2D", true);
+    r.add<Collider3D>("Collider3D", true);
+    r.add<Flowchart>("Flowchart", true);
+}
+
+}  // namespace zt

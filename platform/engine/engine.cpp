@@ -1,0 +1,600 @@
+#include "platform/engine/engine.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/content/library.h"
+#include "platform/content/loader.h"
+#include "platform/engine/flowchart.h"
+#include "platform/engine/parts.h"
+#include "platform/services/device.h"
+#include "platform/services/http.h"
+#include "platform/services/opener.h"
+#include "platform/services/settings.h"
+#include "platform/ui/controls.h"
+
+namespace zt {
+namespace {
+Engine* gCurrent = nullptr;
+
+template <class T>
+void eraseValue(std::vector<T*>& v, const void* p) {
+    v.erase(std::remove(v.begin(), v.end(), p), v.end());
+}
+}  // namespace
+
+const char* eventName(Event e) {
+    switch (e) {
+        case Event::SceneLoaded: return "scene";
+        case Event::BlockStarted: return "block";
+        case Event::Sound: return "sound";
+        case Event::Vibrated: return "vibrate";
+        case Event::Opened: return "open";
+        case Event::Log: return "log";
+        case Event::Error: return "error";
+    }
+    return "?";
+}
+
+Engine::Engine(const ClassRegistry& classes, const ContentLibrary& content, Services services)
+    : classes_(classes), content_(content), services_(services) {
+    previous_ = gCurrent;
+    gCurrent = this;
+    behaviours_.reserve(256);
+    gui_.reserve(8);
+}
+
+Engine::~Engine() {
+    // Teardown runs no hooks: the application is gone.
+    auto roots = roots_;
+    for (auto* r : roots) destroyNow(r, false);
+    if (gCurrent == this) gCurrent = previous_;
+}
+
+std::string Engine::setting(const std::string& key, const std::string& fallback) const {
+    return services_.settings ? services_.settings->get(key, fallback) : fallback;
+}
+
+Engine& Engine::current() { return *gCurrent; }
+bool Engine::hasCurrent() { return gCurrent != nullptr; }
+
+// ---------------------------------------------------------------- scenes
+
+bool Engine::loadScene(std::string_view name) {
+    if (content_.indexOf(std::string(name)) < 0) {
+        logError("no scene named '" + std::string(name) + "'");
+        return false;
+    }
+    pendingScene_ = std::string(name);
+    loadPending_ = true;
+    return true;
+}
+
+bool Engine::loadScene(int index) {
+    if (index < 0 || index >= static_cast<int>(content_.scenes().size())) {
+        logError("no scene with index " + std::to_string(index));
+        return false;
+    }
+    return loadScene(content_.scenes()[index].name);
+}
+
+void Engine::flushPendingLoad() {
+    if (loadPending_) performLoad();
+}
+
+void Engine::performLoad() {
+    loadPending_ = false;
+    std::string name = std::move(pendingScene_);
+    pendingScene_.clear();
+    // Leaving the scene: everything not kept goes, with its hooks.
+    auto roots = roots_;
+    for (auto* r : roots)
+        if (!r->keep_) destroyNow(r, true);
+    buildScene(name);
+}
+
+bool Engine::buildScene(const std::string& name) {
+    const SceneEntry* s = content_.scene(name);
+    if (!s) {
+        logError("no scene named '" + name + "'");
+        return false;
+    }
+    ++sceneSerial_;
+    std::string err;
+    if (!ContentLoader::buildScene(*this, *s, err)) {
+        logError(err);
+        return false;
+    }
+    activeScene_ = name;
+    journal_.add(Event::SceneLoaded, name, frame_);
+    return true;
+}
+
+// ---------------------------------------------------------------- objects
+
+SceneObject* Engine::createObject(std::string name, SceneObject* parent) {
+    SceneObject* o = ObjectPool::acquire(*this);
+    o->name_ = std::move(name);
+    o->sceneSerial_ = sceneSerial_;
+    o->parent_ = parent;
+    (parent ? parent->children_ : roots_).push_back(o);
+    return o;
+}
+
+SceneObject* Engine::instantiate(const TemplateData& tpl, SceneObject* parent) {
+    std::string err;
+    SceneObject* o = ContentLoader::instantiate(*this, tpl, parent, err);
+    if (!o) logError(err);
+    return o;
+}
+
+void Engine::destroy(SceneObject* o) {
+    if (!o || !o->alive_) return;
+    if (std::find(toDestroy_.begin(), toDestroy_.end(), o) == toDestroy_.end()) toDestroy_.push_back(o);
+}
+
+void Engine::keepAcrossLoads(SceneObject* o) {
+    while (o && o->parent_) o = o->parent_;  // only whole trees are kept
+    if (o) o->keep_ = true;
+}
+
+void Engine::destroyNow(SceneObject* o, bool runHooks) {
+    if (!o->alive_) return;
+    auto kids = o->children_;
+    for (auto* ch : kids) destroyNow(ch, runHooks);
+    if (runHooks) {
+        for (auto& c : o->components_) {
+            auto* b = dynamic_cast<Behaviour*>(c.get());
+            if (!b) continue;
+            if (b->enabledCalled_) {
+                b->enabledCalled_ = false;
+                b->onDisable();
+            }
+            if (b->awoken_) b->onDestroy();
+        }
+    }
+    unregister(o);
+    if (o->parent_)
+        eraseValue(o->parent_->children_, o);
+    else
+        eraseValue(roots_, o);
+    ObjectPool::release(o);
+}
+
+void Engine::unregister(SceneObject* o) {
+    for (auto& c : o->components_) {
+        Component* p = c.get();
+        if (auto* b = dynamic_cast<Behaviour*>(p)) {
+            b->stopAllSequences();
+            eraseValue(behaviours_, b);
+        }
+        eraseValue(colliders2d_, p);
+        eraseValue(colliders3d_, p);
+        eraseValue(flowcharts_, p);
+        eraseValue(animators_, p);
+        eraseValue(cameras_, p);
+    }
+    eraseValue(tweening_, o);
+    eraseValue(toDestroy_, o);
+    for (auto& pr : prevContacts_)
+        if (&pr.first->object() == o || &pr.second->object() == o) pr = {nullptr, nullptr};
+    prevContacts_.erase(std::remove(prevContacts_.begin(), prevContacts_.end(), std::pair<Collider2D*, Collider2D*>{}),
+                        prevContacts_.end());
+}
+
+void Engine::registerComponent(Component* c) {
+    if (auto* b = dynamic_cast<Behaviour*>(c)) behaviours_.push_back(b);
+    if (auto* x = dynamic_cast<Collider2D*>(c)) colliders2d_.push_back(x);
+    if (auto* x = dynamic_cast<Collider3D*>(c)) colliders3d_.push_back(x);
+    if (auto* x = dynamic_cast<Flowchart*>(c)) flowcharts_.push_back(x);
+    if (auto* x = dynamic_cast<Animator*>(c)) animators_.push_back(x);
+    if (auto* x = dynamic_cast<Camera*>(c)) cameras_.push_back(x);
+}
+
+// A part became active-and-enabled (or stopped being so): awake once, then enable/disable.
+void Engine::componentActivation(Component* c, bool nowActive) {
+    auto* b = dynamic_cast<Behaviour*>(c);
+    if (!b) {
+        if (!nowActive)
+            if (auto* f = dynamic_cast<Flowchart*>(c)) f->StopAllBlocks();
+        return;
+    }
+    if (nowActive) {
+        if (!b->awoken_) {
+            b->awoken_ = true;
+            b->awake();
+        }
+        if (!b->enabledCalled_ && b->isActiveAndEnabled()) {
+            b->enabledCalled_ = true;
+            b->onEnable();
+        }
+    } else if (b->enabledCalled_) {
+        b->enabledCalled_ = false;
+        b->stopAllSequences();
+        b->onDisable();
+    }
+}
+
+SceneObject* Engine::find(std::string_view path) const {
+    std::string p(path);
+    size_t slash = p.find('/');
+    std::string head = p.substr(0, slash);
+    for (auto* r : roots_) {
+        if (r->name_ != head) continue;
+        if (slash == std::string::npos) return r;
+        if (auto* f = r->findChild(p.substr(slash + 1))) return f;
+    }
+    if (slash != std::string::npos) return nullptr;
+    // A bare name anywhere, depth first in hierarchy order.
+    struct Walk {
+        static SceneObject* in(const std::vector<SceneObject*>& v, const std::string& n) {
+            for (auto* o : v) {
+                if (o->name() == n) return o;
+                if (auto* f = in(o->children(), n)) return f;
+            }
+            return nullptr;
+        }
+    };
+    return Walk::in(roots_, p);
+}
+
+Component* Engine::findFirst(const ClassInfoBase& cls, bool includeInactive) const {
+    struct Walk {
+        static Component* in(const std::vector<SceneObject*>& v, const ClassInfoBase& cls, bool inactive) {
+            for (auto* o : v) {
+                if (!inactive && !o->activeSelf()) continue;
+                for (auto& c : o->components())
+                    if (cls.isInstance(c.get())) return c.get();
+                if (auto* f = in(o->children(), cls, inactive)) return f;
+            }
+            return nullptr;
+        }
+    };
+    return Walk::in(roots_, cls, includeInactive);
+}
+
+std::vector<Component*> Engine::findAll(const ClassInfoBase& cls) const {
+    std::vector<Component*> out;
+    struct Walk {
+        static void in(const std::vector<SceneObject*>& v, const ClassInfoBase& cls, std::vector<Component*>& out) {
+            for (auto* o : v) {
+                for (auto& c : o->components())
+                    if (cls.isInstance(c.get())) out.push_back(c.get());
+                in(o->children(), cls, out);
+            }
+        }
+    };
+    Walk::in(roots_, cls, out);
+    return out;
+}
+
+Flowchart* Engine::sceneFlowchart() const {
+    // The newest scene's flowchart first, so a kept object's flowchart never shadows it.
+    Flowchart* best = nullptr;
+    for (auto* f : flowcharts_)
+        if (!best || f->object().sceneSerial() > best->object().sceneSerial()) best = f;
+    return best;
+}
+
+Camera* Engine::mainCamera() const {
+    for (auto* c : cameras_)
+        if (c->main && c->isActiveAndEnabled()) return c;
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- calls by name
+
+CallResult Engine::call(Component& target, const OpInfo& op, const OpArg& arg) {
+    const ClassInfoBase* info = target.info();
+    if (!info || !info->self) return CallResult::UnknownOperation;
+    op.invoke(info->self(&target), arg);
+    return CallResult::Called;
+}
+
+CallResult Engine::call(Component& target, std::string_view name, const OpArg& arg) {
+    const OpInfo* op = target.info() ? target.info()->op(name) : nullptr;
+    if (!op) return CallResult::UnknownOperation;
+    if (op->kind != ArgKind::None && arg.kind != op->kind && !(op->kind == ArgKind::Float && arg.kind == ArgKind::Int))
+        return CallResult::BadArgument;
+    return call(target, *op, arg);
+}
+
+void Engine::callLater(Component& target, const OpInfo& op, OpArg arg, double seconds) {
+    delayed_.push_back({Ref<Component>(&target), &op, std::move(arg), time_ + seconds});
+}
+
+void Engine::runDelayed() {
+    constexpr double kTolerance = 1e-9;
+    for (size_t i = 0; i < delayed_.size();) {
+        if (delayed_[i].due > time_ + kTolerance) {
+            ++i;
+            continue;
+        }
+        Delayed d = std::move(delayed_[i]);
+        delayed_.erase(delayed_.begin() + static_cast<long>(i));
+        if (Component* c = d.target.get()) call(*c, *d.op, d.arg);  // a dead target is dropped
+    }
+}
+
+// ---------------------------------------------------------------- GUI and devices
+
+void Engine::guiLabel(float x, float y, float w, float h, std::string_view text) {
+    if (guiCount_ == gui_.size()) gui_.push_back({});
+    GuiLabel& l = gui_[guiCount_++];
+    l.x = x, l.y = y, l.w = w, l.h = h;
+    l.text.assign(text);
+}
+
+void Engine::vibrate() {
+    journal_.add(Event::Vibrated, "", frame_);
+    if (services_.vibrator) services_.vibrator->vibrate();
+}
+
+bool Engine::openUrl(const std::string& url) {
+    if (!isWebAddress(url)) {
+        logError("refused to open '" + url + "': not a web address");
+        return false;
+    }
+    journal_.add(Event::Opened, url, frame_);
+    return services_.opener && services_.opener->open(url);
+}
+
+void Engine::log(std::string_view text) { journal_.add(Event::Log, std::string(text), frame_); }
+void Engine::logError(std::string_view text) { journal_.add(Event::Error, std::string(text), frame_); }
+void Engine::recordSound(const std::string& name) { journal_.add(Event::Sound, name, frame_); }
+
+// ---------------------------------------------------------------- input
+
+bool Engine::queuePress(SceneObject* control, std::string& why) {
+    if (!control || !control->alive()) return why = "no such control", false;
+    if (!control->activeInHierarchy()) return why = "'" + control->path() + "' is hidden", false;
+    auto* b = control->get<Button>();
+    if (!b) return why = "'" + control->path() + "' is not a button", false;
+    if (!b->interactable || !b->enabled()) return why = "'" + control->path() + "' is not interactable", false;
+    pressQueue_.emplace_back(control);
+    return true;
+}
+
+void Engine::pointerDown(Vec2 screen) {
+    pointerQueued_ = true;
+    pointerQueuedAt_ = screen;
+    pointerTarget_.reset();
+}
+
+void Engine::pointerDownOn(SceneObject* o) {
+    pointerQueued_ = true;
+    pointerQueuedAt_ = worldToScreen(o->worldPosition());
+    pointerTarget_.reset(o);
+}
+
+Vec3 Engine::screenToWorld(Vec2 s) const {
+    Camera* cam = mainCamera();
+    float half = cam ? cam->orthographicSize : screenH_ / 2.0f;
+    float k = (2.0f * half) / static_cast<float>(screenH_);
+    Vec3 c = cam ? cam->object().worldPosition() : Vec3{screenW_ / 2.0f, screenH_ / 2.0f, 0};
+    return {c.x + (s.x - screenW_ / 2.0f) * k, c.y + (s.y - screenH_ / 2.0f) * k, 0};
+}
+
+Vec2 Engine::worldToScreen(Vec3 w) const {
+    Camera* cam = mainCamera();
+    float half = cam ? cam->orthographicSize : screenH_ / 2.0f;
+    float k = static_cast<float>(screenH_) / (2.0f * half);
+    Vec3 c = cam ? cam->object().worldPosition() : Vec3{screenW_ / 2.0f, screenH_ / 2.0f, 0};
+    return {screenW_ / 2.0f + (w.x - c.x) * k, screenH_ / 2.0f + (w.y - c.y) * k};
+}
+
+void Engine::dispatchPointer() {
+    if (!pointerQueued_) {
+        if (touchCount_ > 0 && touches_[0].phase == Touch::Phase::Began)
+            touches_[0].phase = Touch::Phase::Ended;
+        else
+            touchCount_ = 0;
+        return;
+    }
+    pointerQueued_ = false;
+    touchCount_ = 1;
+    touches_[0] = {Touch::Phase::Began, pointerQueuedAt_};
+    SceneObject* hit = pointerTarget_.get();
+    if (!hit) {
+        Vec3 w = screenToWorld(pointerQueuedAt_);
+        for (auto* c : colliders3d_)
+            if (c->isActiveAndEnabled() && c->contains(w)) {
+                hit = &c->object();
+                break;
+            }
+    }
+    pointerTarget_.reset();
+    if (!hit || !hit->activeInHierarchy()) return;
+    auto* col = hit->get<Collider3D>();
+    if (!col || !col->isActiveAndEnabled()) return;
+    Ref<SceneObject> guard(hit);
+    for (size_t i = 0; guard && i < hit->components().size(); ++i)
+        if (auto* b = dynamic_cast<Behaviour*>(hit->components()[i].get()); b && b->isActiveAndEnabled())
+            b->onPointerDown();
+}
+
+// ---------------------------------------------------------------- physics
+
+Collider2D* Engine::overlapPoint(Vec2 w) const {
+    for (auto* c : colliders2d_)
+        if (c->isActiveAndEnabled() && c->contains(w)) return c;
+    return nullptr;
+}
+
+Collider2D* Engine::raycast2D(Vec2 origin, Vec2 dir, float distance) const {
+    // Marches the ray in small steps: the boxes are few and large next to the step.
+    float len = std::sqrt(dir.x * dir.x + dir.y * dir.y);
+    if (len == 0) return overlapPoint(origin);
+    Vec2 d{dir.x / len, dir.y / len};
+    const float step = 1.0f;
+    for (float t = 0; t <= distance; t += step)
+        if (Collider2D* c = overlapPoint(origin + d * t)) return c;
+    return nullptr;
+}
+
+void Engine::stepPhysics2D() {
+    for (auto* c : colliders2d_) {
+        if (!c->isActiveAndEnabled()) continue;
+        auto* body = c->object().get<Body2D>();
+        if (!body || body->isKinematic || !body->enabled()) continue;
+        body->velocity = body->velocity + gravity_ * (body->gravityScale * dt_);
+        Vec3 p = c->object().worldPosition();
+        c->object().setWorldPosition({p.x + body->velocity.x * dt_, p.y + body->velocity.y * dt_, p.z});
+    }
+    // A contact counts when two active boxes overlap and one is a trigger; it is reported on the
+    // frame it begins, so leaving and coming back reports it again.
+    contacts_.clear();
+    for (size_t i = 0; i < colliders2d_.size(); ++i) {
+        Collider2D* a = colliders2d_[i];
+        if (!a->isActiveAndEnabled()) continue;
+        for (size_t j = i + 1; j < colliders2d_.size(); ++j) {
+            Collider2D* b = colliders2d_[j];
+            if (!b->isActiveAndEnabled() || !(a->isTrigger || b->isTrigger)) continue;
+            if (&a->object() == &b->object()) continue;
+            if (!a->object().get<Body2D>() && !b->object().get<Body2D>()) continue;
+            if (a->overlaps(*b)) contacts_.emplace_back(a, b);
+        }
+    }
+    newContacts_.clear();
+    for (auto& pr : contacts_)
+        if (std::find(prevContacts_.begin(), prevContacts_.end(), pr) == prevContacts_.end())
+            newContacts_.push_back(pr);
+    std::swap(prevContacts_, contacts_);
+    for (size_t k = 0; k < newContacts_.size(); ++k) {
+        auto [a, b] = newContacts_[k];
+        Ref<Component> ra(a), rb(b);
+        auto tell = [&](Ref<Component>& self, Ref<Component>& other) {
+            if (!self || !other) return;
+            SceneObject& so = self->object();
+            for (size_t i = 0; i < so.components().size(); ++i) {
+                if (!self || !other) return;
+                if (auto* beh = dynamic_cast<Behaviour*>(so.components()[i].get()); beh && beh->isActiveAndEnabled())
+                    beh->onTriggerEnter2D(*static_cast<Collider2D*>(other.get()));
+            }
+        };
+        tell(ra, rb);
+        tell(rb, ra);
+    }
+}
+
+// ---------------------------------------------------------------- tweens
+
+void Engine::tweenScale(SceneObject* o, Vec3 to, float seconds) {
+    if (!o) return;
+    Vec3 from = o->local().scale;
+    o->scaleTween = {true, time_, seconds, from, to, {}, {}};
+    if (seconds <= 0) {
+        o->setLocalScale(to);
+        return;
+    }
+    if (std::find(tweening_.begin(), tweening_.end(), o) == tweening_.end()) tweening_.push_back(o);
+}
+
+void Engine::tweenRotation(SceneObject* o, Quat to, float seconds) {
+    if (!o) return;
+    o->rotationTween = {true, time_, seconds, {}, {}, o->local().rotation, to};
+    if (seconds <= 0) {
+        o->setLocalRotation(to);
+        return;
+    }
+    if (std::find(tweening_.begin(), tweening_.end(), o) == tweening_.end()) tweening_.push_back(o);
+}
+
+void Engine::stepTweens() {
+    for (size_t i = 0; i < tweening_.size();) {
+        SceneObject* o = tweening_[i];
+        auto progress = [&](SceneObject::Tween& t) {
+            return clamp01(static_cast<float>((time_ - t.start) / t.duration));
+        };
+        if (o->scaleTween.running) {
+            float k = progress(o->scaleTween);
+            o->local().scale = lerp(o->scaleTween.fromScale, o->scaleTween.toScale, k);
+            if (k >= 1) o->scaleTween.running = false;
+        }
+        if (o->rotationTween.running) {
+            float k = progress(o->rotationTween);
+            o->local().rotation = slerp(o->rotationTween.fromRot, o->rotationTween.toRot, k);
+            if (k >= 1) o->rotationTween.running = false;
+        }
+        if (!o->scaleTween.running && !o->rotationTween.running)
+            tweening_.erase(tweening_.begin() + static_cast<long>(i));
+        else
+            ++i;
+    }
+}
+
+// ---------------------------------------------------------------- the loop
+
+void Engine::frame() {
+    Engine* outer = gCurrent;
+    gCurrent = this;
+    if (frame_ > 0) time_ += dt_;
+    ++frame_;
+    guiCount_ = 0;
+    if (services_.http) services_.http->poll();
+
+    // 2. input
+    for (size_t i = 0; i < pressQueue_.size(); ++i) {
+        SceneObject* o = pressQueue_[i].get();
+        if (!o || !o->activeInHierarchy()) continue;
+        auto* b = o->get<Button>();
+        if (!b || !b->interactable) continue;
+        Ref<Component> guard(b);
+        for (size_t k = 0; guard && k < b->onClick.size(); ++k) b->onClick[k].run(*this, o);
+    }
+    pressQueue_.clear();
+    dispatchPointer();
+
+    // 3. physics
+    stepPhysics2D();
+
+    // 4-5. start, update (behaviours added meanwhile join at the end of the list)
+    for (size_t i = 0; i < behaviours_.size(); ++i) {
+        Behaviour* b = behaviours_[i];
+        if (!b->started_ && b->isActiveAndEnabled()) {
+            b->started_ = true;
+            b->start();
+        }
+    }
+    for (size_t i = 0; i < behaviours_.size(); ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b->started_ && b->isActiveAndEnabled()) b->update();
+    }
+
+    // 6. sequences, delayed calls, animation events, flowcharts
+    for (size_t i = 0; i < behaviours_.size(); ++i) {
+        Behaviour* b = behaviours_[i];
+        if (!b->sequences_.empty() && b->isActiveAndEnabled()) b->resumeDue(*this);
+    }
+    runDelayed();
+    for (size_t i = 0; i < flowcharts_.size(); ++i)
+        if (flowcharts_[i]->isActiveAndEnabled()) flowcharts_[i]->tick();
+
+    // 7. tweens
+    stepTweens();
+
+    // 8. GUI
+    for (size_t i = 0; i < behaviours_.size(); ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b->started_ && b->isActiveAndEnabled()) b->onGUI();
+    }
+
+    // 9. destroys, scene load
+    while (!toDestroy_.empty()) {
+        SceneObject* o = toDestroy_.back();
+        toDestroy_.pop_back();
+        destroyNow(o, true);
+    }
+    if (loadPending_) performLoad();
+    gCurrent = outer ? outer : this;
+}
+
+void Engine::quit() {
+    Engine* outer = gCurrent;
+    gCurrent = this;
+    auto list = behaviours_;
+    for (auto* b : list) b->onApplicationQuit();
+    gCurrent = outer;
+}
+
+}  // namespace zt

@@ -1,0 +1,240 @@
+#pragma once
+// The engine: scenes, objects, the frame loop, time, input, physics queries, tweens and the
+// services the game reaches the device through.
+//
+// One frame, in this order:
+//   1. the clock advances; web requests are polled
+//   2. input: queued control presses run their actions; a pointer press reaches the
+//      behaviours of the 3D-collider object under it
+//   3. 2D physics: bodies move, new trigger contacts are collected, then dispatched
+//   4. start() for behaviours that have not started
+//   5. update()
+//   6. timed sequences, delayed calls, animation events and flowchart blocks that are due
+//   7. tweens
+//   8. onGUI()
+//   9. deferred destroys, then the pending scene load
+// Everything is deterministic given the frame clock and the random seed.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/behaviour.h"
+#include "platform/engine/journal.h"
+#include "platform/engine/random.h"
+#include "platform/engine/reflect.h"
+
+namespace zt {
+
+class PrefStore;
+class HttpClient;
+class LocationService;
+class Compass;
+class Accelerometer;
+class Vibrator;
+class Network;
+class QrScanner;
+class UrlOpener;
+class AudioOut;
+class Settings;
+class ContentLibrary;
+class Collider2D;
+class Collider3D;
+class Camera;
+class Flowchart;
+class Animator;
+struct TemplateData;
+struct OpInfo;
+
+struct Services {
+    PrefStore* prefs = nullptr;
+    HttpClient* http = nullptr;
+    LocationService* location = nullptr;
+    Compass* compass = nullptr;
+    Accelerometer* accelerometer = nullptr;
+    Vibrator* vibrator = nullptr;
+    Network* network = nullptr;
+    QrScanner* qr = nullptr;
+    UrlOpener* opener = nullptr;
+    AudioOut* audio = nullptr;
+    const Settings* settings = nullptr;
+};
+
+struct Touch {
+    enum class Phase { Began, Moved, Stationary, Ended } phase = Phase::Began;
+    Vec2 position;  // screen pixels, origin bottom left
+};
+
+struct GuiLabel {
+    float x, y, w, h;
+    std::string text;
+};
+
+class Engine {
+public:
+    Engine(const ClassRegistry& classes, const ContentLibrary& content, Services services);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine running the current frame (the game has one at a time).
+    static Engine& current();
+    static bool hasCurrent();
+
+    const ClassRegistry& classes() const { return classes_; }
+    const ContentLibrary& content() const { return content_; }
+    const Services& services() const { return services_; }
+    PrefStore& prefs() const { return *services_.prefs; }
+    // A deployment setting, or `fallback` when none is set.
+    std::string setting(const std::string& key, const std::string& fallback) const;
+    Journal& journal() { return journal_; }
+    Random& random() { return random_; }
+
+    // ---- scenes
+    // Requests a scene change at the end of the frame; false (and logged) for an unknown scene.
+    bool loadScene(std::string_view name);
+    bool loadScene(int index);
+    // Performs a pending scene change now (hosts call it after the first frame, for example).
+    void flushPendingLoad();
+    const std::string& activeScene() const { return activeScene_; }
+    // Builds a scene's objects immediately; false with the load error logged.
+    bool buildScene(const std::string& name);
+
+    // ---- objects
+    SceneObject* createObject(std::string name, SceneObject* parent = nullptr);
+    // Copies a template under `parent` (keeping its world placement); null on a bad template.
+    SceneObject* instantiate(const TemplateData& tpl, SceneObject* parent);
+    void destroy(SceneObject* o);  // at the end of the frame
+    void keepAcrossLoads(SceneObject* o);
+    const std::vector<SceneObject*>& roots() const { return roots_; }
+    SceneObject* find(std::string_view path) const;  // "Canvas/Start" or a unique name; any state
+    // The first live behaviour of a class in any loaded scene (active objects only).
+    template <class T>
+    T* findFirst() const {
+        for (Behaviour* b : behaviours_)
+            if (auto* t = dynamic_cast<T*>(b); t && b->object().activeInHierarchy()) return t;
+        return nullptr;
+    }
+    Component* findFirst(const ClassInfoBase& cls, bool includeInactive = false) const;
+    std::vector<Component*> findAll(const ClassInfoBase& cls) const;
+    Flowchart* sceneFlowchart() const;
+
+    // ---- calls by name
+    CallResult call(Component& target, const OpInfo& op, const OpArg& arg);
+    CallResult call(Component& target, std::string_view op, const OpArg& arg = {});
+    void callLater(Component& target, const OpInfo& op, OpArg arg, double seconds);
+
+    // ---- time
+    double time() const { return time_; }
+    float deltaTime() const { return dt_; }
+    float unscaledDeltaTime() const { return dt_; }
+    uint64_t frameCount() const { return frame_; }
+    void setTargetFrameRate(int fps) { targetFps_ = fps; }
+    int targetFrameRate() const { return targetFps_; }
+    void setFrameTime(float dt) { dt_ = dt; }
+
+    // ---- screen and GUI
+    int screenWidth() const { return screenW_; }
+    int screenHeight() const { return screenH_; }
+    void setResolution(int w, int h) { screenW_ = w, screenH_ = h; }
+    void guiLabel(float x, float y, float w, float h, std::string_view text);
+    const std::vector<GuiLabel>& guiLabels() const { return gui_; }
+    size_t guiLabelCount() const { return guiCount_; }
+    Camera* mainCamera() const;
+
+    // ---- input
+    // A press of a UI control, run at the start of the next frame. False when the control is
+    // hidden or not interactable, with the reason.
+    bool queuePress(SceneObject* control, std::string& why);
+    void pointerDown(Vec2 screen);       // the primary pointer goes down this frame
+    void pointerDownOn(SceneObject* o);  // ... on this object's collider
+    int touchCount() const { return touchCount_; }
+    Touch touch(int i) const { return touches_[i]; }
+    bool pointerPressedThisFrame() const { return touchCount_ > 0 && touches_[0].phase == Touch::Phase::Began; }
+    Vec2 pointerPosition() const { return touches_[0].position; }
+    Vec3 screenToWorld(Vec2 screen) const;
+    Vec2 worldToScreen(Vec3 world) const;
+
+    // ---- 2D physics queries
+    Collider2D* overlapPoint(Vec2 world) const;
+    Collider2D* raycast2D(Vec2 origin, Vec2 direction, float distance) const;
+    void setGravity2D(Vec2 g) { gravity_ = g; }
+
+    // ---- tweens (a direct set of the same property ends them)
+    void tweenScale(SceneObject* o, Vec3 to, float seconds);
+    void tweenRotation(SceneObject* o, Quat to, float seconds);
+
+    // ---- device facades that also write the journal
+    void vibrate();
+    bool openUrl(const std::string& url);
+    void log(std::string_view text);
+    void logError(std::string_view text);
+    void recordSound(const std::string& name);
+    void reclaimMemory() { ++reclaims_; }
+    int reclaimCount() const { return reclaims_; }
+
+    // ---- the loop
+    void frame();
+    void quit();  // onApplicationQuit on every live behaviour
+
+    // Engine-internal registration (components call these when they are added).
+    void registerComponent(Component* c);
+    void componentActivation(Component* c, bool nowActive);
+
+private:
+    friend class SceneObject;
+    friend class ContentLoader;
+    friend class SceneBuilder;
+    struct Delayed {
+        Ref<Component> target;
+        const OpInfo* op;
+        OpArg arg;
+        double due;
+    };
+    void destroyNow(SceneObject* o, bool runHooks);
+    void unregister(SceneObject* o);
+    void stepPhysics2D();
+    void stepTweens();
+    void runDelayed();
+    void dispatchPointer();
+    void performLoad();
+
+    const ClassRegistry& classes_;
+    const ContentLibrary& content_;
+    Services services_;
+    Journal journal_;
+    Random random_;
+    std::vector<SceneObject*> roots_;
+    std::vector<Behaviour*> behaviours_;
+    std::vector<Collider2D*> colliders2d_;
+    std::vector<Collider3D*> colliders3d_;
+    std::vector<Flowchart*> flowcharts_;
+    std::vector<Animator*> animators_;
+    std::vector<Camera*> cameras_;
+    std::vector<SceneObject*> tweening_;
+    std::vector<SceneObject*> toDestroy_;
+    std::vector<Ref<SceneObject>> pressQueue_;
+    std::vector<Delayed> delayed_;
+    std::vector<std::pair<Collider2D*, Collider2D*>> contacts_, prevContacts_, newContacts_;
+    std::vector<GuiLabel> gui_;
+    size_t guiCount_ = 0;
+    std::string activeScene_;
+    std::string pendingScene_;
+    bool loadPending_ = false;
+    uint32_t sceneSerial_ = 0;
+    double time_ = 0;
+    float dt_ = 1.0f / 30.0f;
+    uint64_t frame_ = 0;
+    int targetFps_ = -1;
+    int screenW_ = 720, screenH_ = 1280;
+    Touch touches_[1];
+    int touchCount_ = 0;
+    bool pointerQueued_ = false;
+    Vec2 pointerQueuedAt_;
+    Ref<SceneObject> pointerTarget_;
+    Vec2 gravity_{0, -9.81f};
+    int reclaims_ = 0;
+    Engine* previous_ = nullptr;
+};
+
+}  // namespace zt

@@ -1,0 +1,145 @@
+#include "platform/engine/flowchart.h"
+
+#include "platform/engine/engine.h"
+#include "platform/engine/field_codecs.h"
+#include "platform/services/prefs.h"
+#include "platform/ui/controls.h"
+
+namespace zt {
+
+bool FieldCodec<FlowStep>::load(FlowStep& s, const nlohmann::json& v, LoadContext& ctx, std::string& err) {
+    if (!v.is_object()) return err = "a step must be an object, got " + codec::kindOf(v), false;
+    auto str = [&](const char* k, std::string& out, bool required) {
+        if (!v.contains(k)) return !required || (err = std::string("'") + k + "' is missing", false);
+        if (!v[k].is_string()) return err = std::string("'") + k + "' must be a string", false;
+        out = v[k].get<std::string>();
+        return true;
+    };
+    if (v.contains("say")) {
+        s.kind = FlowStep::Kind::Say;
+        s.seconds = 2.5;
+        if (v.contains("seconds")) {
+            if (!v["seconds"].is_number() || v["seconds"].get<double>() < 0)
+                return err = "'seconds' must be a number >= 0", false;
+            s.seconds = v["seconds"].get<double>();
+        }
+        return str("say", s.text, true) && str("who", s.who, false);
+    }
+    if (v.contains("wait")) {
+        s.kind = FlowStep::Kind::Wait;
+        if (!v["wait"].is_number() || v["wait"].get<double>() < 0) return err = "'wait' must be seconds >= 0", false;
+        s.seconds = v["wait"].get<double>();
+        return true;
+    }
+    if (v.contains("if")) {
+        s.kind = FlowStep::Kind::Branch;
+        return str("if", s.key, true) && str("is", s.is, true) && str("then", s.then, false) &&
+               str("else", s.otherwise, false);
+    }
+    s.kind = FlowStep::Kind::Act;
+    return FieldCodec<Action>::load(s.action, v, ctx, err);
+}
+
+void FlowBlock::describe(ClassInfo<FlowBlock>& c) {
+    c.field("name", &FlowBlock::name).field("steps", &FlowBlock::steps);
+}
+
+void Flowchart::describe(ClassInfo<Flowchart>& c) {
+    c.field("blocks", &Flowchart::blocks).field("sayPanel", &Flowchart::sayPanel);
+    c.field("sayText", &Flowchart::sayText).field("sayName", &Flowchart::sayName);
+    c.op("Continue", &Flowchart::Continue);
+    c.op("ExecuteBlock", &Flowchart::StartBlock).block();
+}
+
+bool Flowchart::HasBlock(const std::string& name) const {
+    for (auto& b : blocks)
+        if (b.name == name) return true;
+    return false;
+}
+
+bool Flowchart::IsRunning(const std::string& name) const {
+    for (auto& r : running_)
+        if (r.block && r.block->name == name) return true;
+    return false;
+}
+
+bool Flowchart::ExecuteBlock(const std::string& name) {
+    const FlowBlock* block = nullptr;
+    for (auto& b : blocks)
+        if (b.name == name) block = &b;
+    if (!block) {
+        engine().logError("flowchart '" + object().name() + "': no block named '" + name + "'");
+        return false;
+    }
+    if (IsRunning(name)) return false;  // refused: the block is still running
+    engine().journal().add(Event::BlockStarted, name, engine().frameCount());
+    running_.push_back({block, 0, 0, false});
+    size_t idx = running_.size() - 1;
+    Ref<Component> self(this);
+    Running r = running_[idx];
+    advance(r);
+    if (!self) return true;
+    // advance() may have started other blocks; find ours again.
+    for (auto& x : running_)
+        if (x.block == block) x = r;
+    running_.erase(std::remove_if(running_.begin(), running_.end(), [](const Running& x) { return !x.block; }),
+                   running_.end());
+    return true;
+}
+
+// Runs steps until one waits or the block ends (then `block` becomes null).
+void Flowchart::advance(Running& r) {
+    Engine& e = engine();
+    Ref<Component> self(this);
+    while (r.block && r.next < r.block->steps.size()) {
+        const FlowStep& s = r.block->steps[r.next++];
+        switch (s.kind) {
+            case FlowStep::Kind::Say:
+                if (sayPanel) sayPanel->setActive(true);
+                if (sayText) sayText->text = s.text;
+                if (sayName) sayName->text = s.who;
+                e.log("say: " + (s.who.empty() ? "" : s.who + ": ") + s.text);
+                r.saying = true;
+                r.resumeAt = e.time() + s.seconds;
+                return;
+            case FlowStep::Kind::Wait: r.resumeAt = e.time() + s.seconds; return;
+            case FlowStep::Kind::Branch: {
+                bool match = e.prefs().getString(s.key) == s.is ||
+                             (e.prefs().getInt(s.key) != 0 && std::to_string(e.prefs().getInt(s.key)) == s.is);
+                const std::string& next = match ? s.then : s.otherwise;
+                if (!next.empty()) ExecuteBlock(next);
+                break;
+            }
+            case FlowStep::Kind::Act: s.action.run(e, nullptr); break;
+        }
+        if (!self || !isActiveAndEnabled()) return;
+    }
+    if (r.saying && sayPanel) sayPanel->setActive(false);
+    r.block = nullptr;
+}
+
+void Flowchart::Continue() {
+    for (auto& r : running_)
+        if (r.saying) r.resumeAt = engine().time();
+}
+
+void Flowchart::StopAllBlocks() { running_.clear(); }
+
+void Flowchart::tick() {
+    constexpr double kTolerance = 1e-9;
+    Ref<Component> self(this);
+    size_t n = running_.size();
+    for (size_t i = 0; i < n && i < running_.size(); ++i) {
+        if (!running_[i].block || engine().time() + kTolerance < running_[i].resumeAt) continue;
+        Running r = running_[i];
+        if (r.saying && sayPanel) sayPanel->setActive(false);
+        r.saying = false;
+        advance(r);
+        if (!self) return;
+        if (i < running_.size()) running_[i] = r;
+    }
+    running_.erase(std::remove_if(running_.begin(), running_.end(), [](const Running& x) { return !x.block; }),
+                   running_.end());
+}
+
+}  // namespace zt

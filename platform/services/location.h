@@ -1,0 +1,40 @@
+#pragma once
+// The device's location service and magnetic compass.
+#include <cstdint>
+
+namespace zt {
+
+enum class LocationStatus { Stopped, Initializing, Running, Failed };
+
+struct LocationFix {
+    float latitude = 0;
+    float longitude = 0;
+    float altitude = 0;
+    float horizontalAccuracy = 0;
+    double timestamp = 0;
+};
+
+class LocationService {
+public:
+    virtual ~LocationService() = default;
+    virtual bool isEnabledByUser() const = 0;
+    // Idempotent: a start while initializing or running changes nothing.
+    virtual void start(float desiredAccuracy, float updateDistance) = 0;
+    virtual void stop() = 0;
+    virtual LocationStatus status() const = 0;
+    virtual LocationFix lastData() const = 0;
+};
+
+class Compass {
+public:
+    virtual ~Compass() = default;
+    virtual void setEnabled(bool on) = 0;
+    virtual bool enabled() const = 0;
+    virtual float magneticHeading() const = 0;
+    virtual float trueHeading() const = 0;
+};
+
+// A fix is usable only when finite and on the globe.
+bool isValidFix(double lat, double lon);
+
+}  // namespace zt

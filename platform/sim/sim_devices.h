@@ -1,0 +1,129 @@
+#pragma once
+// Simulated devices: what the headless host and the tests drive and observe.
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/services/audio.h"
+#include "platform/services/device.h"
+#include "platform/services/http.h"
+#include "platform/services/location.h"
+#include "platform/services/opener.h"
+#include "platform/services/qr.h"
+
+namespace zt {
+
+class SimLocation : public LocationService {
+public:
+    bool isEnabledByUser() const override { return enabledByUser; }
+    void start(float, float) override {
+        ++startCalls;
+        if (!enabledByUser || status_ == LocationStatus::Running || status_ == LocationStatus::Initializing) return;
+        status_ =
+            failNextStart ? LocationStatus::Failed : (hasFix_ ? LocationStatus::Running : LocationStatus::Initializing);
+    }
+    void stop() override { status_ = LocationStatus::Stopped; }
+    LocationStatus status() const override { return status_; }
+    LocationFix lastData() const override { return fix_; }
+
+    // Test side. A fix that is not finite or off the globe is ignored: the last good one stays.
+    bool report(double lat, double lon, double time = 0);
+    void setStatus(LocationStatus s) { status_ = s; }
+    void restartDevice() { status_ = LocationStatus::Stopped; }
+
+    bool enabledByUser = true;
+    bool failNextStart = false;
+    int startCalls = 0;
+
+private:
+    LocationStatus status_ = LocationStatus::Stopped;
+    LocationFix fix_;
+    bool hasFix_ = false;
+};
+
+class SimCompass : public Compass {
+public:
+    void setEnabled(bool on) override { enabled_ = on; }
+    bool enabled() const override { return enabled_; }
+    float magneticHeading() const override { return heading; }
+    float trueHeading() const override { return heading; }
+    float heading = 0;
+
+private:
+    bool enabled_ = false;
+};
+
+class SimAccelerometer : public Accelerometer {
+public:
+    void read(float& x, float& y, float& z) const override { x = ax, y = ay, z = az; }
+    float ax = 0, ay = 0, az = -1;
+};
+
+class SimVibrator : public Vibrator {
+public:
+    void vibrate() override { ++count; }
+    int count = 0;
+};
+
+class SimNetwork : public Network {
+public:
+    Reachability reachability() const override { return reach; }
+    Reachability reach = Reachability::ViaLocalArea;
+};
+
+// Requests stay pending until a scripted reply whose path ends the address answers them.
+class SimHttp : public HttpClient {
+public:
+    std::shared_ptr<HttpRequest> send(HttpMethod m, const std::string& url) override;
+    void poll() override;
+    // Queues the reply for the next request with this method whose address ends with `suffix`.
+    void script(HttpMethod m, std::string suffix, bool error, std::string body);
+    void dropPending() { pending_.clear(); }
+    const std::vector<std::string>& sent() const { return sent_; }
+    size_t pendingCount() const { return pending_.size(); }
+
+private:
+    struct Reply {
+        HttpMethod method;
+        std::string suffix;
+        bool error;
+        std::string body;
+    };
+    std::vector<std::shared_ptr<HttpRequest>> pending_;
+    std::deque<Reply> replies_;
+    std::vector<std::string> sent_;
+};
+
+class SimQr : public QrScanner {
+public:
+    void start() override { running_ = true, paused_ = false; }
+    void stop() override { running_ = false; }
+    void resume() override { paused_ = false; }
+    bool running() const override { return running_; }
+    std::optional<std::string> take() override;
+    void decode(std::string text) { queue_.push_back(std::move(text)); }
+
+private:
+    bool running_ = false, paused_ = false;
+    std::deque<std::string> queue_;
+};
+
+class SimOpener : public UrlOpener {
+public:
+    bool open(const std::string& url) override {
+        if (!isWebAddress(url)) return false;
+        opened.push_back(url);
+        return true;
+    }
+    std::vector<std::string> opened;
+};
+
+class SimAudio : public AudioOut {
+public:
+    void play(const std::string&, const std::string&, bool) override { ++plays; }
+    void stop(const std::string&, const std::string&) override { ++stops; }
+    int plays = 0, stops = 0;
+};
+
+}  // namespace zt

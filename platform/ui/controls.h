@@ -1,0 +1,68 @@
+#pragma once
+// User-interface controls. Their geometry is the owning object's transform: position is the
+// centre in the parent's space, `size` the rectangle's extent.
+#include <string>
+#include <vector>
+
+#include "platform/engine/action.h"
+#include "platform/engine/behaviour.h"
+
+namespace zt {
+
+class Text : public Component {
+public:
+    static constexpr const char* kTypeName = "Text";
+    std::string text;
+    float fontSize = 32;
+    std::string color = "#222222";
+    std::string align = "center";  // left, center, right
+    static void describe(ClassInfo<Text>& c);
+};
+
+class Image : public Component {
+public:
+    static constexpr const char* kTypeName = "Image";
+    std::string sprite;  // picture by resource path, e.g. "BtnImg/Awake"; empty: plain colour
+    std::string color = "#ffffff";
+    float fillAmount = 1;  // 0..1, drawn from the bottom up
+    int order = 0;
+    static void describe(ClassInfo<Image>& c);
+};
+
+class Button : public Component {
+public:
+    static constexpr const char* kTypeName = "Button";
+    bool interactable = true;
+    std::vector<Action> onClick;
+    static void describe(ClassInfo<Button>& c);
+};
+
+class InputField : public Component {
+public:
+    static constexpr const char* kTypeName = "InputField";
+    std::string text;
+    std::string placeholder;
+    bool interactable = true;
+    std::vector<Action> onEndEdit;
+    static void describe(ClassInfo<InputField>& c);
+};
+
+class Slider : public Component {
+public:
+    static constexpr const char* kTypeName = "Slider";
+    float value = 0, minValue = 0, maxValue = 1;
+    bool interactable = true;
+    void set(float v) { value = v < minValue ? minValue : (v > maxValue ? maxValue : v); }
+    static void describe(ClassInfo<Slider>& c);
+};
+
+class ScrollView : public Component {
+public:
+    static constexpr const char* kTypeName = "ScrollView";
+    bool scrolling = true;     // the player may drag the content
+    Ref<SceneObject> content;  // the moving child
+    Vec2 scroll;               // current offset of the content
+    static void describe(ClassInfo<ScrollView>& c);
+};
+
+}  // namespace zt

@@ -1,0 +1,64 @@
+#include "shell/load_manager.h"
+
+#include "platform/engine/field_codecs.h"
+#include "platform/services/http.h"
+#include "platform/services/location.h"
+#include "platform/services/opener.h"
+#include "shell/singleton.h"
+
+namespace zt {
+
+Ref<LoadManager> LoadManager::instance;
+
+LoadManager* LoadManager::Ins() { return findSingleton(instance, "LoadManager Not Found"); }
+
+float LoadManager::radiusFromReply(std::string_view body) {
+    // Only the first ';'-separated field counts, and only an exact "0" lifts the limit.
+    std::string_view first = body.substr(0, body.find(';'));
+    return first == "0" ? 1e18f : 20.0f;
+}
+
+void LoadManager::awake() { engine().keepAcrossLoads(&object()); }
+
+void LoadManager::start() {
+    if (auto* compass = engine().services().compass) compass->setEnabled(true);
+    arMode = true;
+    startSequence(ReleaseCheck());
+}
+
+Sequence LoadManager::ReleaseCheck() {
+    std::string server = engine().setting("server", kDefaultServer);
+    while (!server.empty() && server.back() == '/') server.pop_back();
+    std::string url = server + "/" + kReleasePath;
+    if (!isWebAddress(url)) {
+        engine().logError("setting 'server' is not an http(s) address: " + server);
+        myDis = radiusFromReply("");
+        co_return;
+    }
+    auto request = engine().services().http->send(HttpMethod::PostEmptyForm, url);
+    co_await untilDone(request);
+    // Status and transport errors are not looked at: a failed request has an empty body.
+    myDis = radiusFromReply(request->result.body);
+}
+
+void LoadManager::update() {
+    if (!gpsOn) return;
+    LocationService* loc = engine().services().location;
+    if (!loc) return;
+    loc->start(0.1f, 0.1f);
+    LocationFix fix = loc->lastData();
+    myLat = fix.latitude;
+    myLon = fix.longitude;
+}
+
+void LoadManager::describe(ClassInfo<LoadManager>& c) {
+    c.field("arMode", &LoadManager::arMode).field("missionMode", &LoadManager::missionMode);
+    c.field("loadSelect", &LoadManager::loadSelect);
+    c.field("num1", &LoadManager::num1).field("num2", &LoadManager::num2).field("num3", &LoadManager::num3);
+    c.field("gpsOn", &LoadManager::gpsOn);
+    c.field("mgNum1", &LoadManager::mgNum1).field("mgNum2", &LoadManager::mgNum2).field("mgNum3", &LoadManager::mgNum3);
+    c.field("arTest", &LoadManager::arTest).field("myDis", &LoadManager::myDis);
+    c.field("myLat", &LoadManager::myLat).field("myLon", &LoadManager::myLon);
+}
+
+}  // namespace zt

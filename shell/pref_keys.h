@@ -1,0 +1,41 @@
+#pragma once
+// Every preference-store key the game's code reads or writes. Progress flags hold the string
+// "True"; first-time notices the integer 1; a missing key means not done.
+namespace zt::keys {
+
+inline constexpr const char* kTrue = "True";
+
+// Station clear flags, in station order (1 Rabbit ... 7 Alligator); the giraffe is an extra.
+inline constexpr const char* kRabbitClear = "Rabbit Clear";
+inline constexpr const char* kPandaClear = "Panda Clear";
+inline constexpr const char* kElephantClear = "Elephant Clear";
+inline constexpr const char* kTigerClear = "Tiger Clear";
+inline constexpr const char* kGorillaClear = "Gorilla Clear";
+inline constexpr const char* kSeagulClear = "Seagul Clear";
+inline constexpr const char* kAlligatorClear = "Alligator Clear";
+inline constexpr const char* kGiraffeClear = "Giraffe Clear";
+inline constexpr const char* kStationClear[7] = {kRabbitClear,  kPandaClear,  kElephantClear, kTigerClear,
+                                                 kGorillaClear, kSeagulClear, kAlligatorClear};
+
+inline constexpr const char* kRabbitOxClear = "Rabbit OX Clear";  // holds "true", lower case
+inline constexpr const char* kPandaGame1 = "Panda_Game1";
+inline constexpr const char* kPandaGame2 = "Panda_Game2";
+inline constexpr const char* kPandaGame3 = "Panda_Game3";
+
+inline constexpr const char* kArTest = "ARTest";       // string "True"
+inline constexpr const char* kArWarning = "ARWaring";  // int 1
+inline constexpr const char* kWarning = "waring";      // int 1
+
+// Mission Mode's run.
+inline constexpr const char* kScore = "score";                        // int
+inline constexpr const char* kEndMinute = "endMinute";                // float
+inline constexpr const char* kEndTime = "endTime";                    // float
+inline constexpr const char* kMissionModeClear = "MissionModeClear";  // int 1
+// "Mission N" (drawn) and "Mission N Start" (in progress), N = 1 ... 8.
+inline constexpr const char* kMissionDrawn[8] = {"Mission 1", "Mission 2", "Mission 3", "Mission 4",
+                                                 "Mission 5", "Mission 6", "Mission 7", "Mission 8"};
+inline constexpr const char* kMissionStarted[8] = {"Mission 1 Start", "Mission 2 Start", "Mission 3 Start",
+                                                   "Mission 4 Start", "Mission 5 Start", "Mission 6 Start",
+                                                   "Mission 7 Start", "Mission 8 Start"};
+
+}  // namespace zt::keys

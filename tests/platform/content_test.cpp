@@ -1,0 +1,101 @@
+// Loading content: faults name the file, the object and the field, and leave nothing behind.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/content/lint.h"
+#include "tests/support/world.h"
+
+namespace zt {
+namespace {
+
+struct BadCase {
+    const char* scene;
+    const char* message;
+};
+
+class ContentFaults : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(ContentFaults, LoadFailsNamingFileObjectAndField) {
+    test::World w;
+    w.open({{"title", R"({"objects": [{"name": "Keep", "components": [{"type": "SoundManager"}]}]})"},
+            {"bad", GetParam().scene}});
+    size_t before = w.engine->roots().size();
+    w.engine->loadScene("bad");
+    w.frames(1);
+    auto errors = w.journal(Event::Error);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors.back(), GetParam().message);
+    EXPECT_NE(w.engine->activeScene(), "bad");
+    EXPECT_LE(w.engine->roots().size(), before);  // no half-built scene stays
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ContentFaults,
+    ::testing::Values(
+        BadCase{R"({"objects": [{"name": "C", "components": [{"type": "Titel"}]}]})",
+                "bad.json: object 'C': field 'components[0].type': unknown component type 'Titel'"},
+        BadCase{R"({"objects": [{"name": "C", "components": [{"type": "Title", "startButon": "C"}]}]})",
+                "bad.json: object 'C': field 'Title.startButon': no such field"},
+        BadCase{R"({"objects": [{"name": "C", "components": [{"type": "Title", "startButton": "Nowhere"}]}]})",
+                "bad.json: object 'C': field 'Title.startButton': no object named 'Nowhere'"},
+        BadCase{R"({"objects": [{"name": "C", "children": [{"name": "X"}]}, {"name": "D", "children": [{"name": "X"}]},
+                    {"name": "E", "components": [{"type": "Title", "startButton": "X"}]}]})",
+                "bad.json: object 'E': field 'Title.startButton': name 'X' is not unique (C/X, D/X); use a path"},
+        BadCase{
+            R"({"objects": [{"name": "B", "components": [{"type": "Button", "onClick": [{"call": "Title.Reset"}]}]}]})",
+            "bad.json: object 'B': field 'Button.onClick': [0]: unknown operation 'Reset' of Title"},
+        BadCase{
+            R"({"objects": [{"name": "B", "components": [{"type": "Button", "onClick": [{"call": "SoundManager.Play"}]}]}]})",
+            "bad.json: object 'B': field 'Button.onClick': [0]: SoundManager.Play needs an 'arg'"},
+        BadCase{R"({"objects": [{"name": "T", "components": [{"type": "Text", "fontSize": "big"}]}]})",
+                "bad.json: object 'T': field 'Text.fontSize': expected a number, got the string \"big\""},
+        BadCase{R"({"objects": [{"name": "T", "activ": true}]})",
+                "bad.json: object 'T': field 'activ': unknown object field (name, active, tag, position, rotation, "
+                "scale, size, components, children)"},
+        BadCase{R"({"objects": [{"name": ""}]})", "bad.json: object '?': field 'name': a non-empty string is required"},
+        BadCase{R"({"objcts": []})", "bad.json: field 'objcts': unknown (objects, templates, comment)"}));
+
+TEST(ContentLibraryOpen, ReportsTheFileOfAParseError) {
+    auto dir = std::filesystem::temp_directory_path() / "zt-content-test";
+    std::filesystem::create_directories(dir / "scenes");
+    std::ofstream(dir / "scenes.json") << R"({"scenes": [{"name": "T", "file": "scenes/t.json"}]})";
+    std::ofstream(dir / "scenes" / "t.json") << R"({"objects": [ {"name": "A",, ]})";
+    std::string err;
+    EXPECT_EQ(ContentLibrary::open(dir.string(), err), nullptr);
+    EXPECT_EQ(err.rfind("scenes/t.json: not valid JSON", 0), 0u) << err;
+    std::ofstream(dir / "scenes.json") << R"({"scenes": [{"name": "T", "file": "../../etc/passwd"}]})";
+    EXPECT_EQ(ContentLibrary::open(dir.string(), err), nullptr);
+    EXPECT_NE(err.find("must stay inside the content folder"), std::string::npos);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(ContentLint, FindsMissingSoundsBlocksAndUnusedClasses) {
+    test::World w;
+    w.open({{"title", R"({"objects": [
+        {"name": "SoundManager", "components": [{"type": "SoundManager"}],
+         "children": [{"name": "Click", "components": [{"type": "AudioSource"}]}]},
+        {"name": "LM", "components": [{"type": "LoadManager"}, {"type": "GpsCalc"}]},
+        {"name": "B", "components": [{"type": "Button", "onClick": [
+            {"call": "SoundManager.Play", "arg": "Click"}, {"call": "SoundManager.Play", "arg": "Clack"},
+            {"block": "Missing"}]}]}]})"}});
+    auto problems = lintContent(w.classes, *w.content);
+    std::vector<std::string> want = {"title.json: object 'B': Button.onClick[1]: no sound named 'Clack'",
+                                     "title.json: object 'B': Button.onClick[2]: block 'Missing' does not exist",
+                                     "class Title is used by no scene"};
+    EXPECT_EQ(problems, want);
+}
+
+TEST(ContentLint, TheShippedContentIsSound) {
+    std::string err;
+    auto content = ContentLibrary::open(ZT_CONTENT_DIR, err);
+    ASSERT_TRUE(content) << err;
+    ClassRegistry classes;
+    registerGameClasses(classes);
+    auto problems = lintContent(classes, *content);
+    for (auto& p : problems) ADD_FAILURE() << p;
+}
+
+}  // namespace
+}  // namespace zt

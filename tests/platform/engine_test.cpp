@@ -1,0 +1,199 @@
+// The engine's lifecycle, timed sequences, delayed calls, handles, tweens and contacts.
+#include <gtest/gtest.h>
+
+#include "platform/engine/field_codecs.h"
+#include "platform/engine/flowchart.h"
+#include "platform/engine/parts.h"
+#include "tests/support/world.h"
+
+namespace zt {
+namespace {
+
+// Records what happens to it, and runs sequences the tests start.
+class Probe : public Behaviour {
+public:
+    std::vector<std::string> events;
+    int ticks = 0;
+    void awake() override { events.push_back("awake"); }
+    void onEnable() override { events.push_back("enable"); }
+    void onDisable() override { events.push_back("disable"); }
+    void start() override { events.push_back("start"); }
+    void update() override { ++ticks; }
+    void onTriggerEnter2D(Collider2D& other) override { events.push_back("contact " + other.object().name()); }
+    void Ping() { events.push_back("ping"); }
+    Sequence Steps(int n, double each) {
+        for (int i = 0; i < n; ++i) {
+            events.push_back("step " + std::to_string(i));
+            co_await wait(each);
+        }
+        events.push_back("done");
+    }
+    Sequence HideSelf() {
+        events.push_back("hiding");
+        object().setActive(false);
+        co_await nextFrame();
+        events.push_back("never");
+    }
+    static void describe(ClassInfo<Probe>& c) { c.op("Ping", &Probe::Ping); }
+};
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        w.classes.add<Probe>("Probe");
+        w.open({{"main", R"({"objects": [
+            {"name": "A", "components": [{"type": "Probe"}]},
+            {"name": "Hidden", "active": false, "components": [{"type": "Probe"}]},
+            {"name": "Flow", "components": [{"type": "Flowchart", "blocks": [
+                {"name": "Talk", "steps": [{"call": "Probe.Ping", "on": "A"}, {"wait": 1}, {"call": "Probe.Ping", "on": "A"}]},
+                {"name": "Quick", "steps": [{"hide": "A"}]}]}]}]})"},
+                {"other", R"({"objects": [{"name": "B", "components": [{"type": "Probe"}]}]})"}});
+        a = w.find("A")->get<Probe>();
+    }
+    test::World w;
+    Probe* a = nullptr;
+};
+
+TEST_F(EngineTest, LifecycleRunsInOrderAndInactiveObjectsWaitForActivation) {
+    auto* hidden = w.find("Hidden")->get<Probe>();
+    EXPECT_EQ(a->events, (std::vector<std::string>{"awake", "enable"}));
+    EXPECT_TRUE(hidden->events.empty());
+    w.frames(2);
+    EXPECT_EQ(a->events.back(), "start");
+    EXPECT_EQ(a->ticks, 2);
+    w.find("Hidden")->setActive(true);
+    EXPECT_EQ(hidden->events, (std::vector<std::string>{"awake", "enable"}));
+    w.find("A")->setActive(false);
+    w.frames(1);
+    EXPECT_EQ(a->events.back(), "disable");
+    EXPECT_EQ(a->ticks, 2);  // no update while hidden
+}
+
+TEST_F(EngineTest, SequenceRunsFirstStepAtOnceAndWaitsAddUpExactly) {
+    w.frames(1);
+    a->startSequence(a->Steps(10, 0.1));
+    EXPECT_EQ(a->events.back(), "step 0");
+    w.frames(29);  // 0.9667 s later: nine waits of 0.1 done
+    EXPECT_EQ(a->events.back(), "step 9");
+    w.frames(1);  // exactly 1.0 s
+    EXPECT_EQ(a->events.back(), "done");
+    EXPECT_EQ(a->runningSequences(), 0u);
+}
+
+TEST_F(EngineTest, SequencesStopWithTheirObjectAndOneByOne) {
+    w.frames(1);
+    SequenceId first = a->startSequence(a->Steps(3, 1));
+    a->startSequence(a->Steps(3, 1));
+    a->stopSequence(first);
+    w.frames(31);
+    EXPECT_EQ(std::count(a->events.begin(), a->events.end(), "step 1"), 1);
+    a->startSequence(a->HideSelf());  // a sequence that hides its own object ends safely
+    w.frames(3);
+    EXPECT_EQ(a->runningSequences(), 0u);
+    EXPECT_EQ(std::count(a->events.begin(), a->events.end(), "never"), 0);
+}
+
+TEST_F(EngineTest, DelayedCallRunsByNameAndIsDroppedWhenItsTargetDies) {
+    w.frames(1);
+    EXPECT_EQ(a->callLater("Ping", 0.5f), CallResult::Called);
+    EXPECT_EQ(a->callLater("Pong", 0.5f), CallResult::UnknownOperation);
+    w.frames(15);
+    EXPECT_EQ(a->events.back(), "ping");
+    a->callLater("Ping", 0.5f);
+    Ref<SceneObject> ref(w.find("A"));
+    w.engine->destroy(w.find("A"));
+    w.frames(30);  // no crash: the call is dropped
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(w.engine->find("A"), nullptr);
+}
+
+TEST_F(EngineTest, FlowchartRefusesARunningBlockAndLogsUnknownOnes) {
+    auto* f = w.find("Flow")->get<Flowchart>();
+    EXPECT_TRUE(f->ExecuteBlock("Talk"));
+    EXPECT_FALSE(f->ExecuteBlock("Talk"));
+    EXPECT_FALSE(f->ExecuteBlock("Nope"));
+    EXPECT_EQ(w.journal(Event::Error).back(), "flowchart 'Flow': no block named 'Nope'");
+    EXPECT_EQ(std::count(a->events.begin(), a->events.end(), "ping"), 1);
+    w.frames(31);
+    EXPECT_EQ(std::count(a->events.begin(), a->events.end(), "ping"), 2);
+    EXPECT_TRUE(f->ExecuteBlock("Talk"));  // finished blocks may run again
+    EXPECT_EQ(w.journal(Event::BlockStarted), (std::vector<std::string>{"Talk", "Talk"}));
+}
+
+TEST_F(EngineTest, SceneLoadReplacesObjectsButKeepsKeptOnes) {
+    w.engine->keepAcrossLoads(w.find("Flow"));
+    w.engine->loadScene("other");
+    EXPECT_NE(w.find("A"), nullptr);  // loads wait for the end of the frame
+    w.frames(1);
+    EXPECT_EQ(w.find("A"), nullptr);
+    EXPECT_NE(w.find("B"), nullptr);
+    EXPECT_NE(w.find("Flow"), nullptr);
+    EXPECT_EQ(w.engine->activeScene(), "other");
+    w.engine->loadScene("main");
+    w.frames(1);
+    // The kept object is not made a second time.
+    int flows = 0;
+    for (auto* r : w.engine->roots()) flows += r->name() == "Flow";
+    EXPECT_EQ(flows, 1);
+    EXPECT_FALSE(w.engine->loadScene("missing"));
+}
+
+TEST_F(EngineTest, DirectScaleSetEndsARunningTween) {
+    SceneObject* o = w.find("A");
+    w.frames(1);
+    w.engine->tweenScale(o, {2, 2, 2}, 1.0f);
+    w.frames(15);
+    EXPECT_NEAR(o->local().scale.x, 1.5f, 0.01f);
+    o->setLocalScale({1, 1, 1});
+    w.frames(30);
+    EXPECT_EQ(o->local().scale.x, 1.0f);
+    w.engine->tweenRotation(o, Quat::fromEuler({0, 0, 90}), 0.3f);
+    w.frames(10);
+    EXPECT_NEAR(o->local().rotation.toEuler().z, 90.0f, 0.01f);
+}
+
+TEST(EngineContacts, TriggerContactFiresOnEachEntryForMovedColliders) {
+    test::World w;
+    w.classes.add<Probe>("Probe");
+    w.open({{"s", R"({"objects": [
+        {"name": "Car", "position": [0, 0], "components": [{"type": "Probe"}, {"type": "Collider2D", "size": [10, 10]},
+            {"type": "Body2D", "isKinematic": true}]},
+        {"name": "Goal", "position": [100, 0], "components": [{"type": "Collider2D", "size": [10, 10]}]}]})"}});
+    auto* car = w.find("Car");
+    auto* probe = car->get<Probe>();
+    auto contacts = [&] { return std::count(probe->events.begin(), probe->events.end(), "contact Goal"); };
+    w.frames(1);
+    car->setLocalPosition({100, 0, 0});
+    w.frames(3);
+    EXPECT_EQ(contacts(), 1);  // once while it stays
+    car->setLocalPosition({0, 0, 0});
+    w.frames(1);
+    car->setLocalPosition({98, 2, 0});
+    w.frames(1);
+    EXPECT_EQ(contacts(), 2);
+}
+
+TEST(EngineBodies, NonKinematicBodyFallsUnderGravity) {
+    test::World w;
+    w.open({{"s", R"({"objects": [{"name": "Stone", "position": [0, 0],
+        "components": [{"type": "Collider2D"}, {"type": "Body2D", "isKinematic": false, "gravityScale": 100}]}]})"}});
+    w.frames(30);
+    EXPECT_LT(w.find("Stone")->worldPosition().y, -400.0f);
+}
+
+TEST(EngineRandom, SameSeedSameSequence) {
+    Random a(7), b(7), c(8);
+    bool differs = false;
+    for (int i = 0; i < 100; ++i) {
+        int x = a.range(0, 8);
+        EXPECT_EQ(x, b.range(0, 8));
+        EXPECT_GE(x, 0);
+        EXPECT_LT(x, 8);
+        differs = differs || x != c.range(0, 8);
+    }
+    EXPECT_TRUE(differs);
+    EXPECT_EQ(a.range(3, 3), 3);
+}
+
+}  // namespace
+}  // namespace zt

@@ -1,0 +1,55 @@
+#pragma once
+// A small test world: inline scenes, simulated devices, frames at 1/30 s.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/content/library.h"
+#include "platform/engine/engine.h"
+#include "platform/services/settings.h"
+#include "platform/sim/memory_prefs.h"
+#include "platform/sim/sim_devices.h"
+#include "shell/game_classes.h"
+
+namespace zt::test {
+
+struct World {
+    ClassRegistry classes;
+    std::unique_ptr<ContentLibrary> content;
+    MemoryPrefs prefs;
+    SimLocation location;
+    SimCompass compass;
+    SimAccelerometer accel;
+    SimVibrator vibrator;
+    SimNetwork network;
+    SimHttp http;
+    SimQr qr;
+    SimOpener opener;
+    SimAudio audio;
+    Settings settings;
+    std::unique_ptr<Engine> engine;
+
+    World() { registerGameClasses(classes); }
+
+    // Scenes as (name, JSON text); the first is built at once.
+    void open(const std::vector<std::pair<std::string, std::string>>& scenes) {
+        std::vector<SceneEntry> list;
+        for (auto& [name, text] : scenes) list.push_back({name, name + ".json", nlohmann::json::parse(text)});
+        content = ContentLibrary::fromScenes(std::move(list));
+        Services svc{&prefs, &http, &location, &compass, &accel, &vibrator, &network, &qr, &opener, &audio, &settings};
+        engine = std::make_unique<Engine>(classes, *content, svc);
+        engine->buildScene(content->scenes()[0].name);
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) engine->frame();
+    }
+    SceneObject* find(const std::string& path) { return engine->find(path); }
+    std::vector<std::string> journal(Event kind) const {
+        std::vector<std::string> out;
+        for (auto& e : engine->journal().entries())
+            if (e.kind == kind) out.push_back(e.text);
+        return out;
+    }
+};
+
+}  // namespace zt::test
