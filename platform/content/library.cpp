@@ -15,7 +15,8 @@ bool readJson(const std::string& path, const std::string& shown, nlohmann::json&
     if (out.is_discarded()) {
         // Parse again with exceptions on for the position of the fault.
         try {
-            (void)nlohmann::json::parse(ss.str());
+            nlohmann::json again = nlohmann::json::parse(ss.str());
+            (void)again;
         } catch (const nlohmann::json::parse_error& e) {
             err = shown + ": not valid JSON (" + e.what() + ")";
             return false;
