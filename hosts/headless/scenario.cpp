@@ -260,12 +260,12 @@ private:
         return live[0];
     }
 
-    std::pair<Component*, const FieldAccess*> classField(const std::string& spec) {
-        size_t dot = spec.find('.');
-        if (dot == std::string::npos) throw Failure{"expected Class.field, got '" + spec + "'"};
-        Component* c = single(spec.substr(0, dot));
-        const FieldAccess* f = c->info()->field(spec.substr(dot + 1));
-        if (!f) throw Failure{spec.substr(0, dot) + " has no field '" + spec.substr(dot + 1) + "'"};
+    std::pair<Component*, const FieldAccess*> classField(const std::string& classDotField) {
+        size_t dot = classDotField.find('.');
+        if (dot == std::string::npos) throw Failure{"expected Class.field, got '" + classDotField + "'"};
+        Component* c = single(classDotField.substr(0, dot));
+        const FieldAccess* f = c->info()->field(classDotField.substr(dot + 1));
+        if (!f) throw Failure{classDotField.substr(0, dot) + " has no field '" + classDotField.substr(dot + 1) + "'"};
         return {c, f};
     }
 
