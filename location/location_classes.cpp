@@ -7,12 +7,12 @@ namespace zt {
 
 void registerLocationClasses(ClassRegistry& r) {
     r.add<GpsCalc>("GpsCalc");
-    // Part 2.2: the standalone location display.
+    // The standalone location display.
     r.add<GPS>("GPS");
     r.add<UpdateGPSText>("UpdateGPSText");
     r.add<GoalGPS>("GoalGPS");
     r.add<DistanceUpdate>("DistanceUpdate");
-    // Part 2.3: the station guidance family, one table for all seven.
+    // The station guidance family: one implementation, one table of members.
     r.add<RabbitGps, StationGps>("RabbitGps");
     r.add<PandaGps, StationGps>("PandaGps");
     r.add<ElephantGps, StationGps>("ElephantGps");

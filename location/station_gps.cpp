@@ -10,7 +10,7 @@
 namespace zt {
 
 std::vector<TargetGPS> StationGps::targetList(int course) const {
-    const std::span<const TargetGPS> list = spec_.list[course - 1];
+    const std::span<const TargetGPS> list = member_.list[course - 1];
     return {list.begin(), list.end()};
 }
 
@@ -91,7 +91,7 @@ bool StationGps::checkContent(std::string& err) const {
 // One table for the family; the member's entry decides its field order and whether it has
 // OffGps (the registry names the table before describing it).
 void StationGps::describe(ClassInfo<StationGps>& c) {
-    const StationGpsSpec* s = findStationGps(c.name);
+    const StationGpsMember* s = findStationGps(c.name);
     const bool latLonFirst = s && s->latLonAfterCalc;
     if (latLonFirst) c.field("lat", &StationGps::lat).field("lon", &StationGps::lon);
     c.field("meterText", &StationGps::meterText).field("compass", &StationGps::compass);

@@ -5,8 +5,8 @@
 // and, within the proximity radius, shows the search button and raises the alarm and vibration
 // every `resetTime` seconds of continued presence.
 //
-// One implementation, `StationGps`; the seven spec classes are thin members that differ only in
-// the entries of `kStationGps` (target lists, list property names, `OffGps`, field order).
+// One implementation, `StationGps`; the seven station classes are thin members that differ only
+// in their entries of `kStationGps` (target lists, list property names, `OffGps`, field order).
 #include <array>
 #include <span>
 #include <vector>
@@ -18,7 +18,7 @@
 
 namespace zt {
 
-struct StationGpsSpec {
+struct StationGpsMember {
     const char* className;
     int station;                         // 1 ... 7, in course order
     bool upperCaseLists;                 // TargetList1 ... (else targetList1 ...)
@@ -28,8 +28,8 @@ struct StationGpsSpec {
 };
 
 // Station 1 ... 7: RabbitGps, PandaGps, ElephantGps, TigerGps, GorillaGps, GiraffeGps, AligatorGps.
-extern const std::array<StationGpsSpec, 7> kStationGps;
-const StationGpsSpec* findStationGps(std::string_view className);
+extern const std::array<StationGpsMember, 7> kStationGps;
+const StationGpsMember* findStationGps(std::string_view className);
 
 class StationGps : public Behaviour {
 public:
@@ -54,19 +54,19 @@ public:
     bool checkContent(std::string& err) const override;
     static void describe(ClassInfo<StationGps>& c);
 
-    const StationGpsSpec& spec() const { return spec_; }
+    const StationGpsMember& member() const { return member_; }
     TargetGPS target() const { return {targetLat, targetLon}; }
 
 protected:
-    explicit StationGps(const StationGpsSpec& spec) : spec_(spec) {}
-    // A fresh copy of course n's list (1 ... 3), as the spec's list properties return.
+    explicit StationGps(const StationGpsMember& member) : member_(member) {}
+    // A fresh copy of course n's list (1 ... 3): each read of a list property builds a new one.
     std::vector<TargetGPS> targetList(int course) const;
 
 private:
     float AngleFromCoordinate(float lat1, float long1, float lat2, float long2) const {
         return geo::AngleFromCoordinate(lat1, long1, lat2, long2);
     }
-    const StationGpsSpec& spec_;
+    const StationGpsMember& member_;
     Ref<GpsCalc> gpsCalc;
     double targetLat = 0;
     double targetLon = 0;

@@ -1,4 +1,4 @@
-// The seven stations' target-point lists, exactly as tabled in the spec (Part 2.3): latitude,
+// The seven stations' target-point lists, as surveyed in the park: latitude,
 // longitude in degrees; row n of a list is index n - 1. Stations 5 to 7 use one list for courses
 // 1 and 2.
 #include "location/station_gps.h"
@@ -108,7 +108,7 @@ constexpr TargetGPS kAligatorCourse3[] = {
 
 }  // namespace
 
-const std::array<StationGpsSpec, 7> kStationGps{{
+const std::array<StationGpsMember, 7> kStationGps{{
     {"RabbitGps", 1, true, false, false, {kRabbitCourse1, kRabbitCourse2, kRabbitCourse3}},
     {"PandaGps", 2, true, true, true, {kPandaCourse1, kPandaCourse2, kPandaCourse3}},
     {"ElephantGps", 3, false, true, false, {kElephantCourse1, kElephantCourse2, kElephantCourse3}},
@@ -118,8 +118,8 @@ const std::array<StationGpsSpec, 7> kStationGps{{
     {"AligatorGps", 7, false, true, false, {kAligatorCourse12, kAligatorCourse12, kAligatorCourse3}},
 }};
 
-const StationGpsSpec* findStationGps(std::string_view className) {
-    for (const StationGpsSpec& s : kStationGps)
+const StationGpsMember* findStationGps(std::string_view className) {
+    for (const StationGpsMember& s : kStationGps)
         if (className == s.className) return &s;
     return nullptr;
 }

@@ -17,7 +17,7 @@ void registerShellClasses(ClassRegistry& r) {
     r.add<LoadManager>("LoadManager");
     r.add<SoundManager>("SoundManager");
     r.add<Title>("Title");
-    // Part 1.2: stage map and progression.
+    // Stage map and progression.
     r.add<StageManager>("StageManager");
     r.add<MoveGuide>("MoveGuide");
     r.add<LoadIndex>("LoadIndex");
@@ -26,14 +26,14 @@ void registerShellClasses(ClassRegistry& r) {
     r.add<ClearCheck>("ClearCheck");
     r.add<StageController>("StageController");
     r.add<Curtain>("Curtain");
-    // Part 1.3: mode select, course choice, warnings and connectivity.
+    // Mode select, course choice, warnings and connectivity.
     r.add<NetCheck>("NetCheck");
     r.add<ARTest>("ARTest");
     r.add<ARWaring>("ARWaring");
     r.add<BtnManager>("BtnManager");
     r.add<Waring>("Waring");
     r.add<Internet>("Internet");
-    // Part 1.6: AR view utilities and display setup.
+    // AR view utilities and display setup.
     r.add<ARcamera>("ARcamera");
     r.add<ARbackButton>("ARbackButton");
     r.add<GameMaterialController>("GameMaterialController");

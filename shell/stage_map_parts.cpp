@@ -16,7 +16,7 @@ namespace zt {
 // ---------------------------------------------------------------- course guide
 
 // The pictures follow the course-guide flags, which are named after course flags: the button
-// "Num.1" sets mgNum3, whose picture is guide1 (Part 1.3's table).
+// "Num.1" sets mgNum3, whose picture is guide1.
 void MoveGuide::update() {
     LoadManager* lm = LoadManager::Ins();
     if (!lm) return;

@@ -33,7 +33,7 @@ public:
 // Four pictures chosen by four buttons: the chosen one moves under the visible parent.
 class IndexWindow : public Behaviour {
 public:
-    Ref<SceneObject> parnet;  // the visible parent; spelled so in the spec
+    Ref<SceneObject> parnet;  // the visible parent (the name is spelled so)
     Ref<SceneObject> window;  // the parking parent
     std::vector<Ref<SceneObject>> imageList;
     Ref<SceneObject> image1, image2, image3, image4;

@@ -14,7 +14,7 @@ sys.path.insert(0, os.path.dirname(__file__))
 from scenelib import (CONTENT, block, button, canvas, click, dialogue_panel, dumps, flowchart, image,  # noqa: E402
                       label_button, obj, say, text, write_scene)
 
-# Station, guidance class (Part 2.3), animal as written in scene and file names, Korean name,
+# Station, guidance class, animal as written in scene and file names, Korean name,
 # whether the class has OffGps, and two lines of hints the guide gives on the way.
 STATIONS = [
     (1, "RabbitGps", "Rabbit", "토끼", False,
@@ -27,7 +27,7 @@ STATIONS = [
      ["호랑이의 줄무늬는 사람의 지문처럼 모두 달라요.", "낮에는 그늘에서 쉬고 있을지도 몰라요."]),
     (5, "GorillaGps", "Gorilla", "고릴라", True,
      ["고릴라는 가슴을 두드려 자기 기분을 알려요.", "가족과 함께 지내는 고릴라를 찾아보세요."]),
-    (6, "GiraffeGps", "Giraffe", "갈매기", True,
+    (6, "GiraffeGps", "Seagull", "갈매기", True,
      ["갈매기는 바닷가에서 날개를 활짝 펴고 바람을 타요.", "목이 긴 기린 친구도 근처에 살고 있어요."]),
     (7, "AligatorGps", "Alligator", "악어", True,
      ["악어는 물속에서 눈과 코만 내밀고 숨어 있어요.", "물가에 가까이 가지 말고 울타리 밖에서 살펴봐요."]),

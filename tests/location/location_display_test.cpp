@@ -1,4 +1,4 @@
-// Part 2.2: the standalone location display — the start-up sequence's status line, the fix, the
+// The standalone location display — the start-up sequence's status line, the fix, the
 // coordinates text and the distance display with its needle and alarm.
 #include <gtest/gtest.h>
 
@@ -55,16 +55,20 @@ TEST_F(Display, TimesOutAfterTwentyOneSecondWaits) {
     EXPECT_EQ(w.count(Event::Log, "Timed out"), 1u);
 }
 
-TEST_F(Display, ReportsAFailedServiceAndStaysSilentWhenItRuns) {
+TEST_F(Display, ReportsAFailedService) {
     w.location.failNextStart = true;
     open();
     w.frames(1);
     EXPECT_EQ(text("Status"), "Unable to determin device location");
-    test::CourseWorld ok;
-    ok.location.report(35.1, 129.1);
-    ok.openCourse({{"d", kDisplay}});
-    ok.frames(1);
-    EXPECT_EQ(ok.find("Status")->get<Text>()->text, "");
+    EXPECT_EQ(w.count(Event::Log, "Unable to determin device location"), 1u);
+}
+
+TEST_F(Display, StaysSilentWhenTheServiceRuns) {
+    w.location.report(35.1, 129.1);
+    open();
+    w.frames(1);
+    EXPECT_EQ(w.location.status(), LocationStatus::Running);
+    EXPECT_EQ(text("Status"), "");
 }
 
 TEST_F(Display, CopiesTheFixAndPrintsIt) {

@@ -1,4 +1,4 @@
-// Part 2.3: the station guidance family — target lists, target choice, distance line, target
+// The station guidance family — target lists, target choice, distance line, target
 // texts, needle easing, the inclusive radius, the alarm period and its pause outside.
 #include <gtest/gtest.h>
 
@@ -59,7 +59,7 @@ TEST(GuidanceTable, MembersHaveTheTabledListsOperationsAndFieldOrder) {
     registerGameClasses(r);
     const int counts[7][3] = {{4, 7, 4}, {4, 6, 3}, {4, 6, 3}, {4, 6, 7}, {6, 6, 7}, {6, 6, 7}, {6, 6, 5}};
     for (int i = 0; i < 7; ++i) {
-        const StationGpsSpec& s = kStationGps[i];
+        const StationGpsMember& s = kStationGps[i];
         EXPECT_EQ(s.station, i + 1);
         for (int c = 0; c < 3; ++c) EXPECT_EQ(s.list[c].size(), static_cast<size_t>(counts[i][c])) << s.className;
         const ClassInfoBase* info = r.find(s.className);

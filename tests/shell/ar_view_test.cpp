@@ -1,4 +1,4 @@
-// Part 1.6: the AR camera switch and its front-ends, the target hold timer, the resolution and
+// The AR camera switch and its front-ends, the target hold timer, the resolution and
 // the frame-time overlay.
 #include <gtest/gtest.h>
 

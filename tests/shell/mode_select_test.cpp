@@ -1,4 +1,4 @@
-// Part 1.3: mode select and its connectivity probe, the AR trial and warning, course choice, the
+// Mode select and its connectivity probe, the AR trial and warning, course choice, the
 // Mission Mode warning sequence and the network indicator.
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-// Part 1.2: the stage map's locks, display, selection, start, jump prompt and reset, and the
+// The stage map's locks, display, selection, start, jump prompt and reset, and the
 // small behaviours around it.
 #include <gtest/gtest.h>
 
