@@ -10,6 +10,7 @@ The generated JSON is committed; edit this script, not the files, and run it aga
 import os
 import sys
 
+sys.dont_write_bytecode = True  # keep the content folder free of caches
 sys.path.insert(0, os.path.dirname(__file__))
 from scenelib import (CONTENT, block, button, canvas, click, dialogue_panel, dumps, flowchart, image,  # noqa: E402
                       label_button, obj, say, text, write_scene)

@@ -93,8 +93,7 @@ TEST(GuidanceTable, ListsHoldTheSpecsPointsInOrder) {
 
 TEST_F(Guidance, TheLaterSetFlagWinsButEverySetFlagDraws) {
     StationGps& g = open("ElephantGps", false, true, true);
-    int first = random.range(0, 6);  // list 2 draws first
-    (void)first;
+    random.range(0, 6);  // list 2 draws first, then list 3 overrides it
     int index = random.range(0, 3);
     EXPECT_EQ(g.target().targetLat, ElephantGps().targetList3()[index].targetLat);
     EXPECT_EQ(g.target().targetLon, ElephantGps().targetList3()[index].targetLon);
