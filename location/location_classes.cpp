@@ -1,8 +1,25 @@
 #include "location/gps_calc.h"
+#include "location/location_display.h"
+#include "location/station_gps.h"
 #include "platform/engine/reflect.h"
 
 namespace zt {
 
-void registerLocationClasses(ClassRegistry& r) { r.add<GpsCalc>("GpsCalc"); }
+void registerLocationClasses(ClassRegistry& r) {
+    r.add<GpsCalc>("GpsCalc");
+    // The standalone location display.
+    r.add<GPS>("GPS");
+    r.add<UpdateGPSText>("UpdateGPSText");
+    r.add<GoalGPS>("GoalGPS");
+    r.add<DistanceUpdate>("DistanceUpdate");
+    // The station guidance family: one implementation, one table of members.
+    r.add<RabbitGps, StationGps>("RabbitGps");
+    r.add<PandaGps, StationGps>("PandaGps");
+    r.add<ElephantGps, StationGps>("ElephantGps");
+    r.add<TigerGps, StationGps>("TigerGps");
+    r.add<GorillaGps, StationGps>("GorillaGps");
+    r.add<GiraffeGps, StationGps>("GiraffeGps");
+    r.add<AligatorGps, StationGps>("AligatorGps");
+}
 
 }  // namespace zt

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "platform/content/lint.h"
 #include "tests/support/world.h"
@@ -82,9 +83,16 @@ TEST(ContentLint, FindsMissingSoundsBlocksAndUnusedClasses) {
             {"block": "Missing"}]}]}]})"}});
     auto problems = lintContent(w.classes, *w.content);
     std::vector<std::string> want = {"title.json: object 'B': Button.onClick[1]: no sound named 'Clack'",
-                                     "title.json: object 'B': Button.onClick[2]: block 'Missing' does not exist",
-                                     "class Title is used by no scene"};
-    EXPECT_EQ(problems, want);
+                                     "title.json: object 'B': Button.onClick[2]: block 'Missing' does not exist"};
+    ASSERT_GE(problems.size(), want.size());
+    EXPECT_EQ(std::vector<std::string>(problems.begin(), problems.begin() + 2), want);
+    // Every other game class is unused by this one scene; the play state and sound player are used.
+    std::set<std::string> unused(problems.begin() + 2, problems.end());
+    EXPECT_TRUE(unused.count("class Title is used by no scene"));
+    EXPECT_FALSE(unused.count("class LoadManager is used by no scene"));
+    EXPECT_FALSE(unused.count("class SoundManager is used by no scene"));
+    for (auto& p : unused)
+        EXPECT_TRUE(p.rfind("class ", 0) == 0 && p.find(" is used by no scene") != std::string::npos) << p;
 }
 
 TEST(ContentLint, TheShippedContentIsSound) {

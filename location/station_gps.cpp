@@ -1,0 +1,106 @@
+#include "location/station_gps.h"
+
+#include "location/number_text.h"
+#include "platform/engine/field_codecs.h"
+#include "platform/services/location.h"
+#include "shell/content_check.h"
+#include "shell/load_manager.h"
+#include "shell/scene_helpers.h"
+
+namespace zt {
+
+std::vector<TargetGPS> StationGps::targetList(int course) const {
+    const std::span<const TargetGPS> list = member_.list[course - 1];
+    return {list.begin(), list.end()};
+}
+
+void StationGps::start() {
+    gpsCalc.reset(object().get<GpsCalc>());
+    LoadManager* lm = LoadManager::Ins();
+    if (!lm) return;
+    lm->gpsOn = true;
+    // A later set flag overrides an earlier one, but every set flag draws its index.
+    const bool courses[3] = {lm->num1, lm->num2, lm->num3};
+    for (int course = 1; course <= 3; ++course) {
+        if (!courses[course - 1]) continue;
+        const std::vector<TargetGPS> list = targetList(course);
+        const TargetGPS& point = list[engine().random().range(0, static_cast<int>(list.size()))];
+        targetLat = point.targetLat;
+        targetLon = point.targetLon;
+    }
+}
+
+void StationGps::UpdateGps() {
+    LoadManager* lm = LoadManager::Ins();
+    if (!lm || !gpsCalc) return;
+    const float dt = engine().deltaTime();
+    char buf[48];
+
+    // Target first, device second.
+    const double d = gpsCalc->distance(targetLat, targetLon, lm->myLat, lm->myLon);
+    if (Text* t = meterText.get()) {
+        int n = numtext::wholeMetres(buf, sizeof buf, d);
+        n += std::snprintf(buf + n, sizeof buf - static_cast<size_t>(n), "%s", kMetres);
+        numtext::assign(t->text, buf, n);
+    }
+    if (Text* t = lat.get()) numtext::assign(t->text, buf, numtext::general(buf, sizeof buf, targetLat));
+    if (Text* t = lon.get()) numtext::assign(t->text, buf, numtext::general(buf, sizeof buf, targetLon));
+
+    // The needle: the bearing seen from the device, turned by the heading the device faces.
+    if (SceneObject* needle = compass.get()) {
+        const float a = AngleFromCoordinate(static_cast<float>(lm->myLat), static_cast<float>(lm->myLon),
+                                            static_cast<float>(targetLat), static_cast<float>(targetLon));
+        const Compass* c = engine().services().compass;
+        const float heading = c ? c->magneticHeading() : 0.0f;
+        const Quat wanted = Quat::fromEuler({0, 0, a + heading});
+        needle->setLocalRotation(slerp(needle->local().rotation, wanted, clamp01(kNeedleRate * dt)));
+    }
+
+    // Inclusive at both ends; a distance that is not a number is never inside.
+    const double radius = lm->myDis;
+    const double negRadius = -lm->myDis;  // negated in single precision
+    if (d <= radius && d >= negRadius) {
+        setShown(serachText, false);
+        setShown(serachBtn, true);
+        playTime -= dt;
+        if (playTime <= 0) {
+            engine().vibrate();
+            if (AudioSource* a = alarm.get()) a->Play();
+            playTime = resetTime;
+        }
+    } else {
+        // The count-down pauses outside the radius.
+        if (AudioSource* a = alarm.get()) a->Stop();
+        setShown(serachText, true);
+        setShown(serachBtn, false);
+    }
+}
+
+void StationGps::OffGps() {
+    if (LoadManager* lm = LoadManager::Ins()) lm->gpsOn = false;
+}
+
+bool StationGps::checkContent(std::string& err) const {
+    if (!object().get<GpsCalc>()) return err = "gpsCalc (needs a GpsCalc on the same object)", false;
+    return check::wired(meterText, "meterText", err) && check::wired(compass, "compass", err) &&
+           check::wired(serachBtn, "serachBtn", err) && check::wired(serachText, "serachText", err) &&
+           check::wired(alarm, "alarm", err) && check::wired(lat, "lat", err) && check::wired(lon, "lon", err) &&
+           check::notNegative(playTime, "playTime", err) && check::positive(resetTime, "resetTime", err);
+}
+
+// One table for the family; the member's entry decides its field order and whether it has
+// OffGps (the registry names the table before describing it).
+void StationGps::describe(ClassInfo<StationGps>& c) {
+    const StationGpsMember* s = findStationGps(c.name);
+    const bool latLonFirst = s && s->latLonAfterCalc;
+    if (latLonFirst) c.field("lat", &StationGps::lat).field("lon", &StationGps::lon);
+    c.field("meterText", &StationGps::meterText).field("compass", &StationGps::compass);
+    c.field("serachBtn", &StationGps::serachBtn).field("serachText", &StationGps::serachText);
+    c.field("alarm", &StationGps::alarm);
+    c.field("playTime", &StationGps::playTime).field("resetTime", &StationGps::resetTime);
+    if (!latLonFirst) c.field("lat", &StationGps::lat).field("lon", &StationGps::lon);
+    c.op("UpdateGps", &StationGps::UpdateGps);
+    if (!s || s->hasOffGps) c.op("OffGps", &StationGps::OffGps);
+}
+
+}  // namespace zt
