@@ -17,9 +17,9 @@ public:
     // The probe: one request in flight at most; the next starts this long after the previous
     // one completed, and the offline panel follows the latest completed probe.
     static constexpr double kProbeGap = 3.0;
-    // Setting "probeUrl": the public page the probe asks for.
+    // Setting "probeUrl": the public page the probe asks for (by default one on the game's server).
     static constexpr const char* kProbeSetting = "probeUrl";
-    static constexpr const char* kDefaultProbeUrl = "https://connectivitycheck.gstatic.com/generate_204";
+    static constexpr const char* kDefaultProbeUrl = "https://zootrail.example/ping";
 
     void Btn(SceneObject* button);
     void ARMode();

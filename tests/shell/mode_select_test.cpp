@@ -31,7 +31,7 @@ protected:
     size_t probesSent() {
         size_t n = 0;
         for (auto& u : w.http.sent())
-            n += u.find("generate_204") != std::string::npos || u.find("probe.test") != std::string::npos;
+            n += u.find("zootrail.example/ping") != std::string::npos || u.find("probe.test") != std::string::npos;
         return n;
     }
     test::CourseWorld w;
@@ -48,7 +48,7 @@ TEST_F(ModeSelect, AtMostOneProbeIsInFlight) {
 TEST_F(ModeSelect, TheNextProbeStartsAFewSecondsAfterThePreviousCompleted) {
     open();
     w.frames(1);
-    w.http.script(HttpMethod::Get, "generate_204", true, "");
+    w.http.script(HttpMethod::Get, "/ping", true, "");
     w.frames(1);
     EXPECT_TRUE(w.shown("Off"));
     EXPECT_EQ(probesSent(), 1u);
@@ -57,7 +57,7 @@ TEST_F(ModeSelect, TheNextProbeStartsAFewSecondsAfterThePreviousCompleted) {
     w.frames(1);
     EXPECT_EQ(probesSent(), 2u);
     // The panel follows the latest completed probe.
-    w.http.script(HttpMethod::Get, "generate_204", false, "");
+    w.http.script(HttpMethod::Get, "/ping", false, "");
     w.frames(1);
     EXPECT_FALSE(w.shown("Off"));
     EXPECT_TRUE(w.shown("On"));  // the online panel is not driven by mode select
@@ -83,7 +83,7 @@ TEST_F(ModeSelect, ProbingStopsWhileHiddenAndResumesWhenShownAgain) {
     open();
     w.frames(1);
     w.find("Net")->setActive(false);
-    w.http.script(HttpMethod::Get, "generate_204", true, "");
+    w.http.script(HttpMethod::Get, "/ping", true, "");
     w.frames(200);
     EXPECT_FALSE(w.shown("Off"));
     w.find("Net")->setActive(true);
