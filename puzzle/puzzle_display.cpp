@@ -41,10 +41,9 @@ void ST_PuzzleDisplay::CreatePuzzleTiles() {
     const float spread = SeperationBetweenTiles + 10;
     for (int row = Height - 1; row >= 0; --row) {
         for (int col = 0; col < Width; ++col) {
-            Position = {((static_cast<float>(col) + 0.5f) * Scale.x - static_cast<float>(Width) * 0.5f * Scale.x) * spread,
-                        0,
-                        ((static_cast<float>(row) + 0.5f) * Scale.z - Scale.z * (static_cast<float>(Height) * 0.5f)) *
-                            spread};
+            Position = {
+                ((static_cast<float>(col) + 0.5f) * Scale.x - static_cast<float>(Width) * 0.5f * Scale.x) * spread, 0,
+                ((static_cast<float>(row) + 0.5f) * Scale.z - Scale.z * (static_cast<float>(Height) * 0.5f)) * spread};
             SceneObject* o = engine().instantiate(*Tile, nullptr);
             if (!o) continue;
             o->setName("Tile_" + std::to_string(col) + "_" + std::to_string(row));

@@ -13,68 +13,126 @@ namespace {
 using A = EncounterAction;
 using T = EncounterTraits;
 
-const EncounterTraits kRabbit{
-    2, keys::kRabbitClear, "Rabbit", nullptr, T::HoldRabbitOn, true, false, true,
-    {{"Gromming Btn", false, A::Trigger, "isGromming", A::NoFood, nullptr},
-     {"Dig Btn", false, A::Trigger, "isDig", A::NoFood, nullptr},
-     {"Eat Btn", false, A::Trigger, "isEat", A::Carrot, "CarrotOff"}},
-    {"anim", "flowchart", "quizUi", "clearBtn", "text1", "text2", "rabbitBg", "rabbitOn", "carrot", "effect",
-     "arWaring"}};
+const EncounterTraits kRabbit{.answers = 2,
+                              .clearKey = keys::kRabbitClear,
+                              .oxMusic = "Rabbit",
+                              .sleepPicture = nullptr,
+                              .hold = T::HoldRabbitOn,
+                              .showsArWarning = true,
+                              .seagull = false,
+                              .entersOxQuiz = true,
+                              .actions = {{"Gromming Btn", false, A::Trigger, "isGromming", A::NoFood, nullptr},
+                                          {"Dig Btn", false, A::Trigger, "isDig", A::NoFood, nullptr},
+                                          {"Eat Btn", false, A::Trigger, "isEat", A::Carrot, "CarrotOff"}},
+                              .fields = {"anim", "flowchart", "quizUi", "clearBtn", "text1", "text2", "rabbitBg",
+                                         "rabbitOn", "carrot", "effect", "arWaring"}};
 
 const EncounterTraits kPanda{
-    2, keys::kPandaClear, "Panda", "BtnImg/PandaSleep", T::HoldSelf, true, false, false,
-    {{"Hello Btn", false, A::Trigger, "isHello", A::NoFood, nullptr},
-     {"Sleep Btn", false, A::ToggleSleep, "isSleep", A::NoFood, nullptr},
-     {"Roar Btn", false, A::Trigger, "isRoar", A::NoFood, "Roar Snd"}},
-    {"anim", "flowchart", "scroll", "quizUi", "clearBtn", "text1", "text2", "eatBtn", "roarBtn", "sleepBtnImg", "pBtn",
-     "nBtn", "sleep", "rabbitBg", "rabbitOn", "effect", "roar", "arWaring"}};
+    .answers = 2,
+    .clearKey = keys::kPandaClear,
+    .oxMusic = "Panda",
+    .sleepPicture = "BtnImg/PandaSleep",
+    .hold = T::HoldSelf,
+    .showsArWarning = true,
+    .seagull = false,
+    .entersOxQuiz = false,
+    .actions = {{"Hello Btn", false, A::Trigger, "isHello", A::NoFood, nullptr},
+                {"Sleep Btn", false, A::ToggleSleep, "isSleep", A::NoFood, nullptr},
+                {"Roar Btn", false, A::Trigger, "isRoar", A::NoFood, "Roar Snd"}},
+    .fields = {"anim", "flowchart", "scroll", "quizUi", "clearBtn", "text1", "text2", "eatBtn", "roarBtn",
+               "sleepBtnImg", "pBtn", "nBtn", "sleep", "rabbitBg", "rabbitOn", "effect", "roar", "arWaring"}};
 
 const EncounterTraits kElephant{
-    3, keys::kElephantClear, "Elephant", "BtnImg/ESleep", T::HoldSelf, true, false, false,
-    {{"Dig Btn", true, A::Trigger, "isAttack", A::NoFood, "AttackAnim"},
-     {"Water Btn", true, A::Trigger, "isRoar", A::NoFood, "AttackAnim"},
-     {"Sleep Btn", false, A::ToggleSleep, "isDead", A::NoFood, nullptr}},
-    {"anim", "flowchart", "scroll", "quizUi", "clearBtn", "text1", "text2", "text3", "eatBtn", "roarBtn",
-     "sleepBtnImg", "pBtn", "nBtn", "sleep", "rabbitBg", "rabbitOn", "effect", "arWaring"}};
+    .answers = 3,
+    .clearKey = keys::kElephantClear,
+    .oxMusic = "Elephant",
+    .sleepPicture = "BtnImg/ESleep",
+    .hold = T::HoldSelf,
+    .showsArWarning = true,
+    .seagull = false,
+    .entersOxQuiz = false,
+    .actions = {{"Dig Btn", true, A::Trigger, "isAttack", A::NoFood, "AttackAnim"},
+                {"Water Btn", true, A::Trigger, "isRoar", A::NoFood, "AttackAnim"},
+                {"Sleep Btn", false, A::ToggleSleep, "isDead", A::NoFood, nullptr}},
+    .fields = {"anim", "flowchart", "scroll", "quizUi", "clearBtn", "text1", "text2", "text3", "eatBtn", "roarBtn",
+               "sleepBtnImg", "pBtn", "nBtn", "sleep", "rabbitBg", "rabbitOn", "effect", "arWaring"}};
 
+// The tiger lets go of its guard by itself, one second after an action.
 const EncounterTraits kTiger{
-    3, keys::kTigerClear, "Tiger", "BtnImg/TigerSleep", T::HoldTiger, true, false, false,
-    {{"Eat Btn", true, A::Trigger, "isEat", A::Meat, "MeatOff", 1.0f},
-     {"Roar Btn", true, A::Trigger, "isRoar", A::NoFood, "Roar Snd", 1.0f},
-     {"Sleep Btn", false, A::ToggleSleep, "isSleep", A::NoFood, nullptr}},
-    {"anim", "flowchart", "scroll", "quizUi", "clearBtn", "text1", "text2", "text3", "eatBtn", "roarBtn",
-     "sleepBtnImg", "pBtn", "nBtn", "attack", "sleep", "rabbitBg", "rabbitOn", "effect", "meat", "tiger",
-     "arWaring"}};
+    .answers = 3,
+    .clearKey = keys::kTigerClear,
+    .oxMusic = "Tiger",
+    .sleepPicture = "BtnImg/TigerSleep",
+    .hold = T::HoldTiger,
+    .showsArWarning = true,
+    .seagull = false,
+    .entersOxQuiz = false,
+    .actions = {{"Eat Btn", true, A::Trigger, "isEat", A::Meat, "MeatOff", 1.0f},
+                {"Roar Btn", true, A::Trigger, "isRoar", A::NoFood, "Roar Snd", 1.0f},
+                {"Sleep Btn", false, A::ToggleSleep, "isSleep", A::NoFood, nullptr}},
+    .fields = {"anim",  "flowchart", "scroll",   "quizUi",      "clearBtn", "text1", "text2",
+               "text3", "eatBtn",    "roarBtn",  "sleepBtnImg", "pBtn",     "nBtn",  "attack",
+               "sleep", "rabbitBg",  "rabbitOn", "effect",      "meat",     "tiger", "arWaring"}};
 
 const EncounterTraits kGorilla{
-    3, keys::kGorillaClear, "Gorila", "BtnImg/GorillaSleep", T::HoldSelf, true, false, false,
-    {{"Hi-Five Btn", true, A::Trigger, "isAttacking", A::NoFood, "AttackBool"},
-     {"Chest-Hit Btn", true, A::Trigger, "isChestHit", A::NoFood, "AttackBool"},
-     {"Sleep Btn", false, A::ToggleSleep, "isDead", A::NoFood, nullptr}},
-    {"anim", "flowchart", "scroll", "quizUi", "clearBtn", "text1", "text2", "text3", "eatBtn", "roarBtn",
-     "sleepBtnImg", "pBtn", "nBtn", "sleep", "rabbitBg", "rabbitOn", "effect", "arWaring"}};
+    .answers = 3,
+    .clearKey = keys::kGorillaClear,
+    .oxMusic = "Gorila",
+    .sleepPicture = "BtnImg/GorillaSleep",
+    .hold = T::HoldSelf,
+    .showsArWarning = true,
+    .seagull = false,
+    .entersOxQuiz = false,
+    .actions = {{"Hi-Five Btn", true, A::Trigger, "isAttacking", A::NoFood, "AttackBool"},
+                {"Chest-Hit Btn", true, A::Trigger, "isChestHit", A::NoFood, "AttackBool"},
+                {"Sleep Btn", false, A::ToggleSleep, "isDead", A::NoFood, nullptr}},
+    .fields = {"anim", "flowchart", "scroll", "quizUi", "clearBtn", "text1", "text2", "text3", "eatBtn", "roarBtn",
+               "sleepBtnImg", "pBtn", "nBtn", "sleep", "rabbitBg", "rabbitOn", "effect", "arWaring"}};
 
-// The seagull's O/X entry stops the music its station actually plays (the sixth stage's).
+// The seagull's actions follow their own rules (flying, eating in flight); its O/X entry stops
+// the music its station actually plays, the sixth stage's.
 const EncounterTraits kSeagul{
-    3, keys::kSeagulClear, "Giraffe", "BtnImg/SeagulSleep", T::HoldNothing, true, true, false,
-    {},
-    {"anim", "flowchart", "scroll", "quizUi", "clearBtn", "text1", "text2", "text3", "eatBtn", "flyBtn", "flyBtnImg",
-     "sleepBtnImg", "pBtn", "nBtn", "fly", "sleep", "flyDead", "eat", "rabbitBg", "rabbitOn", "effect",
-     "arWaring"}};
+    .answers = 3,
+    .clearKey = keys::kSeagulClear,
+    .oxMusic = "Giraffe",
+    .sleepPicture = "BtnImg/SeagulSleep",
+    .hold = T::HoldNothing,
+    .showsArWarning = true,
+    .seagull = true,
+    .entersOxQuiz = false,
+    .actions = {},
+    .fields = {"anim",    "flowchart", "scroll",    "quizUi",      "clearBtn", "text1",   "text2", "text3",
+               "eatBtn",  "flyBtn",    "flyBtnImg", "sleepBtnImg", "pBtn",     "nBtn",    "fly",   "sleep",
+               "flyDead", "eat",       "rabbitBg",  "rabbitOn",    "effect",   "arWaring"}};
 
 const EncounterTraits kAlligator{
-    2, keys::kAlligatorClear, "Aligator", "BtnImg/AligatorSleep", T::HoldRabbitOn, true, false, false,
-    {{"Dig Btn", true, A::Trigger, "isAttacking_2", A::NoFood, "AttackAnim"},
-     {"Sleep Btn", false, A::ToggleSleep, "isDead", A::NoFood, nullptr}},
-    {"anim", "flowchart", "scroll", "quizUi", "clearBtn", "text1", "text2", "eatBtn", "sleepBtnImg", "pBtn", "nBtn",
-     "sleep", "rabbitBg", "rabbitOn", "effect", "arWaring"}};
+    .answers = 2,
+    .clearKey = keys::kAlligatorClear,
+    .oxMusic = "Aligator",
+    .sleepPicture = "BtnImg/AligatorSleep",
+    .hold = T::HoldRabbitOn,
+    .showsArWarning = true,
+    .seagull = false,
+    .entersOxQuiz = false,
+    .actions = {{"Dig Btn", true, A::Trigger, "isAttacking_2", A::NoFood, "AttackAnim"},
+                {"Sleep Btn", false, A::ToggleSleep, "isDead", A::NoFood, nullptr}},
+    .fields = {"anim", "flowchart", "scroll", "quizUi", "clearBtn", "text1", "text2", "eatBtn", "sleepBtnImg", "pBtn",
+               "nBtn", "sleep", "rabbitBg", "rabbitOn", "effect", "arWaring"}};
 
+// Met after the seagull; its key is read only here.
 const EncounterTraits kGiraffe{
-    2, keys::kGiraffeClear, "Giraffe", "BtnImg/GiraffeSleep", T::HoldNothing, false, false, false,
-    {{"Sleep Btn", false, A::ToggleSleep, "isDead", A::NoFood, nullptr},
-     {"Eat Btn", false, A::Trigger, "isEat", A::Tree, "DisTree"}},
-    {"anim", "flowchart", "scroll", "quizUi", "clearBtn", "text1", "text2", "eatBtn", "sleepBtnImg", "pBtn", "nBtn",
-     "sleep", "rabbitBg", "rabbitOn", "effect", "tree"}};
+    .answers = 2,
+    .clearKey = keys::kGiraffeClear,
+    .oxMusic = "Giraffe",
+    .sleepPicture = "BtnImg/GiraffeSleep",
+    .hold = T::HoldNothing,
+    .showsArWarning = false,
+    .seagull = false,
+    .entersOxQuiz = false,
+    .actions = {{"Sleep Btn", false, A::ToggleSleep, "isDead", A::NoFood, nullptr},
+                {"Eat Btn", false, A::Trigger, "isEat", A::Tree, "DisTree"}},
+    .fields = {"anim", "flowchart", "scroll", "quizUi", "clearBtn", "text1", "text2", "eatBtn", "sleepBtnImg", "pBtn",
+               "nBtn", "sleep", "rabbitBg", "rabbitOn", "effect", "tree"}};
 
 const char* const kAnswerButtons[3] = {"Answer Btn 1", "Answer Btn 2", "Answer Btn 3"};
 

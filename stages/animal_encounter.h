@@ -19,8 +19,8 @@ struct EncounterAction {
     enum Kind { Trigger, ToggleSleep } kind;
     const char* param;  // animation parameter
     enum Food { NoFood, Carrot, Meat, Tree } food;
-    const char* block;         // run after the animation starts; null for none
-    float releaseAfter = 0;    // > 0: `AttackBool` is called after this many seconds
+    const char* block;       // run after the animation starts; null for none
+    float releaseAfter = 0;  // > 0: `AttackBool` is called after this many seconds
 };
 
 struct EncounterTraits {
@@ -30,7 +30,7 @@ struct EncounterTraits {
     const char* sleepPicture;  // the sleep button's picture while awake; null: no sleep button
     enum Hold { HoldNothing, HoldRabbitOn, HoldSelf, HoldTiger } hold;
     bool showsArWarning;
-    bool seagull;     // flies and eats in flight (its own action rules)
+    bool seagull;  // flies and eats in flight (its own action rules)
     bool entersOxQuiz;
     std::vector<EncounterAction> actions;
     std::vector<std::string_view> fields;  // the member's public fields, in declared order
@@ -95,15 +95,17 @@ void AnimalEncounter::bindField(ClassInfo<T>& c, std::string_view n) {
         std::string_view name;
         void (*bind)(ClassInfo<T>&);
     };
-#define ZT_FIELD(f) {#f, [](ClassInfo<T>& ci) { ci.field(#f, &A::f); }}
+    // clang-format off
+#define ZT_FIELD(f) Binding{#f, [](ClassInfo<T>& ci) { ci.field(#f, &A::f); }}
     static const Binding table[] = {
-        ZT_FIELD(anim),      ZT_FIELD(flowchart), ZT_FIELD(scroll),  ZT_FIELD(quizUi),   ZT_FIELD(clearBtn),
-        ZT_FIELD(text1),     ZT_FIELD(text2),     ZT_FIELD(text3),   ZT_FIELD(eatBtn),   ZT_FIELD(roarBtn),
-        ZT_FIELD(flyBtn),    ZT_FIELD(flyBtnImg), ZT_FIELD(sleepBtnImg), ZT_FIELD(pBtn), ZT_FIELD(nBtn),
-        ZT_FIELD(attack),    ZT_FIELD(fly),       ZT_FIELD(sleep),   ZT_FIELD(flyDead),  ZT_FIELD(eat),
-        ZT_FIELD(rabbitBg),  ZT_FIELD(rabbitOn),  ZT_FIELD(effect),  ZT_FIELD(carrot),   ZT_FIELD(meat),
-        ZT_FIELD(tiger),     ZT_FIELD(tree),      ZT_FIELD(roar),    ZT_FIELD(arWaring),
+        ZT_FIELD(anim), ZT_FIELD(flowchart), ZT_FIELD(scroll), ZT_FIELD(quizUi), ZT_FIELD(clearBtn),
+        ZT_FIELD(text1), ZT_FIELD(text2), ZT_FIELD(text3), ZT_FIELD(eatBtn), ZT_FIELD(roarBtn),
+        ZT_FIELD(flyBtn), ZT_FIELD(flyBtnImg), ZT_FIELD(sleepBtnImg), ZT_FIELD(pBtn), ZT_FIELD(nBtn),
+        ZT_FIELD(attack), ZT_FIELD(fly), ZT_FIELD(sleep), ZT_FIELD(flyDead), ZT_FIELD(eat),
+        ZT_FIELD(rabbitBg), ZT_FIELD(rabbitOn), ZT_FIELD(effect), ZT_FIELD(carrot), ZT_FIELD(meat),
+        ZT_FIELD(tiger), ZT_FIELD(tree), ZT_FIELD(roar), ZT_FIELD(arWaring),
     };
+    // clang-format on
 #undef ZT_FIELD
     for (auto& b : table)
         if (b.name == n) return b.bind(c);
@@ -130,12 +132,12 @@ void AnimalEncounter::describeEncounter(ClassInfo<T>& c, const EncounterTraits& 
     if (t.entersOxQuiz) c.usesBlock("OX Quiz");
 }
 
-#define ZT_ENCOUNTER_MEMBER(Name)                     \
-    class Name final : public AnimalEncounter {       \
-    public:                                           \
+#define ZT_ENCOUNTER_MEMBER(Name)                       \
+    class Name final : public AnimalEncounter {         \
+    public:                                             \
         static constexpr const char* kTypeName = #Name; \
-        Name();                                       \
-        static void describe(ClassInfo<Name>& c);     \
+        Name();                                         \
+        static void describe(ClassInfo<Name>& c);       \
     }
 
 ZT_ENCOUNTER_MEMBER(RabbitAR);

@@ -8,14 +8,32 @@
 namespace zt {
 namespace {
 
-// Holds at origin, finds the tiger encounter, roar marks the mini-game, fields, event operations.
-const ModelTraits kAnimSup{false, true, false, {"water"}, {"EffectOn", "AttackBool"}};
-const ModelTraits kBearPos{true, false, false, {"roar", "apple"}, {"AppleDisable", "Roar"}};
-const ModelTraits kMoosePos{true, false, false, {"grass"}, {"GrassDisenable"}};
-const ModelTraits kRaccoonPos{true, false, false, {}, {}};
-const ModelTraits kTigerPos{true, false, false, {"roar", "roarEffect", "meat"}, {"Roar", "MeatDisable"}};
-const ModelTraits kRoarArBool{false, false, true, {}, {"Roar"}};
-const ModelTraits kBearPanda{false, false, false, {}, {}};
+const ModelTraits kAnimSup{.holdsAtOrigin = false,
+                           .findsTigerEncounter = true,
+                           .roarMarksMiniGame = false,
+                           .fields = {"water"},
+                           .ops = {"EffectOn", "AttackBool"}};
+const ModelTraits kBearPos{.holdsAtOrigin = true,
+                           .findsTigerEncounter = false,
+                           .roarMarksMiniGame = false,
+                           .fields = {"roar", "apple"},
+                           .ops = {"AppleDisable", "Roar"}};
+const ModelTraits kMoosePos{.holdsAtOrigin = true,
+                            .findsTigerEncounter = false,
+                            .roarMarksMiniGame = false,
+                            .fields = {"grass"},
+                            .ops = {"GrassDisenable"}};
+const ModelTraits kRaccoonPos{
+    .holdsAtOrigin = true, .findsTigerEncounter = false, .roarMarksMiniGame = false, .fields = {}, .ops = {}};
+const ModelTraits kTigerPos{.holdsAtOrigin = true,
+                            .findsTigerEncounter = false,
+                            .roarMarksMiniGame = false,
+                            .fields = {"roar", "roarEffect", "meat"},
+                            .ops = {"Roar", "MeatDisable"}};
+const ModelTraits kRoarArBool{
+    .holdsAtOrigin = false, .findsTigerEncounter = false, .roarMarksMiniGame = true, .fields = {}, .ops = {"Roar"}};
+const ModelTraits kBearPanda{
+    .holdsAtOrigin = false, .findsTigerEncounter = false, .roarMarksMiniGame = false, .fields = {}, .ops = {}};
 
 void show(const Ref<SceneObject>& o, bool on) {
     if (o) o->setActive(on);

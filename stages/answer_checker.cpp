@@ -46,7 +46,8 @@ bool InputFieldAnserChecker::checkContent(std::string& err) const {
                      std::to_string(multiInput.size()) + " fields of multiInput",
                false;
     for (size_t i = 0; i < multiInput.size(); ++i) {
-        if (!multiInput[i]) return err = "multiInput[" + std::to_string(i) + "]: must be wired to an input field", false;
+        if (!multiInput[i])
+            return err = "multiInput[" + std::to_string(i) + "]: must be wired to an input field", false;
         if (!checkAnswers(answerList[i].multiAnswers, "answerList[" + std::to_string(i) + "].multiAnswers", err))
             return false;
     }

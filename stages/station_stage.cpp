@@ -12,15 +12,56 @@ namespace zt {
 namespace {
 
 using S = StageTraits;
-// Station music, clear key, cleared-picture field, sliding puzzle, open button, music ops, extras.
-const StageTraits kRabbit{"Rabbit", keys::kRabbitClear, "rabbitImage", true, false, true, S::PieceListsAndFoodEffect};
-const StageTraits kPanda{"Panda", keys::kPandaClear, "pandaImage", true, true, false, S::NoExtras};
-const StageTraits kElephant{"Elephant", keys::kElephantClear, "ElephantImage", true, false, true, S::FoodEffect};
-const StageTraits kTiger{"Tiger", keys::kTigerClear, "pandaImage", true, true, false, S::NoExtras};
-const StageTraits kGorilla{"Gorila", keys::kGorillaClear, "pandaImage", true, true, false, S::NoExtras};
+const StageTraits kRabbit{.music = "Rabbit",
+                          .clearKey = keys::kRabbitClear,
+                          .clearedPictureField = "rabbitImage",
+                          .findsSlidingPuzzle = true,
+                          .hasOpenButton = false,
+                          .hasMusicOps = true,
+                          .extras = S::PieceListsAndFoodEffect};
+const StageTraits kPanda{.music = "Panda",
+                         .clearKey = keys::kPandaClear,
+                         .clearedPictureField = "pandaImage",
+                         .findsSlidingPuzzle = true,
+                         .hasOpenButton = true,
+                         .hasMusicOps = false,
+                         .extras = S::NoExtras};
+const StageTraits kElephant{.music = "Elephant",
+                            .clearKey = keys::kElephantClear,
+                            .clearedPictureField = "ElephantImage",
+                            .findsSlidingPuzzle = true,
+                            .hasOpenButton = false,
+                            .hasMusicOps = true,
+                            .extras = S::FoodEffect};
+const StageTraits kTiger{.music = "Tiger",
+                         .clearKey = keys::kTigerClear,
+                         .clearedPictureField = "pandaImage",
+                         .findsSlidingPuzzle = true,
+                         .hasOpenButton = true,
+                         .hasMusicOps = false,
+                         .extras = S::NoExtras};
+const StageTraits kGorilla{.music = "Gorila",
+                           .clearKey = keys::kGorillaClear,
+                           .clearedPictureField = "pandaImage",
+                           .findsSlidingPuzzle = true,
+                           .hasOpenButton = true,
+                           .hasMusicOps = false,
+                           .extras = S::NoExtras};
 // The sixth station is the seagull's: its stage plays the giraffe music and reads the seagull's key.
-const StageTraits kGiraffe{"Giraffe", keys::kSeagulClear, "pandaImage", true, true, false, S::NoExtras};
-const StageTraits kAlligator{"Aligator", keys::kAlligatorClear, "rabbitImage", false, false, true, S::FoodEffect};
+const StageTraits kGiraffe{.music = "Giraffe",
+                           .clearKey = keys::kSeagulClear,
+                           .clearedPictureField = "pandaImage",
+                           .findsSlidingPuzzle = true,
+                           .hasOpenButton = true,
+                           .hasMusicOps = false,
+                           .extras = S::NoExtras};
+const StageTraits kAlligator{.music = "Aligator",
+                             .clearKey = keys::kAlligatorClear,
+                             .clearedPictureField = "rabbitImage",
+                             .findsSlidingPuzzle = false,
+                             .hasOpenButton = false,
+                             .hasMusicOps = true,
+                             .extras = S::FoodEffect};
 
 const char* const kCardButtons[4] = {"Card1", "Card2", "Card3", "Card4"};
 const char* const kCardBlocks[4] = {"Card 1", "Card 2", "Card 3", "Card 4"};

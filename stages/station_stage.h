@@ -81,7 +81,8 @@ void StationStage::describeStage(ClassInfo<T>& c, const StageTraits& t) {
     c.field("lc", &StationStage::lc).field("rc", &StationStage::rc);
     if (t.extras == StageTraits::PieceListsAndFoodEffect)
         c.field("posList", &StationStage::posList).field("piceList", &StationStage::piceList);
-    if (t.extras != StageTraits::NoExtras) c.field("effect", &StationStage::effect).field("carrot", &StationStage::carrot);
+    if (t.extras != StageTraits::NoExtras)
+        c.field("effect", &StationStage::effect).field("carrot", &StationStage::carrot);
     if (t.hasOpenButton) c.field("openBtn", &StationStage::openBtn).field("openSnd", &StationStage::openSnd);
     c.field("idleParent", &StationStage::idleParent).field("clickParent", &StationStage::clickParent);
     c.field("card1Go", &StationStage::card1Go).field("card2Go", &StationStage::card2Go);
@@ -106,11 +107,11 @@ void StationStage::describeStage(ClassInfo<T>& c, const StageTraits& t) {
 }
 
 // The seven stations, in course order.
-#define ZT_STAGE_MEMBER(Name)                                                \
-    class Name final : public StationStage {                                 \
-    public:                                                                  \
-        Name();                                                              \
-        static void describe(ClassInfo<Name>& c);                            \
+#define ZT_STAGE_MEMBER(Name)                     \
+    class Name final : public StationStage {      \
+    public:                                       \
+        Name();                                   \
+        static void describe(ClassInfo<Name>& c); \
     }
 
 ZT_STAGE_MEMBER(RabbitStage);

@@ -23,7 +23,7 @@ protected:
             {"name": "Board", "components": [
                 {"type": "ST_PuzzleDisplay", "PuzzleImage": "Puzzle/Photo", "Tile": "Tile", "flowchart": "F",
                  "nextBlock": "Skip", "passButton": "PassBtn", "Width": )" +
-                              std::to_string(width) + R"(, "Height": )" + std::to_string(height) + R"(},
+                          std::to_string(width) + R"(, "Height": )" + std::to_string(height) + R"(},
                 {"type": "PuzzleGameManager", "stp": "Board", "fc": "F"}]}],
             "templates": [{"name": "Tile", "components": [{"type": "ST_PuzzleTile"}, {"type": "Renderer"},
                                                           {"type": "Collider3D"}]}]})"}});

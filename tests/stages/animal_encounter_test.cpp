@@ -22,26 +22,27 @@ std::string encounterScene(const ClassRegistry& classes, const std::string& cls,
         if (n == "attack" || n == "sleep" || n == "fly" || n == "flyDead" || n == "eat") continue;
         wiring += ", \"" + n + "\": \"" + n + "\"";
         if (n == "flowchart") continue;
-        std::string part = n == "anim"                         ? R"({"type": "Animator"})"
-                           : n == "scroll"                     ? R"({"type": "ScrollView"})"
-                           : n == "roar"                       ? R"({"type": "AudioSource"})"
+        std::string part = n == "anim"                              ? R"({"type": "Animator"})"
+                           : n == "scroll"                          ? R"({"type": "ScrollView"})"
+                           : n == "roar"                            ? R"({"type": "AudioSource"})"
                            : n == "sleepBtnImg" || n == "flyBtnImg" ? R"({"type": "Image"})"
-                                                               : "";
+                                                                    : "";
         bool hidden = n == "clearBtn" || n == "rabbitOn" || n.rfind("text", 0) == 0;
-        objects += R"(, {"name": ")" + n + "\"" + (hidden ? R"(, "active": false)" : "") + R"(, "position": [5, 5, 5])" +
-                   (part.empty() ? "" : R"(, "components": [)" + part + "]") + "}";
+        objects += R"(, {"name": ")" + n + "\"" + (hidden ? R"(, "active": false)" : "") +
+                   R"(, "position": [5, 5, 5])" + (part.empty() ? "" : R"(, "components": [)" + part + "]") + "}";
     }
     std::string blocks;
-    for (const char* b : {"Right", "OX Quiz", "CarrotOff", "Roar Snd", "AttackAnim", "MeatOff", "AttackBool", "DisTree"})
+    for (const char* b :
+         {"Right", "OX Quiz", "CarrotOff", "Roar Snd", "AttackAnim", "MeatOff", "AttackBool", "DisTree"})
         blocks += std::string(blocks.empty() ? "" : ",") + R"({"name": ")" + b + R"(", "steps": []})";
     std::string sounds;
     for (const char* s : {"Click", "Rabbit", "Panda", "Elephant", "Tiger", "Gorila", "Giraffe", "Aligator"})
         sounds += std::string(sounds.empty() ? "" : ",") + R"({"name": ")" + s +
                   R"(", "components": [{"type": "AudioSource"}]})";
     std::string buttons;
-    for (const char* b : {"Answer Btn 1", "Answer Btn 2", "Answer Btn 3", "Wrong Btn", "Gromming Btn", "Dig Btn",
-                          "Eat Btn", "Hello Btn", "Sleep Btn", "Roar Btn", "Water Btn", "Hi-Five Btn", "Chest-Hit Btn",
-                          "Fly Btn", "Nothing Btn"})
+    for (const char* b :
+         {"Answer Btn 1", "Answer Btn 2", "Answer Btn 3", "Wrong Btn", "Gromming Btn", "Dig Btn", "Eat Btn",
+          "Hello Btn", "Sleep Btn", "Roar Btn", "Water Btn", "Hi-Five Btn", "Chest-Hit Btn", "Fly Btn", "Nothing Btn"})
         buttons += std::string(buttons.empty() ? "" : ",") + R"({"name": ")" + b + "\"}";
     return R"({"objects": [{"name": "SoundManager", "components": [{"type": "SoundManager"}], "children": [)" + sounds +
            R"(]}, {"name": "flowchart", "components": [{"type": "Flowchart", "blocks": [)" + blocks +
@@ -80,9 +81,9 @@ struct Member {
 };
 
 const Member kMembers[] = {
-    {"RabbitAR", 2, "Rabbit Clear", "Rabbit"},          {"PandaAR", 2, "Panda Clear", "Panda"},
-    {"ElephantAR", 3, "Elephant Clear", "Elephant"},    {"TigerAR", 3, "Tiger Clear", "Tiger"},
-    {"GorillaAR", 3, "Gorilla Clear", "Gorila"},        {"SeagulAR", 3, "Seagul Clear", "Giraffe"},
+    {"RabbitAR", 2, "Rabbit Clear", "Rabbit"},         {"PandaAR", 2, "Panda Clear", "Panda"},
+    {"ElephantAR", 3, "Elephant Clear", "Elephant"},   {"TigerAR", 3, "Tiger Clear", "Tiger"},
+    {"GorillaAR", 3, "Gorilla Clear", "Gorila"},       {"SeagulAR", 3, "Seagul Clear", "Giraffe"},
     {"AlligatorAR", 2, "Alligator Clear", "Aligator"}, {"GiraffeAR", 2, "Giraffe Clear", "Giraffe"},
 };
 
@@ -158,8 +159,12 @@ TEST_F(EncounterTest, HeldObjectStaysAtTheWorldOrigin) {
         test::World fresh;
         fresh.open({{"ar", encounterScene(fresh.classes, c.cls)}});
         fresh.frames(1);
-        if (c.held) EXPECT_EQ(fresh.find(c.held)->worldPosition(), (Vec3{0, 0, 0})) << c.cls;
-        if (!c.held) EXPECT_EQ(fresh.find("Enc")->worldPosition(), (Vec3{3, 4, 5})) << c.cls;
+        if (c.held) {
+            EXPECT_EQ(fresh.find(c.held)->worldPosition(), (Vec3{0, 0, 0})) << c.cls;
+        }
+        if (!c.held) {
+            EXPECT_EQ(fresh.find("Enc")->worldPosition(), (Vec3{3, 4, 5})) << c.cls;
+        }
     }
 }
 
@@ -189,8 +194,12 @@ TEST_F(EncounterTest, ActionsSetTheirParametersAndRunTheirBlocks) {
         t.act(c.button);
         t.act("Nothing Btn");
         EXPECT_EQ(t.anim->triggerCount(c.param), 1) << c.cls << " " << c.button;
-        if (c.block) EXPECT_EQ(t.runs(c.block), 1) << c.cls << " " << c.button;
-        if (c.food) EXPECT_TRUE(t.shown(c.food)) << c.cls;
+        if (c.block) {
+            EXPECT_EQ(t.runs(c.block), 1) << c.cls << " " << c.button;
+        }
+        if (c.food) {
+            EXPECT_TRUE(t.shown(c.food)) << c.cls;
+        }
     }
 }
 
@@ -202,8 +211,9 @@ TEST_F(EncounterTest, GuardedActionsWaitForAttackBool) {
         t.act(button);
         t.w.frames(60);
         t.act(button);
-        EXPECT_EQ(t.anim->state, std::string(cls) == "GorillaAR" ? "isAttacking" : cls[0] == 'E' ? "isAttack"
-                                                                                                  : "isAttacking_2");
+        EXPECT_EQ(t.anim->state, std::string(cls) == "GorillaAR" ? "isAttacking"
+                                 : cls[0] == 'E'                 ? "isAttack"
+                                                                 : "isAttacking_2");
         int before = t.runs(std::string(cls) == "GorillaAR" ? "AttackBool" : "AttackAnim");
         EXPECT_EQ(before, 1) << cls;
         t.enc->AttackBool();
@@ -230,9 +240,9 @@ TEST_F(EncounterTest, SleepHidesTheMembersButtonsAndSwapsThePicture) {
         const char* param;
         const char* picture;
     };
-    for (Case c : {Case{"PandaAR", "isSleep", "BtnImg/PandaSleep"}, Case{"ElephantAR", "isDead", "BtnImg/ESleep"},
-                   Case{"AlligatorAR", "isDead", "BtnImg/AligatorSleep"},
-                   Case{"GiraffeAR", "isDead", "BtnImg/GiraffeSleep"}}) {
+    for (Case c :
+         {Case{"PandaAR", "isSleep", "BtnImg/PandaSleep"}, Case{"ElephantAR", "isDead", "BtnImg/ESleep"},
+          Case{"AlligatorAR", "isDead", "BtnImg/AligatorSleep"}, Case{"GiraffeAR", "isDead", "BtnImg/GiraffeSleep"}}) {
         EncounterScene t;
         t.open(c.cls);
         auto* img = t.w.find("sleepBtnImg")->get<Image>();

@@ -18,7 +18,8 @@ TEST_P(StageContentChecks, BadValueFailsTheLoadNamingFileObjectAndField) {
     test::World w;
     std::string scene = std::string(R"({"objects": [{"name": "F", "components": [{"type": "Flowchart"}]},
         {"name": "In", "components": [{"type": "InputField"}]},
-        {"name": "Q", "components": )") + GetParam().components + R"(}],
+        {"name": "Q", "components": )") +
+                        GetParam().components + R"(}],
         "templates": [{"name": "Tile", "components": [{"type": "ST_PuzzleTile"}]},
                       {"name": "Plain", "components": [{"type": "Renderer"}]}]})";
     w.open({{"title", R"({"objects": []})"}, {"bad", scene}});

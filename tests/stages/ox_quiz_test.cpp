@@ -19,7 +19,7 @@ protected:
             blocks += std::string(blocks.empty() ? "" : ",") + R"({"name": ")" + b + R"(", "steps": [{"wait": 0.5}]})";
         w.open({{"ox", R"({"objects": [
             {"name": "F", "components": [{"type": "Flowchart", "blocks": [)" +
-                              blocks + R"(]}]},
+                           blocks + R"(]}]},
             {"name": "G1", "components": [{"type": "Image"}]}, {"name": "G2", "components": [{"type": "Image"}]},
             {"name": "O", "components": [{"type": "Button"}]}, {"name": "X", "components": [{"type": "Button"}]},
             {"name": "Q", "components": [{"type": "RabbitOXQuiz", "flowchart": "F", "timeGauges": ["G1", "G2"],

@@ -41,13 +41,13 @@ std::string sounds() {
 
 std::string stageScene(const Member& m) {
     std::string blocks;
-    for (const char* b : {"Puzzle Clear", "Run View", "AnimalAnswer", "Fast", "Half Fast", "Half Slow", "Card 1",
-                          "Card 2", "Card 3", "Card 4", "Card 1 Back Block", "Card 2 Back Block", "Card 3 Back Block",
-                          "Card 4 Back Block"})
+    for (const char* b :
+         {"Puzzle Clear", "Run View", "AnimalAnswer", "Fast", "Half Fast", "Half Slow", "Card 1", "Card 2", "Card 3",
+          "Card 4", "Card 1 Back Block", "Card 2 Back Block", "Card 3 Back Block", "Card 4 Back Block"})
         blocks += std::string(blocks.empty() ? "" : ",") + R"({"name": ")" + b + R"(", "steps": []})";
     std::string pieces;
-    for (const char* p : {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16", "17",
-                          "x"})
+    for (const char* p :
+         {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16", "17", "x"})
         pieces += std::string(pieces.empty() ? "" : ",") + R"({"name": ")" + p +
                   R"(", "components": [{"type": "Renderer", "sortingOrder": 5}]})";
     std::string stage = std::string(R"({"type": ")") + m.cls + R"(", "flowchart": "F", ")" + m.pictureField +
@@ -102,7 +102,7 @@ TEST_F(StageTest, PuzzleClearRunsOnceTheFrameAfterTheSixteenthPiece) {
     place("x");
     w.frames(3);
     EXPECT_EQ(runs("Puzzle Clear"), 0);
-    EXPECT_EQ(order("3"), 3);  // ... and goes back twice
+    EXPECT_EQ(order("3"), 3);   // ... and goes back twice
     EXPECT_EQ(order("17"), 4);  // other names only change the draw order
     EXPECT_EQ(order("x"), 4);
     place("16");
