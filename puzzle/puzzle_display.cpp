@@ -7,11 +7,17 @@
 #include "puzzle/puzzle_tile.h"
 
 namespace zt {
+namespace {
+constexpr int kMaxSide = 16;
+}  // namespace
 
 bool ST_PuzzleDisplay::checkContent(std::string& err) const {
     // The cell size and the texture slices divide by the board size.
     if (Width < 1) return err = "Width: must be >= 1", false;
     if (Height < 1) return err = "Height: must be >= 1", false;
+    // A board is cut into Width x Height tiles at once; a mistyped size must not build thousands.
+    if (Width > kMaxSide) return err = "Width: must be <= " + std::to_string(kMaxSide), false;
+    if (Height > kMaxSide) return err = "Height: must be <= " + std::to_string(kMaxSide), false;
     if (!Tile) return err = "Tile: a tile template is required", false;
     bool hasTile = false;
     if (auto it = Tile->object.find("components"); it != Tile->object.end() && it->is_array())

@@ -42,6 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "bad.json: object 'Q': field 'ST_PuzzleDisplay.Width: must be >= 1'"},
         BadValue{R"([{"type": "ST_PuzzleDisplay", "flowchart": "F", "Tile": "Tile", "Height": -2}])",
                  "bad.json: object 'Q': field 'ST_PuzzleDisplay.Height: must be >= 1'"},
+        BadValue{R"([{"type": "ST_PuzzleDisplay", "flowchart": "F", "Tile": "Tile", "Width": 4000}])",
+                 "bad.json: object 'Q': field 'ST_PuzzleDisplay.Width: must be <= 16'"},
         BadValue{R"([{"type": "ST_PuzzleDisplay", "flowchart": "F", "Tile": "Plain"}])",
                  "bad.json: object 'Q': field 'ST_PuzzleDisplay.Tile: the template 'Plain' has no ST_PuzzleTile'"},
         BadValue{R"([{"type": "InputFieldAnserChecker", "_inputField": "In", "answers": []}])",
