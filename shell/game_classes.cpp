@@ -6,11 +6,15 @@ namespace zt {
 
 void registerShellClasses(ClassRegistry& r);
 void registerLocationClasses(ClassRegistry& r);
+void registerStageClasses(ClassRegistry& r);
+void registerPuzzleClasses(ClassRegistry& r);
 
 void registerGameClasses(ClassRegistry& r) {
     registerBuiltIns(r);
     registerShellClasses(r);
     registerLocationClasses(r);
+    registerStageClasses(r);
+    registerPuzzleClasses(r);
 }
 
 }  // namespace zt

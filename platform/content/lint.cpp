@@ -83,6 +83,16 @@ struct SceneCheck {
     }
 };
 
+// Classes named by a scene's templates are used too: their copies are only made at play time.
+void collectTemplateClasses(const nlohmann::json& object, std::set<std::string>& used) {
+    if (!object.is_object()) return;
+    if (auto cs = object.find("components"); cs != object.end() && cs->is_array())
+        for (auto& c : *cs)
+            if (c.is_object() && c.contains("type") && c["type"].is_string()) used.insert(c["type"].get<std::string>());
+    if (auto ch = object.find("children"); ch != object.end() && ch->is_array())
+        for (auto& c : *ch) collectTemplateClasses(c, used);
+}
+
 }  // namespace
 
 std::vector<std::string> lintContent(const ClassRegistry& classes, const ContentLibrary& content) {
@@ -131,6 +141,8 @@ std::vector<std::string> lintContent(const ClassRegistry& classes, const Content
             for (auto* s : sources) check.sounds.insert(s->object().name());
         }
         check.flowchart = e.sceneFlowchart();
+        if (auto t = scene.data.find("templates"); t != scene.data.end() && t->is_array())
+            for (auto& tpl : *t) collectTemplateClasses(tpl, used);
         for (auto* r : e.roots()) {
             if (i != 0 && r->sceneSerial() == 1) continue;  // kept from the title scene
             check.object(*r);

@@ -1,6 +1,7 @@
 // Loading content: faults name the file, the object and the field, and leave nothing behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -82,6 +83,10 @@ TEST(ContentLint, FindsMissingSoundsBlocksAndUnusedClasses) {
             {"call": "SoundManager.Play", "arg": "Click"}, {"call": "SoundManager.Play", "arg": "Clack"},
             {"block": "Missing"}]}]}]})"}});
     auto problems = lintContent(w.classes, *w.content);
+    // This tiny world leaves most of the game's classes unused; only Title's line is checked.
+    std::erase_if(problems, [](const std::string& p) {
+        return p.rfind("class ", 0) == 0 && p != "class Title is used by no scene";
+    });
     std::vector<std::string> want = {"title.json: object 'B': Button.onClick[1]: no sound named 'Clack'",
                                      "title.json: object 'B': Button.onClick[2]: block 'Missing' does not exist"};
     ASSERT_GE(problems.size(), want.size());
@@ -93,6 +98,15 @@ TEST(ContentLint, FindsMissingSoundsBlocksAndUnusedClasses) {
     EXPECT_FALSE(unused.count("class SoundManager is used by no scene"));
     for (auto& p : unused)
         EXPECT_TRUE(p.rfind("class ", 0) == 0 && p.find(" is used by no scene") != std::string::npos) << p;
+}
+
+TEST(ContentLint, AClassNamedOnlyByATemplateCountsAsUsed) {
+    test::World w;
+    w.open({{"title", R"({"objects": [{"name": "A"}],
+        "templates": [{"name": "Copy", "children": [{"name": "Inner", "components": [{"type": "Title"}]}]}]})"}});
+    auto problems = lintContent(w.classes, *w.content);
+    EXPECT_EQ(std::count(problems.begin(), problems.end(), "class Title is used by no scene"), 0);
+    EXPECT_EQ(std::count(problems.begin(), problems.end(), "class LoadManager is used by no scene"), 1);
 }
 
 TEST(ContentLint, TheShippedContentIsSound) {

@@ -1,0 +1,492 @@
+#!/usr/bin/env python3
+"""Writes the station stage scenes, the AR encounter scenes and the O/X quiz scene.
+
+The seven stations' scenes share one layout; this script keeps them alike so that a change of
+layout is made once. Run it from anywhere; it rewrites content/scenes/stage_*.json, ar_*.json and
+ox_quiz.json and adds missing entries to content/scenes.json. The JSON files are committed.
+"""
+import json
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+from stations import GIRAFFE, OX_QUESTIONS, STATIONS  # noqa: E402
+
+CONTENT = os.path.normpath(os.path.join(os.path.dirname(__file__), ".."))
+MAP = "04.Stage_AR"
+
+
+# ---------------------------------------------------------------- building blocks
+
+def obj(name, pos=None, size=None, comps=None, children=None, active=True):
+    o = {"name": name}
+    if not active:
+        o["active"] = False
+    if pos is not None:
+        o["position"] = pos
+    if size is not None:
+        o["size"] = size
+    if comps:
+        o["components"] = comps
+    if children:
+        o["children"] = children
+    return o
+
+
+def text(name, s, pos=(0, 0), size=(640, 80), fs=32, active=True):
+    return obj(name, list(pos), list(size), [{"type": "Text", "text": s, "fontSize": fs}], active=active)
+
+
+def image(name, sprite, pos=(0, 0), size=(720, 1280), active=True, children=None):
+    return obj(name, list(pos), list(size), [{"type": "Image", "sprite": sprite}], children, active)
+
+
+def button(name, label, pos, on_click, size=(220, 90), sprite="BtnImg/Small", active=True, extra=None):
+    comps = [{"type": "Image", "sprite": sprite}] + (extra or []) + [{"type": "Button", "onClick": on_click}]
+    kids = [text("Label", label, size=size, fs=28)] if label else None
+    return obj(name, list(pos), list(size), comps, kids, active)
+
+
+def click():
+    return {"call": "SoundManager.Play", "arg": "Click"}
+
+
+def say(line, who, seconds=2.5):
+    return {"say": line, "who": who, "seconds": seconds}
+
+
+def say_panel():
+    return obj("Say", [0, -470], [680, 240], [
+        {"type": "Image", "sprite": "UI/Dialogue"},
+        {"type": "Button", "onClick": [{"call": "Flowchart.Continue", "on": "Flowchart"}]}],
+        [text("Who", "", (-220, 80), (200, 50), 28), text("Line", "", (0, -10), (640, 160), 30)], active=False)
+
+
+def flowchart(blocks):
+    return obj("Flowchart", comps=[{
+        "type": "Flowchart", "sayPanel": "Canvas/Say", "sayText": "Canvas/Say/Line", "sayName": "Canvas/Say/Who",
+        "blocks": [{"name": n, "steps": s} for n, s in blocks]}])
+
+
+def write(file, comment, objects, templates=None):
+    scene = {"comment": comment, "objects": objects}
+    if templates:
+        scene["templates"] = templates
+    with open(os.path.join(CONTENT, "scenes", file), "w", encoding="utf-8") as f:
+        json.dump(scene, f, ensure_ascii=False, indent=1)
+        f.write("\n")
+
+
+# ---------------------------------------------------------------- stage scenes
+
+OPEN_STATIONS = {"PandaStage", "TigerStage", "GorillaStage", "GiraffeStage"}
+MUSIC_OPS = {"RabbitStage", "ElephantStage", "AlligatorStage"}
+CLEARED_FIELD = {"RabbitStage": "rabbitImage", "AlligatorStage": "rabbitImage", "ElephantStage": "ElephantImage"}
+
+
+def pieces(st):
+    out = []
+    for i in range(16):
+        col, row = i % 4, i // 4
+        out.append(obj(str(i + 1), [-225 + 150 * col, 225 - 150 * row], [140, 140], [
+            {"type": "Renderer", "sprite": "Puzzle/%s_%d" % (st["key"], i + 1), "sortingOrder": 16},
+            {"type": "Button", "onClick": [{"call": st["stage"] + ".PuzzleEND"}]}]))
+    return out
+
+
+def typed_quiz(st):
+    """The elephant asks one typed answer, the tiger a row of two against the quiz timer."""
+    if st["key"] == "Elephant":
+        checker = {"type": "InputFieldAnserChecker", "_flowchart": "Flowchart", "isMulti": False,
+                   "_inputField": "Canvas/Quiz/Answer", "answers": ["코", "trunk"], "isBlock": True,
+                   "completeBlock": "Typed Right", "failed": "Canvas/Quiz/Failed", "StageName": "Stage3"}
+        return obj("Quiz", [0, 0], [680, 900], [{"type": "Image", "sprite": "UI/Panel"}, checker], [
+            text("Question", "코끼리가 물을 빨아올리고 먹이를 집을 때 쓰는 몸의 부분은 무엇일까요?", (0, 300), (640, 160)),
+            obj("Answer", [0, 80], [420, 90], [{"type": "InputField", "placeholder": "정답을 입력하세요"}]),
+            button("Check", "확인", (0, -80), [{"hide": "Canvas/Quiz/Failed"},
+                                               {"call": "InputFieldAnserChecker.AnswerCheck"}]),
+            text("Failed", "다시 생각해 보세요!", (0, -220), active=False)], active=False)
+    checker = {"type": "InputFieldAnserChecker", "_flowchart": "Flowchart", "isMulti": True,
+               "multiInput": ["Canvas/Quiz/Field1", "Canvas/Quiz/Field2"],
+               "answerList": [{"multiAnswers": ["고양이", "cat"]}, {"multiAnswers": ["밤", "night"]}],
+               "isBlock": True, "completeBlock": "Typed Right", "failed": "Canvas/Quiz/Failed", "StageName": "Stage4"}
+    timer = {"type": "Quiz_Timer", "fc": "Flowchart", "SL": "Canvas/Quiz/Timer", "BlockName": "Tiger Hint",
+             "Anim": "Canvas/Quiz/Hourglass"}
+    return obj("Quiz", [0, 0], [680, 900], [{"type": "Image", "sprite": "UI/Panel"}, checker, timer], [
+        text("Question", "호랑이는 ( ① )과 동물이고, 주로 ( ② )에 사냥해요. 빈칸을 채워 보세요.", (0, 320), (640, 160)),
+        obj("Field1", [-150, 120], [260, 90], [{"type": "InputField", "placeholder": "①"}]),
+        obj("Field2", [150, 120], [260, 90], [{"type": "InputField", "placeholder": "②"}]),
+        button("Check", "확인", (0, -40), [{"hide": "Canvas/Quiz/Failed"},
+                                           {"call": "InputFieldAnserChecker.MultiAnswerCheck"}]),
+        text("Failed", "아직 틀린 칸이 있어요!", (0, -160), active=False),
+        obj("Timer", [0, -260], [500, 30], [{"type": "Slider", "value": 1}]),
+        image("Hourglass", "UI/Hourglass", (-290, -260), (50, 50)),
+        text("Hint", "힌트: 호랑이는 커다란 고양이예요. 해가 진 뒤에 움직여요.", (0, -360), (640, 80), 26,
+             active=False)], active=False)
+
+
+def stage_scene(st):
+    cls, key, ko = st["stage"], st["key"], st["ko"]
+    who = ko
+    has_open = cls in OPEN_STATIONS
+    has_slide = key == "Panda"
+    has_quiz = key in ("Elephant", "Tiger")
+    ar_scene = "AR_" + key
+    after_puzzle = [{"show": "Canvas/Gate"}] if has_open else [{"show": "Canvas/Cards"}]
+    stop_music = ({"call": cls + ".StopBgm"} if cls in MUSIC_OPS
+                  else {"call": "SoundManager.Stop", "arg": st["music"]})
+
+    stage = {"type": cls, "flowchart": "Flowchart", CLEARED_FIELD.get(cls, "pandaImage"): "Canvas/Cleared",
+             "lc": "Canvas/CoverL", "rc": "Canvas/CoverR"}
+    if cls == "RabbitStage":
+        stage["posList"] = [[-225 + 150 * (i % 4), 225 - 150 * (i // 4), 0] for i in range(16)]
+        stage["piceList"] = ["Canvas/Puzzle/Pieces/%d" % (i + 1) for i in range(16)]
+    if cls in MUSIC_OPS:
+        stage["effect"] = "Canvas/Effect"
+        stage["carrot"] = "Canvas/Treat"
+    if has_open:
+        stage["openBtn"] = "Canvas/Gate/Open"
+        stage["openSnd"] = "Canvas/Gate/OpenSnd"
+    stage.update({"idleParent": "Canvas/Cards/Idle", "clickParent": "Canvas/Cards/Viewing",
+                  "card1Go": "Canvas/Cards/Idle/Card1", "card2Go": "Canvas/Cards/Idle/Card2",
+                  "card3Go": "Canvas/Cards/Idle/Card3", "card4Go": "Canvas/Cards/Idle/Card4",
+                  "runArWaring": "Canvas/ArWarning", "answerArWaring": "Canvas/AnswerPanel"})
+
+    blocks = []
+    if has_slide:
+        blocks.append(("Puzzle Clear", [say("그림 완성! 이번에는 조각을 밀어서 판다 사진을 맞춰 볼까요?", who),
+                                        {"hide": "Canvas/Puzzle"}, {"show": "Canvas/SlideInfo"},
+                                        {"show": "Stage/SlidingPuzzle"}, {"call": "ST_PuzzleDisplay.JP"}]))
+        done = [{"hide": "Stage/SlidingPuzzle"}, {"hide": "Canvas/SlideInfo"}, {"show": "Canvas/Gate"}]
+        blocks.append(("Clear", [say("밀기 퍼즐 완성! 판다가 아주 좋아해요.", who)] + done))
+        blocks.append(("Pass Slide", [say("밀기 퍼즐은 다음에 다시 도전해요.", who)] + done))
+    else:
+        blocks.append(("Puzzle Clear", [say("그림 완성! %s 친구를 만나러 가 볼까요?" % ko, who),
+                                        {"hide": "Canvas/Puzzle"}] + after_puzzle))
+    if has_open:
+        for name, line, pause in (("Fast", "문이 활짝 열렸어요!", 0.5), ("Half Fast", "문이 덜컹덜컹 열려요.", 1.0),
+                                  ("Half Slow", "문이 천천히… 아주 천천히 열려요.", 1.5)):
+            blocks.append((name, [say(line, who, 2), {"wait": pause}, {"hide": "Canvas/Gate"},
+                                  {"show": "Canvas/Cards"}]))
+    for i, fact in enumerate(st["facts"]):
+        blocks.append(("Card %d" % (i + 1), [{"show": "Canvas/Cards/CardView"},
+                                             {"text": "Canvas/Cards/CardView/Fact", "value": fact}]))
+        blocks.append(("Card %d Back Block" % (i + 1), [{"hide": "Canvas/Cards/CardView"}]))
+    if has_quiz:
+        blocks.append(("Open Quiz", [{"hide": "Canvas/Cards"}, {"show": "Canvas/Quiz"}] +
+                       ([{"call": "Quiz_Timer.Start_Timer"}] if key == "Tiger" else [])))
+        blocks.append(("Typed Right", ([{"call": "Quiz_Timer.StopMethod"}] if key == "Tiger" else []) +
+                       [say("정답이에요! 이제 %s를 직접 만나 봐요." % ko, who), {"hide": "Canvas/Quiz"},
+                        {"show": "Canvas/ArWarning"}]))
+        if key == "Tiger":
+            blocks.append(("Tiger Hint", [{"show": "Canvas/Quiz/Hint"}]))
+    blocks.append(("Show Warning", [{"hide": "Canvas/Cards"}, {"show": "Canvas/ArWarning"}]))
+    blocks.append(("Run View", [stop_music, {"load": ar_scene}]))
+    blocks.append(("AnimalAnswer", [{"hide": "Canvas/ArWarning"}, {"show": "Canvas/AnswerPanel"},
+                                    say("AR 화면에서 %s를 살펴보고, 맞는 설명을 모두 찾으면 스테이션 클리어예요!" % ko, who, 3),
+                                    stop_music, {"load": ar_scene}]))
+
+    cards = []
+    for i in range(4):
+        cards.append(button("Card%d" % (i + 1), "카드 %d" % (i + 1), (-240 + 160 * i, 0),
+                            [{"call": cls + ".CardClick"}], size=(140, 200), sprite="Card/%s_%d" % (key, i + 1)))
+    canvas_children = [
+        image("Background", "Stage/%s_Bg" % key),
+        text("Heading", "%d번 스테이션 · %s" % (st["num"], ko), (0, 560), (640, 90), 44),
+        button("Back", "", (-300, 560), [click(), {"load": MAP}], size=(100, 80), sprite="BtnImg/Back"),
+        image("Cleared", "Stage/%s_Clear" % key, (0, 380), (300, 200), active=False),
+        image("CoverL", "Stage/CoverLeft", (-180, 380), (180, 200)),
+        image("CoverR", "Stage/CoverRight", (180, 380), (180, 200)),
+        obj("Puzzle", [0, -40], [680, 760], [{"type": "Image", "sprite": "UI/Panel"}], [
+            text("Guide", "그림 조각을 눌러 제자리에 놓아 보세요.", (0, 340), (640, 60), 30),
+            obj("Pieces", [0, -20], [620, 620], None, pieces(st))]),
+        obj("Cards", [0, -40], [680, 760], [{"type": "Image", "sprite": "UI/Panel"}], [
+            text("Guide", "카드를 눌러 %s 이야기를 읽어 보세요." % ko, (0, 330), (640, 60), 30),
+            obj("Idle", [0, 120], [680, 240], None, cards),
+            obj("Viewing", [0, 0], [680, 400]),
+            obj("CardView", [0, -150], [600, 300], [{"type": "Image", "sprite": "UI/CardFront"}], [
+                text("Fact", "", (0, 40), (560, 180), 30),
+                button("CardBack", "돌아가기", (0, -100), [{"call": cls + ".CardBack"}])], active=False),
+            button("Next", "다음", (0, -320), [{"call": cls + ".OnBtnClick"},
+                                              {"block": "Open Quiz" if has_quiz else "Show Warning"}])],
+            active=False),
+        obj("ArWarning", [0, 0], [620, 520], [{"type": "Image", "sprite": "UI/Warning"}], [
+            text("Notice", "주변을 잘 살피고, 안전한 곳에서 카메라를 비춰 주세요.", (0, 130), (560, 160), 30),
+            button("Run Btn", "AR 보기", (-140, -150), [{"call": cls + ".OnBtnClick"}, {"call": cls + ".ARWaring"}]),
+            button("Answer Btn", "문제 보기", (140, -150), [{"call": cls + ".OnBtnClick"},
+                                                          {"call": cls + ".ARWaring"}])], active=False),
+        obj("AnswerPanel", [0, 0], [620, 400], [{"type": "Image", "sprite": "UI/Panel"}], [
+            text("Notice", st["question"], (0, 0), (560, 200), 30)], active=False),
+        say_panel(),
+    ]
+    if cls in MUSIC_OPS:
+        canvas_children.insert(3, button("Music", "음악", (300, 560), [{"call": cls + ".PlayBgm"}], size=(100, 80)))
+        canvas_children += [image("Effect", "Stage/Sparkle", (0, 380), (300, 200)),
+                            image("Treat", "Stage/%s_Treat" % key, (230, 300), (100, 100), active=False)]
+    if has_open:
+        canvas_children.insert(-1, obj("Gate", [0, -40], [680, 760], [{"type": "Image", "sprite": "Stage/Gate"}], [
+            text("Guide", "철문을 열어 %s를 만나 볼까요?" % ko, (0, 300), (640, 60), 30),
+            obj("Open", [0, 0], [260, 260], [{"type": "Image", "sprite": "BtnImg/Open"},
+                                             {"type": "Button", "onClick": [{"call": cls + ".IronOpen"}]}]),
+            obj("OpenSnd", comps=[{"type": "AudioSource", "clip": "Sound/IronDoor"}])], active=False))
+    if has_quiz:
+        canvas_children.insert(-1, typed_quiz(st))
+    if has_slide:
+        canvas_children.insert(-1, obj("SlideInfo", [0, 480], [680, 200], None, [
+            text("Guide", "구멍 옆의 조각을 눌러 밀어 보세요.", (0, 40), (640, 60), 30),
+            button("Pass", "건너뛰기", (0, -50), [{"call": "ST_PuzzleDisplay.Pass"}], active=False)], active=False))
+        # The first two mini-game flags open the third game here; the gate and reward behaviours
+        # that watch them are wired when the stage map's classes join the game.
+        canvas_children.insert(-1, obj("Game3", [0, -40], [680, 760], [{"type": "Image", "sprite": "UI/Panel"}],
+                                       [text("Guide", "판다의 세 번째 놀이가 열렸어요!", (0, 0))], active=False))
+        canvas_children.insert(-1, image("Reward", "Stage/Panda_Reward", (0, 0), (400, 400), active=False))
+
+    stage_obj = obj("Stage", comps=[stage])
+    templates = None
+    if has_slide:
+        stage_obj["children"] = [obj("SlidingPuzzle", [0, 0, 30], comps=[
+            {"type": "ST_PuzzleDisplay", "PuzzleImage": "Puzzle/PandaPhoto", "Height": 3, "Width": 3,
+             "PuzzlePosition": [0, 0, 30], "Tile": "Tile", "PuzzleShader": "Unlit/Texture",
+             "flowchart": "Flowchart", "nextBlock": "Pass Slide", "passButton": "Canvas/SlideInfo/Pass"},
+            {"type": "PuzzleGameManager", "stp": "Stage/SlidingPuzzle", "fc": "Flowchart"}], active=False)]
+        templates = [obj("Tile", comps=[{"type": "ST_PuzzleTile"}, {"type": "Renderer"},
+                                        {"type": "Collider3D", "size": [10, 1, 10]}])]
+
+    objects = [flowchart(blocks), stage_obj, obj("Canvas", [360, 640], [720, 1280], None, canvas_children)]
+    write("stage_%s.json" % key.lower(),
+          "Station %d (%s): picture puzzle, cards%s, the AR warning; leads to %s." %
+          (st["num"], key, ", the open button" if has_open else "", ar_scene), objects, templates)
+
+
+# ---------------------------------------------------------------- AR encounters
+
+# Per encounter: the action buttons in the scroll view, which field each one fills, the blocks the
+# encounter runs, the animation events of the model and where the encounter behaviour sits.
+AR_LAYOUT = {
+    "RabbitAR": dict(buttons=[("Gromming Btn", "털 고르기", None), ("Dig Btn", "땅 파기", None),
+                              ("Eat Btn", "당근 먹기", None)],
+                     sleep=False, on_model=False,
+                     blocks=[("CarrotOff", [{"wait": 2}, {"hide": "Carrot"}])], events=[]),
+    "PandaAR": dict(buttons=[("Hello Btn", "인사하기", "eatBtn"), ("Roar Btn", "울기", "roarBtn")],
+                    sleep="isSleep", on_model=True,
+                    blocks=[("Roar Snd", [say("판다가 크게 울었어요!", "판다", 1.5)])],
+                    events=[("isRoar", 0.5, "Roar_AR_Bool.Roar"), ("isRoar", 0.5, "BearPos.Roar"),
+                            ("isHello", 1.0, "BearPos.AppleDisable")]),
+    "ElephantAR": dict(buttons=[("Dig Btn", "땅 파기", "eatBtn"), ("Water Btn", "물 뿌리기", "roarBtn")],
+                       sleep="isDead", on_model=True,
+                       blocks=[("AttackAnim", [{"wait": 1.5}, {"call": "ElephantAR.AttackBool"}])], events=[]),
+    "TigerAR": dict(buttons=[("Eat Btn", "고기 먹기", "eatBtn"), ("Roar Btn", "포효하기", "roarBtn")],
+                    sleep="isSleep", on_model=True,
+                    blocks=[("MeatOff", [{"wait": 2.5}, {"hide": "Meat"}]),
+                            ("Roar Snd", [say("어흥! 호랑이가 포효해요.", "호랑이", 1.5)])],
+                    events=[("isRoar", 0.3, "TigerPos.Roar"), ("isEat", 2.0, "TigerPos.MeatDisable"),
+                            ("isEat", 0.5, "AnimSup.EffectOn"), ("isRoar", 0.9, "AnimSup.AttackBool")]),
+    "GorillaAR": dict(buttons=[("Hi-Five Btn", "하이파이브", "eatBtn"), ("Chest-Hit Btn", "가슴 치기", "roarBtn")],
+                      sleep="isDead", on_model=True,
+                      blocks=[("AttackBool", [{"wait": 1.5}, {"call": "GorillaAR.AttackBool"}])], events=[]),
+    "SeagulAR": dict(buttons=[("Eat Btn", "먹이 먹기", "eatBtn"), ("Fly Btn", "날기", "flyBtn")],
+                     sleep="isDead", on_model=False, blocks=[], events=[]),
+    "AlligatorAR": dict(buttons=[("Dig Btn", "사냥하기", "eatBtn")], sleep="isDead", on_model=False,
+                        blocks=[("AttackAnim", [{"wait": 1.5}, {"call": "AlligatorAR.AttackBool"}])], events=[]),
+    "GiraffeAR": dict(buttons=[("Eat Btn", "잎 먹기", "eatBtn")], sleep="isDead", on_model=True,
+                      blocks=[("DisTree", [{"wait": 3}, {"call": "GiraffeAR.TreeDisable"}])],
+                      events=[("isEat", 2.5, "MoosePos.GrassDisenable")]),
+}
+
+
+def ar_scene(st, scene_key, next_back=None):
+    cls, ko, key = st["ar"], st["ko"], scene_key
+    lay = AR_LAYOUT[cls]
+    n = len(st["right"])
+    who = ko
+
+    enc = {"type": cls, "anim": key, "flowchart": "Flowchart", "quizUi": "Canvas/QuizUI",
+           "clearBtn": "Canvas/ClearPanel", "text1": "Canvas/Found/Text1", "text2": "Canvas/Found/Text2",
+           "rabbitBg": "Canvas/RabbitBg", "rabbitOn": "RabbitOn", "effect": "Canvas/Effect"}
+    if n == 3:
+        enc["text3"] = "Canvas/Found/Text3"
+    if cls != "GiraffeAR":
+        enc["arWaring"] = "Canvas/ARWarning"
+    if cls == "RabbitAR":
+        enc["carrot"] = "Carrot"
+    else:
+        enc["scroll"] = "Canvas/Actions"
+        enc["sleepBtnImg"] = "Canvas/Sleep Btn"
+        enc["pBtn"] = "Canvas/Prev Btn"
+        enc["nBtn"] = "Canvas/Next Btn"
+        for b, _, field in lay["buttons"]:
+            if field:
+                enc[field] = "Canvas/Actions/Content/" + b
+        if cls == "SeagulAR":
+            enc["flyBtnImg"] = "Canvas/Actions/Content/Fly Btn"
+    if cls == "TigerAR":
+        enc["meat"] = "Meat"
+        enc["tiger"] = key
+    if cls == "PandaAR":
+        enc["roar"] = key + "/Roar"
+    if cls == "GiraffeAR":
+        enc["tree"] = "Tree"
+
+    model_comps = [{"type": "Animator", "events": [{"param": p, "after": a, "call": c} for p, a, c in lay["events"]]}]
+    model_kids = []
+    if cls == "PandaAR":
+        model_comps += [{"type": "BearPos", "roar": key + "/Roar", "apple": "Apple"}, {"type": "BearPanda"},
+                        {"type": "Roar_AR_Bool"}]
+        model_kids.append(obj("Roar", comps=[{"type": "AudioSource", "clip": "Sound/PandaRoar"}]))
+    if cls == "TigerAR":
+        model_comps += [{"type": "AnimSup", "water": "Water"},
+                        {"type": "TigerPos", "roar": key + "/Roar", "roarEffect": "RoarEffect", "meat": "Meat"}]
+        model_kids.append(obj("Roar", comps=[{"type": "AudioSource", "clip": "Sound/TigerRoar"}]))
+    if cls == "GiraffeAR":
+        model_comps.append({"type": "MoosePos", "grass": "Leaves"})
+    if cls == "SeagulAR":
+        model_comps.append({"type": "RaccoonPos"})
+    if lay["on_model"]:
+        model_comps.insert(1, enc)
+    model = obj(key, [0, 0, 0], comps=model_comps, children=model_kids or None)
+    world = [model, obj("RabbitOn", [0, 0, 0], active=False,
+                        comps=[{"type": "Renderer", "sprite": "AR/%s_Cleared" % key}])]
+    if not lay["on_model"]:
+        world.append(obj("ARManager", comps=[enc]))
+    for name, active in (("Carrot", False), ("Meat", False), ("Water", False), ("RoarEffect", False),
+                         ("Apple", True), ("Tree", False), ("Leaves", True)):
+        if (name == "Carrot" and cls == "RabbitAR") or (name in ("Meat", "Water", "RoarEffect") and cls == "TigerAR") \
+                or (name == "Apple" and cls == "PandaAR") or (name in ("Tree", "Leaves") and cls == "GiraffeAR"):
+            world.append(obj(name, [0, 0, 2], active=active,
+                             comps=[{"type": "Renderer", "sprite": "AR/%s" % name}]))
+
+    choices = [("Answer Btn %d" % (i + 1), t) for i, t in enumerate(st["right"])] + \
+              [("Wrong Btn", t) for t in st["wrong"]]
+    # Right and wrong answers alternate so the right ones are not simply the first buttons.
+    order = [0, n, 1, n + 1] + list(range(2, n)) if n >= 2 else list(range(len(choices)))
+    quiz_kids = [text("Question", st["question"], (0, 150), (620, 100), 30)]
+    for slot, idx in enumerate(order):
+        name, label = choices[idx]
+        quiz_kids.append(obj("Choice %d" % (slot + 1), [0, 60 - 70 * slot], [600, 64], None, [
+            button(name, label, (0, 0), [{"call": cls + ".AnswerBtn"}], size=(600, 60))]))
+    found = [text("Text%d" % (i + 1), st["found"][i], (0, 60 - 50 * i), (620, 50), 28, active=False)
+             for i in range(n)]
+
+    blocks = [("Right", [say("모두 맞혔어요! %s 박사가 되었네요." % ko, who), {"call": cls + ".Save"},
+                         say("스테이션 클리어! 지도에서 다음 동물을 만나러 가요.", who)])]
+    blocks += lay["blocks"]
+    if cls == "RabbitAR":
+        blocks.append(("OX Quiz", [{"load": "06.OX_Quiz"}]))
+
+    clear_kids = [button("Map Btn", "지도로", (0, 0), [click(), {"load": MAP}])]
+    if cls == "SeagulAR":
+        clear_kids.append(button("Giraffe Btn", "기린 만나기", (0, -100), [click(), {"load": "AR_Giraffe"}]))
+    canvas = [
+        text("Heading", "%s를 만나 보세요" % ko, (0, 570), (560, 80), 40),
+        button("Back", "", (-300, 570), [click(), {"load": next_back or MAP}], size=(100, 80), sprite="BtnImg/Back"),
+        image("RabbitBg", "AR/%s_Bg" % key, (0, 0), (720, 1280)),
+        image("Effect", "AR/Sparkle", (0, 200), (400, 300)),
+        obj("QuizUI", [0, -330], [680, 460], [{"type": "Image", "sprite": "UI/Panel"}], quiz_kids),
+        obj("Found", [0, 420], [680, 200], None, found),
+        obj("ClearPanel", [0, -330], [680, 300], [{"type": "Image", "sprite": "UI/Clear"}], clear_kids, active=False),
+    ]
+    if cls == "RabbitAR":
+        canvas.append(obj("Actions", [0, -40], [680, 100], None, [
+            button(b, label, (-230 + 230 * i, 0), [{"call": cls + ".PlayAnim"}], size=(210, 90))
+            for i, (b, label, _) in enumerate(lay["buttons"])]))
+        canvas.append(button("OX Btn", "O/X 퀴즈", (260, 470), [{"call": "RabbitAR.OXQuiz"}], size=(180, 80)))
+    else:
+        content = [button(b, label, (-230 + 230 * i, 0), [{"call": cls + ".PlayAnim"}], size=(210, 90))
+                   for i, (b, label, _) in enumerate(lay["buttons"])]
+        canvas.append(obj("Actions", [0, -40], [680, 100], [{"type": "ScrollView", "content": "Canvas/Actions/Content"}],
+                          [obj("Content", [0, 0], [900, 100], None, content)]))
+        canvas.append(button("Sleep Btn", "", (260, -40), [{"call": cls + ".PlayAnim"}], size=(100, 90),
+                             sprite="BtnImg/%sSleep" % key))
+        canvas.append(button("Prev Btn", "◀", (-320, -40), [click()], size=(60, 90)))
+        canvas.append(button("Next Btn", "▶", (320, -40), [click()], size=(60, 90)))
+    if cls != "GiraffeAR":
+        canvas.append(obj("ARWarning", [0, 0], [620, 480], [{"type": "Image", "sprite": "UI/Warning"}], [
+            text("Notice", "AR을 볼 때는 주변의 사람과 물건을 조심하세요.", (0, 80), (560, 160), 30),
+            button("Close", "확인", (0, -140), [click(), {"hide": "Canvas/ARWarning"}])]))
+    canvas.append(say_panel())
+
+    objects = [flowchart(blocks)] + world + [obj("Canvas", [360, 640], [720, 1280], None, canvas)]
+    write("ar_%s.json" % key.lower(), "AR encounter with the %s: action buttons, the answer quiz, the save." % key,
+          objects)
+
+
+# ---------------------------------------------------------------- O/X quiz
+
+def ox_scene():
+    who = "토끼"
+    blocks = [("Begin", [{"call": "RabbitOXQuiz.BGMOn"}, {"hide": "Canvas/Intro"}, {"show": "Canvas/Q1"},
+                         {"call": "RabbitOXQuiz.StartQuiz"}])]
+    panels = []
+    buttons = []
+    for q, (question, right, why) in enumerate(OX_QUESTIONS, start=1):
+        nxt = ([{"show": "Canvas/Q%d" % (q + 1)}, {"call": "RabbitOXQuiz.StartQuiz"}] if q < 5
+               else [{"block": "Quiz End"}])
+        blocks.append(("Q%d Right" % q, [{"call": "RabbitOXQuiz.StopTimer"}, say("정답이에요! " + why, who),
+                                          {"call": "RabbitOXQuiz.TimeReturn"}, {"hide": "Canvas/Q%d" % q}] + nxt))
+        blocks.append(("Q%d Wrong" % q, [{"call": "RabbitOXQuiz.Vibrate"}, {"call": "RabbitOXQuiz.BtnOff"},
+                                          say("아쉬워요! 다시 생각해 보세요.", who, 1.5)]))
+        blocks.append(("Time Over %d" % q, [{"call": "RabbitOXQuiz.StopTimer"},
+                                             say("시간이 다 됐어요! 정답은 %s예요. %s" % (right, why), who),
+                                             {"call": "RabbitOXQuiz.TimeReturn"}, {"hide": "Canvas/Q%d" % q}] + nxt))
+        kids = [text("Number", "문제 %d" % q, (0, 200), (300, 60), 36), text("Question", question, (0, 80), (620, 160))]
+        for mark, x in (("O", -150), ("X", 150)):
+            block = "Q%d Right" % q if mark == right else "Q%d Wrong" % q
+            kids.append(button(mark, mark, (x, -150), [click(), {"block": block}], size=(200, 200),
+                               sprite="BtnImg/" + mark))
+            buttons.append("Canvas/Q%d/%s" % (q, mark))
+        panels.append(obj("Q%d" % q, [0, -60], [680, 600], [{"type": "Image", "sprite": "UI/Panel"}], kids,
+                          active=False))
+    blocks.append(("Quiz End", [say("O/X 퀴즈 끝! 이제 토끼 박사예요.", who), {"call": "RabbitOXQuiz.OXSave"},
+                                {"call": "RabbitOXQuiz.RabbitOXClear"}]))
+    blocks.append(("Back Stage", [{"load": "Stage_Rabbit"}]))
+    quiz = {"type": "RabbitOXQuiz", "flowchart": "Flowchart", "timeGauges": ["Canvas/Clock/Ring", "Canvas/Clock/Bar"],
+            "btnList": buttons, "quizNum": 0, "StartTIme": 10}
+    canvas = [
+        text("Heading", "토끼 O/X 퀴즈", (0, 560), (560, 80), 44),
+        obj("Clock", [0, 400], [600, 120], None, [image("Ring", "UI/ClockRing", (-200, 0), (100, 100)),
+                                                   image("Bar", "UI/ClockBar", (60, 0), (400, 30))]),
+        obj("Intro", [0, -60], [680, 600], [{"type": "Image", "sprite": "UI/Panel"}], [
+            text("Guide", "토끼에 대한 문장을 읽고 맞으면 O, 틀리면 X를 눌러요. 문제마다 10초!", (0, 100), (620, 200)),
+            button("Go", "시작", (0, -150), [click(), {"block": "Begin"}])]),
+    ] + panels + [say_panel()]
+    objects = [flowchart(blocks), obj("Quiz", comps=[quiz]), obj("Canvas", [360, 640], [720, 1280], None, canvas)]
+    write("ox_quiz.json", "The rabbit's O/X quiz: five questions of ten seconds each; back to the rabbit's stage.",
+          objects)
+
+
+def placeholder_map():
+    write("wip_stage_ar.json", "Stand-in for the stage map until its own scene joins.",
+          [obj("Canvas", [360, 640], [720, 1280], None, [text("Heading", "스테이지 지도", (0, 0), (640, 120), 56)])])
+
+
+def scene_list():
+    path = os.path.join(CONTENT, "scenes.json")
+    with open(path, encoding="utf-8") as f:
+        data = json.load(f)
+    have = {s["name"] for s in data["scenes"]}
+    wanted = [(MAP, "scenes/wip_stage_ar.json")]
+    wanted += [("Stage_" + s["key"], "scenes/stage_%s.json" % s["key"].lower()) for s in STATIONS]
+    wanted += [("AR_" + s["key"], "scenes/ar_%s.json" % s["key"].lower()) for s in STATIONS]
+    wanted += [("AR_Giraffe", "scenes/ar_giraffe.json"), ("06.OX_Quiz", "scenes/ox_quiz.json")]
+    for name, file in wanted:
+        if name not in have:
+            data["scenes"].append({"name": name, "file": file})
+    with open(path, "w", encoding="utf-8") as f:
+        f.write('{\n  "scenes": [\n')
+        f.write(",\n".join("    " + json.dumps(s, ensure_ascii=False).replace('{"', '{ "').replace('"}', '" }')
+                           for s in data["scenes"]))
+        f.write("\n  ]\n}\n")
+
+
+def main():
+    for st in STATIONS:
+        stage_scene(st)
+        ar_scene(st, st["key"])
+    ar_scene(GIRAFFE, "Giraffe", next_back="AR_Seagull")
+    ox_scene()
+    placeholder_map()
+    scene_list()
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,42 @@
+#include "platform/engine/reflect.h"
+#include "stages/animal_encounter.h"
+#include "stages/animal_model.h"
+#include "stages/answer_checker.h"
+#include "stages/ox_quiz.h"
+#include "stages/quiz_timer.h"
+#include "stages/station_stage.h"
+
+namespace zt {
+
+void registerStageClasses(ClassRegistry& r) {
+    r.add<RabbitStage>("RabbitStage");
+    r.add<PandaStage>("PandaStage");
+    r.add<ElephantStage>("ElephantStage");
+    r.add<TigerStage>("TigerStage");
+    r.add<GorillaStage>("GorillaStage");
+    r.add<GiraffeStage>("GiraffeStage");
+    r.add<AlligatorStage>("AlligatorStage");
+
+    r.add<RabbitAR>("RabbitAR");
+    r.add<PandaAR>("PandaAR");
+    r.add<ElephantAR>("ElephantAR");
+    r.add<TigerAR>("TigerAR");
+    r.add<GorillaAR>("GorillaAR");
+    r.add<SeagulAR>("SeagulAR");
+    r.add<AlligatorAR>("AlligatorAR");
+    r.add<GiraffeAR>("GiraffeAR");
+
+    r.add<AnimSup>("AnimSup");
+    r.add<BearPos>("BearPos");
+    r.add<MoosePos>("MoosePos");
+    r.add<RaccoonPos>("RaccoonPos");
+    r.add<TigerPos>("TigerPos");
+    r.add<Roar_AR_Bool>("Roar_AR_Bool");
+    r.add<BearPanda>("BearPanda");
+
+    r.add<RabbitOXQuiz>("RabbitOXQuiz");
+    r.add<Quiz_Timer>("Quiz_Timer");
+    r.add<InputFieldAnserChecker>("InputFieldAnserChecker");
+}
+
+}  // namespace zt

@@ -1,0 +1,192 @@
+#include "stages/station_stage.h"
+
+#include <string>
+
+#include "platform/engine/field_codecs.h"
+#include "platform/services/prefs.h"
+#include "puzzle/puzzle_display.h"
+#include "shell/pref_keys.h"
+#include "shell/sound_manager.h"
+
+namespace zt {
+namespace {
+
+using S = StageTraits;
+const StageTraits kRabbit{.music = "Rabbit",
+                          .clearKey = keys::kRabbitClear,
+                          .clearedPictureField = "rabbitImage",
+                          .findsSlidingPuzzle = true,
+                          .hasOpenButton = false,
+                          .hasMusicOps = true,
+                          .extras = S::PieceListsAndFoodEffect};
+const StageTraits kPanda{.music = "Panda",
+                         .clearKey = keys::kPandaClear,
+                         .clearedPictureField = "pandaImage",
+                         .findsSlidingPuzzle = true,
+                         .hasOpenButton = true,
+                         .hasMusicOps = false,
+                         .extras = S::NoExtras};
+const StageTraits kElephant{.music = "Elephant",
+                            .clearKey = keys::kElephantClear,
+                            .clearedPictureField = "ElephantImage",
+                            .findsSlidingPuzzle = true,
+                            .hasOpenButton = false,
+                            .hasMusicOps = true,
+                            .extras = S::FoodEffect};
+const StageTraits kTiger{.music = "Tiger",
+                         .clearKey = keys::kTigerClear,
+                         .clearedPictureField = "pandaImage",
+                         .findsSlidingPuzzle = true,
+                         .hasOpenButton = true,
+                         .hasMusicOps = false,
+                         .extras = S::NoExtras};
+const StageTraits kGorilla{.music = "Gorila",
+                           .clearKey = keys::kGorillaClear,
+                           .clearedPictureField = "pandaImage",
+                           .findsSlidingPuzzle = true,
+                           .hasOpenButton = true,
+                           .hasMusicOps = false,
+                           .extras = S::NoExtras};
+// The sixth station is the seagull's: its stage plays the giraffe music and reads the seagull's key.
+const StageTraits kGiraffe{.music = "Giraffe",
+                           .clearKey = keys::kSeagulClear,
+                           .clearedPictureField = "pandaImage",
+                           .findsSlidingPuzzle = true,
+                           .hasOpenButton = true,
+                           .hasMusicOps = false,
+                           .extras = S::NoExtras};
+const StageTraits kAlligator{.music = "Aligator",
+                             .clearKey = keys::kAlligatorClear,
+                             .clearedPictureField = "rabbitImage",
+                             .findsSlidingPuzzle = false,
+                             .hasOpenButton = false,
+                             .hasMusicOps = true,
+                             .extras = S::FoodEffect};
+
+const char* const kCardButtons[4] = {"Card1", "Card2", "Card3", "Card4"};
+const char* const kCardBlocks[4] = {"Card 1", "Card 2", "Card 3", "Card 4"};
+const char* const kCardBackBlocks[4] = {"Card 1 Back Block", "Card 2 Back Block", "Card 3 Back Block",
+                                        "Card 4 Back Block"};
+
+void playSound(const char* name) {
+    if (auto* s = SoundManager::Ins()) s->Play(name);
+}
+
+}  // namespace
+
+RabbitStage::RabbitStage() : StationStage(kRabbit) {}
+PandaStage::PandaStage() : StationStage(kPanda) {}
+ElephantStage::ElephantStage() : StationStage(kElephant) {}
+TigerStage::TigerStage() : StationStage(kTiger) {}
+GorillaStage::GorillaStage() : StationStage(kGorilla) {}
+GiraffeStage::GiraffeStage() : StationStage(kGiraffe) {}
+AlligatorStage::AlligatorStage() : StationStage(kAlligator) {}
+void RabbitStage::describe(ClassInfo<RabbitStage>& c) { describeStage(c, kRabbit); }
+void PandaStage::describe(ClassInfo<PandaStage>& c) { describeStage(c, kPanda); }
+void ElephantStage::describe(ClassInfo<ElephantStage>& c) { describeStage(c, kElephant); }
+void TigerStage::describe(ClassInfo<TigerStage>& c) { describeStage(c, kTiger); }
+void GorillaStage::describe(ClassInfo<GorillaStage>& c) { describeStage(c, kGorilla); }
+void GiraffeStage::describe(ClassInfo<GiraffeStage>& c) { describeStage(c, kGiraffe); }
+void AlligatorStage::describe(ClassInfo<AlligatorStage>& c) { describeStage(c, kAlligator); }
+
+bool StationStage::checkContent(std::string& err) const {
+    // Every choice of the scene is a block of this flowchart; without it the stage cannot go on.
+    if (!flowchart) return err = "flowchart: must be wired to the scene's flowchart", false;
+    if (traits_.hasOpenButton && !openBtn) return err = "openBtn: must be wired to the open button", false;
+    return true;
+}
+
+const ST_PuzzleDisplay* StationStage::slidingPuzzle() const { return puzzle.get(); }
+
+void StationStage::start() {
+    playSound(traits_.music);
+    // The board starts hidden in the scene until its mini-game is reached, so look there too.
+    if (traits_.findsSlidingPuzzle) puzzle.reset(object().getInChildren<ST_PuzzleDisplay>(true));
+}
+
+void StationStage::update() {
+    if (engine().prefs().getString(traits_.clearKey) == keys::kTrue) {
+        if (clearedPicture) clearedPicture->setActive(true);
+        if (lc) lc->setActive(false);
+        if (rc) rc->setActive(false);
+    }
+    PuzzleClear();
+}
+
+void StationStage::run(const char* block) {
+    if (flowchart) flowchart->ExecuteBlock(block);
+}
+
+void StationStage::PuzzleClear() {
+    if (puzzleClear) return;
+    for (bool placed : pices)
+        if (!placed) return;
+    puzzleClear = true;
+    run("Puzzle Clear");
+}
+
+void StationStage::PuzzleEND(SceneObject* piece) {
+    if (!piece) return;
+    // A placed piece goes one step back so the next one dropped on it is drawn above it.
+    if (auto* r = piece->get<Renderer>())
+        --r->sortingOrder;
+    else if (auto* img = piece->get<Image>())
+        --img->order;
+    const std::string& n = piece->name();
+    for (int i = 0; i < 16; ++i)
+        if (n == std::to_string(i + 1)) pices[i] = true;
+}
+
+Ref<SceneObject>& StationStage::cardObject(int i) {
+    Ref<SceneObject>* all[4] = {&card1Go, &card2Go, &card3Go, &card4Go};
+    return *all[i];
+}
+
+void StationStage::CardClick(SceneObject* button) {
+    for (bool& c : card) c = false;
+    playSound("Paper");
+    if (!button) return;
+    for (int i = 0; i < 4; ++i) {
+        if (button->name() != kCardButtons[i]) continue;
+        card[i] = true;
+        if (auto& go = cardObject(i)) go->setParent(clickParent.get(), true);
+        run(kCardBlocks[i]);
+    }
+}
+
+void StationStage::CardBack() {
+    playSound("Paper");
+    for (int i = 0; i < 4; ++i) {
+        if (!card[i]) continue;
+        if (auto& go = cardObject(i)) go->setParent(idleParent.get(), true);
+        run(kCardBackBlocks[i]);
+    }
+}
+
+void StationStage::ARWaring(SceneObject* btn) {
+    if (!btn) return;
+    if (btn->name() == "Run Btn") run("Run View");
+    if (btn->name() == "Answer Btn") run("AnimalAnswer");
+}
+
+void StationStage::OnBtnClick() { playSound("Click"); }
+
+void StationStage::PlayBgm() { playSound(traits_.music); }
+
+void StationStage::StopBgm() {
+    if (auto* s = SoundManager::Ins()) s->Stop(traits_.music);
+}
+
+void StationStage::IronOpen() {
+    if (openBtn) openBtn->interactable = false;
+    if (openSnd) openSnd->Play();
+    static const char* const kOpenings[3] = {"Half Slow", "Fast", "Half Fast"};
+    run(kOpenings[engine().random().range(0, 3)]);
+    callLater("BtnActivity", 1.5f);
+}
+
+void StationStage::BtnActivity() {
+    if (openBtn) openBtn->interactable = true;
+}
+
+}  // namespace zt
