@@ -235,11 +235,18 @@ def stage_scene(st):
         canvas_children.insert(-1, obj("SlideInfo", [0, 480], [680, 200], None, [
             text("Guide", "구멍 옆의 조각을 눌러 밀어 보세요.", (0, 40), (640, 60), 30),
             button("Pass", "건너뛰기", (0, -50), [{"call": "ST_PuzzleDisplay.Pass"}], active=False)], active=False))
-        # The first two mini-game flags open the third game here; the gate and reward behaviours
-        # that watch them are wired when the stage map's classes join the game.
-        canvas_children.insert(-1, obj("Game3", [0, -40], [680, 760], [{"type": "Image", "sprite": "UI/Panel"}],
-                                       [text("Guide", "판다의 세 번째 놀이가 열렸어요!", (0, 0))], active=False))
+        # The roar (first game) and the sliding puzzle (second) open the third game: feeding the
+        # panda bamboo. Clearing it shows the reward from then on.
+        canvas_children.insert(-1, obj("Game3", [0, -40], [680, 760], [{"type": "Image", "sprite": "UI/Panel"}], [
+            text("Guide", "판다의 세 번째 놀이가 열렸어요! 대나무를 건네 주세요.", (0, 200), (640, 120), 30),
+            button("Feed", "대나무 주기", (0, -100), [{"call": "ClearCheck.Clear_Check"},
+                                                     {"call": "SoundManager.Play", "arg": "Click"},
+                                                     {"hide": "Canvas/Game3"}])], active=False))
         canvas_children.insert(-1, image("Reward", "Stage/Panda_Reward", (0, 0), (400, 400), active=False))
+        canvas_children.insert(-1, obj("MiniGames", comps=[
+            {"type": "GameClearCheck", "Game3": "Canvas/Game3"},
+            {"type": "ClearCheck"},
+            {"type": "StageController", "stage": ["Canvas/Reward"]}]))
 
     stage_obj = obj("Stage", comps=[stage])
     templates = None
@@ -454,18 +461,12 @@ def ox_scene():
           objects)
 
 
-def placeholder_map():
-    write("wip_stage_ar.json", "Stand-in for the stage map until its own scene joins.",
-          [obj("Canvas", [360, 640], [720, 1280], None, [text("Heading", "스테이지 지도", (0, 0), (640, 120), 56)])])
-
-
 def scene_list():
     path = os.path.join(CONTENT, "scenes.json")
     with open(path, encoding="utf-8") as f:
         data = json.load(f)
     have = {s["name"] for s in data["scenes"]}
-    wanted = [(MAP, "scenes/wip_stage_ar.json")]
-    wanted += [("Stage_" + s["key"], "scenes/stage_%s.json" % s["key"].lower()) for s in STATIONS]
+    wanted = [("Stage_" + s["key"], "scenes/stage_%s.json" % s["key"].lower()) for s in STATIONS]
     wanted += [("AR_" + s["key"], "scenes/ar_%s.json" % s["key"].lower()) for s in STATIONS]
     wanted += [("AR_Giraffe", "scenes/ar_giraffe.json"), ("06.OX_Quiz", "scenes/ox_quiz.json")]
     for name, file in wanted:
@@ -484,7 +485,6 @@ def main():
         ar_scene(st, st["key"])
     ar_scene(GIRAFFE, "Giraffe", next_back="AR_Seagull")
     ox_scene()
-    placeholder_map()
     scene_list()
 
 

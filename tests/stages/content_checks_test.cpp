@@ -35,34 +35,34 @@ INSTANTIATE_TEST_SUITE_P(
     Table, StageContentChecks,
     ::testing::Values(
         BadValue{R"([{"type": "RabbitOXQuiz", "flowchart": "F", "StartTIme": 0}])",
-                 "bad.json: object 'Q': field 'RabbitOXQuiz.StartTIme: must be > 0'"},
+                 "bad.json: object 'Q': field 'RabbitOXQuiz.StartTIme': must be > 0"},
         BadValue{R"([{"type": "RabbitOXQuiz", "flowchart": "F"}])",
-                 "bad.json: object 'Q': field 'RabbitOXQuiz.StartTIme: must be > 0'"},
+                 "bad.json: object 'Q': field 'RabbitOXQuiz.StartTIme': must be > 0"},
         BadValue{R"([{"type": "ST_PuzzleDisplay", "flowchart": "F", "Tile": "Tile", "Width": 0}])",
-                 "bad.json: object 'Q': field 'ST_PuzzleDisplay.Width: must be >= 1'"},
+                 "bad.json: object 'Q': field 'ST_PuzzleDisplay.Width': must be >= 1"},
         BadValue{R"([{"type": "ST_PuzzleDisplay", "flowchart": "F", "Tile": "Tile", "Height": -2}])",
-                 "bad.json: object 'Q': field 'ST_PuzzleDisplay.Height: must be >= 1'"},
+                 "bad.json: object 'Q': field 'ST_PuzzleDisplay.Height': must be >= 1"},
         BadValue{R"([{"type": "ST_PuzzleDisplay", "flowchart": "F", "Tile": "Tile", "Width": 4000}])",
-                 "bad.json: object 'Q': field 'ST_PuzzleDisplay.Width: must be <= 16'"},
+                 "bad.json: object 'Q': field 'ST_PuzzleDisplay.Width': must be <= 16"},
         BadValue{R"([{"type": "ST_PuzzleDisplay", "flowchart": "F", "Tile": "Plain"}])",
-                 "bad.json: object 'Q': field 'ST_PuzzleDisplay.Tile: the template 'Plain' has no ST_PuzzleTile'"},
+                 "bad.json: object 'Q': field 'ST_PuzzleDisplay.Tile': the template 'Plain' has no ST_PuzzleTile"},
         BadValue{R"([{"type": "InputFieldAnserChecker", "_inputField": "In", "answers": []}])",
-                 "bad.json: object 'Q': field 'InputFieldAnserChecker.answers: needs at least one accepted answer'"},
+                 "bad.json: object 'Q': field 'InputFieldAnserChecker.answers': needs at least one accepted answer"},
         BadValue{R"([{"type": "InputFieldAnserChecker", "_inputField": "In", "answers": ["abc", "Abc"]}])",
-                 "bad.json: object 'Q': field 'InputFieldAnserChecker.answers[1]: 'Abc' must be lower case to ever "
-                 "match'"},
+                 "bad.json: object 'Q': field 'InputFieldAnserChecker.answers[1]': 'Abc' must be lower case to ever "
+                 "match"},
         BadValue{R"([{"type": "InputFieldAnserChecker", "isMulti": true, "multiInput": ["In", "In"],
                       "answerList": [{"multiAnswers": ["a"]}]}])",
-                 "bad.json: object 'Q': field 'InputFieldAnserChecker.answerList: has 1 entries for 2 fields of "
-                 "multiInput'"},
+                 "bad.json: object 'Q': field 'InputFieldAnserChecker.answerList': has 1 entries for 2 fields of "
+                 "multiInput"},
         BadValue{R"([{"type": "InputFieldAnserChecker", "isMulti": true, "multiInput": ["In"],
                       "answerList": [{"multiAnswers": []}]}])",
-                 "bad.json: object 'Q': field 'InputFieldAnserChecker.answerList[0].multiAnswers: needs at least one "
-                 "accepted answer'"},
+                 "bad.json: object 'Q': field 'InputFieldAnserChecker.answerList[0].multiAnswers': needs at least one "
+                 "accepted answer"},
         BadValue{R"([{"type": "Quiz_Timer", "fc": "F", "BlockName": "Up"}])",
-                 "bad.json: object 'Q': field 'Quiz_Timer.SL: must be wired to the timer's slider'"},
+                 "bad.json: object 'Q': field 'Quiz_Timer.SL': must be wired to the timer's slider"},
         BadValue{R"([{"type": "RabbitStage"}])",
-                 "bad.json: object 'Q': field 'RabbitStage.flowchart: must be wired to the scene's flowchart'"}));
+                 "bad.json: object 'Q': field 'RabbitStage.flowchart': must be wired to the scene's flowchart"}));
 
 }  // namespace
 }  // namespace zt
