@@ -3,7 +3,6 @@
 // The allocation counter must read 0 in steady state.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -18,15 +17,7 @@
 #include "platform/ui/controls.h"
 #include "shell/game_classes.h"
 #include "shell/load_manager.h"
-
-static std::atomic<long> gAllocations{0};
-void* operator new(std::size_t n) {
-    ++gAllocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/alloc_counter.h"
 
 namespace zt {
 namespace {
@@ -89,10 +80,10 @@ void BM_Frame(benchmark::State& state) {
     if (auto* lm = LoadManager::Ins()) lm->gpsOn = true;
     for (int i = 0; i < 120; ++i) e.frame();  // warm up: starts, first texts, the release reply
 
-    long before = gAllocations.load();
+    long before = test::allocationCount();
     for (auto _ : state) e.frame();
-    state.counters["allocations_per_frame"] =
-        benchmark::Counter(static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations()));
+    state.counters["allocations_per_frame"] = benchmark::Counter(static_cast<double>(test::allocationCount() - before) /
+                                                                 static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_Frame);
 

@@ -1,28 +1,11 @@
 // The per-frame work of the stage map and of a station guidance scene allocates nothing in
 // steady state; the map reads its seven keys from the store's memory every frame.
-//
-// This file holds the test binary's one replacement of the global operator new, which counts.
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include "location/station_gps.h"
 #include "shell/stage_manager.h"
+#include "tests/support/alloc_counter.h"
 #include "tests/support/course_world.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-void* operator new(std::size_t n) {
-    ++gAllocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace zt {
 namespace {
@@ -44,17 +27,17 @@ struct ShippedGame : test::World {
         engine->flushPendingLoad();
     }
     long allocationsOver(int n) {
-        long before = gAllocations.load();
+        long before = test::allocationCount();
         frames(n);
-        return gAllocations.load() - before;
+        return test::allocationCount() - before;
     }
 };
 
 TEST(FrameAllocations, TheCounterCounts) {
-    long before = gAllocations.load();
+    long before = test::allocationCount();
     std::string* s = new std::string(100, 'x');  // the object and its text
     delete s;
-    EXPECT_EQ(gAllocations.load() - before, 2);
+    EXPECT_EQ(test::allocationCount() - before, 2);
 }
 
 TEST(FrameAllocations, StageMapAllocatesNothingPerFrame) {
