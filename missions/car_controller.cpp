@@ -94,7 +94,8 @@ void CarController::Clear() {
 }
 
 bool CarController::checkContent(std::string& err) const {
-    if (naviList.size() != 10) return err = "naviList: needs exactly 10 arrows, has " + std::to_string(naviList.size()), false;
+    if (naviList.size() != 10)
+        return err = "naviList: needs exactly 10 arrows, has " + std::to_string(naviList.size()), false;
     if (!object().get<Collider2D>()) return err = "the car needs a Collider2D to meet the maze", false;
     return true;
 }
@@ -102,7 +103,9 @@ bool CarController::checkContent(std::string& err) const {
 void CarController::describe(ClassInfo<CarController>& c) {
     c.field("naviList", &CarController::naviList).field("buttonList", &CarController::buttonList);
     c.field("bombEffect", &CarController::bombEffect).field("failText", &CarController::failText);
-    c.field("moveSpeed", &CarController::moveSpeed).field("pos", &CarController::pos).field("move", &CarController::move);
+    c.field("moveSpeed", &CarController::moveSpeed)
+        .field("pos", &CarController::pos)
+        .field("move", &CarController::move);
     c.op("Move", &CarController::Move);
     c.op("MoveFalse", &CarController::MoveFalse);
     c.op("Clear", &CarController::Clear);

@@ -10,9 +10,9 @@ namespace {
 
 // Compared byte for byte: no trimming, no case folding.
 constexpr const char* kPlantNames[6] = {"바위취", "돌단풍", "맥문동", "은방울꽃", "털머위", "비비추"};
-constexpr bool MissionManager::* kNameFlags[6] = {&MissionManager::answer1, &MissionManager::answer2,
-                                                  &MissionManager::answer3, &MissionManager::answer4,
-                                                  &MissionManager::answer5, &MissionManager::answer6};
+constexpr bool MissionManager::*kNameFlags[6] = {&MissionManager::answer1, &MissionManager::answer2,
+                                                 &MissionManager::answer3, &MissionManager::answer4,
+                                                 &MissionManager::answer5, &MissionManager::answer6};
 // The question and button names "1" ... "6", and the block each right answer runs.
 constexpr const char* kAnswerNames[6] = {"1", "2", "3", "4", "5", "6"};
 constexpr const char* kAnswerBlocks[6] = {"answer1", "answer2", "answer3", "4", "5", "6"};

@@ -16,16 +16,16 @@ struct BannerRow {
 
 // In the order of MissionManager::Banner.
 constexpr BannerRow kBanners[] = {
-    {nullptr, {"Result", nullptr}, 2.5f, "NextMision", 0},              // mission 1
-    {nullptr, {"Result", nullptr}, 2.5f, "NextMision2", 1},             // mission 2
-    {nullptr, {"Result", nullptr}, 1.5f, "Mission32", -1},              // mission 3, typed names
-    {nullptr, {"Result", nullptr}, 1.5f, "NextMision32", 2},            // mission 3, timed answers
-    {nullptr, {"Result", nullptr}, 1.0f, "NextMision4", 3},             // mission 4
-    {"Mission5", {"Result", nullptr}, 1.0f, "NextMision5", 4},          // mission 5
-    {nullptr, {nullptr, nullptr}, 1.0f, "NextMision6", 5},              // mission 6
-    {nullptr, {"Result", nullptr}, 1.5f, "Mission72", -1},              // mission 7, the animal
-    {nullptr, {"RightAnswer", "Result"}, 1.5f, "NextMision7", 6},       // mission 7, the boxes
-    {nullptr, {"Result", nullptr}, 1.5f, "NextMision8", 7},             // mission 8
+    {nullptr, {"Result", nullptr}, 2.5f, "NextMision", 0},         // mission 1
+    {nullptr, {"Result", nullptr}, 2.5f, "NextMision2", 1},        // mission 2
+    {nullptr, {"Result", nullptr}, 1.5f, "Mission32", -1},         // mission 3, typed names
+    {nullptr, {"Result", nullptr}, 1.5f, "NextMision32", 2},       // mission 3, timed answers
+    {nullptr, {"Result", nullptr}, 1.0f, "NextMision4", 3},        // mission 4
+    {"Mission5", {"Result", nullptr}, 1.0f, "NextMision5", 4},     // mission 5
+    {nullptr, {nullptr, nullptr}, 1.0f, "NextMision6", 5},         // mission 6
+    {nullptr, {"Result", nullptr}, 1.5f, "Mission72", -1},         // mission 7, the animal
+    {nullptr, {"RightAnswer", "Result"}, 1.5f, "NextMision7", 6},  // mission 7, the boxes
+    {nullptr, {"Result", nullptr}, 1.5f, "NextMision8", 7},        // mission 8
 };
 
 const BannerRow& row(MissionManager::Banner b) { return kBanners[static_cast<int>(b)]; }

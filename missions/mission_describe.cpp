@@ -182,9 +182,27 @@ void MissionManager::describe(ClassInfo<MissionManager>& c) {
     c.op("NextMision7", &M::NextStep<Banner::Boxes>);
     c.op("NextMision8", &M::NextStep<Banner::Number>);
 
-    for (const char* b : {"guide1 Start", "guide2 Start", "guide3 Start", "guide4 Start", "guide5 Start",
-                          "guide6 Start", "guide7 Start", "guide8 Start", "Mission 1 Fail", "guide32 Start",
-                          "answer1", "answer2", "answer3", "4", "5", "6", "1Btn", "2Btn", "3Btn", "4Btn", "5Btn",
+    for (const char* b : {"guide1 Start",
+                          "guide2 Start",
+                          "guide3 Start",
+                          "guide4 Start",
+                          "guide5 Start",
+                          "guide6 Start",
+                          "guide7 Start",
+                          "guide8 Start",
+                          "Mission 1 Fail",
+                          "guide32 Start",
+                          "answer1",
+                          "answer2",
+                          "answer3",
+                          "4",
+                          "5",
+                          "6",
+                          "1Btn",
+                          "2Btn",
+                          "3Btn",
+                          "4Btn",
+                          "5Btn",
                           "M4 Failed"})
         c.usesBlock(b);
 }

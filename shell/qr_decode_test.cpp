@@ -8,20 +8,18 @@
 
 namespace zt {
 
-#define ZT_FORM(p) {p, "form." p, "https://zootrail.example/forms/" p}
+#define ZT_FORM(p) \
+    { p, "form." p, "https://zootrail.example/forms/" p }
 const QRDecodeTest::FormEntry QRDecodeTest::kForms[15] = {
-    ZT_FORM("rabbit1"),   ZT_FORM("rabbit2"),   ZT_FORM("panda1"),     ZT_FORM("panda2"),
-    ZT_FORM("elephant1"), ZT_FORM("elephant2"), ZT_FORM("tiger1"),     ZT_FORM("tiger2"),
-    ZT_FORM("gorilla1"),  ZT_FORM("gorilla2"),  ZT_FORM("seagull1"),   ZT_FORM("seagull2"),
-    ZT_FORM("alligator1"), ZT_FORM("alligator2"), ZT_FORM("alligator3"),
+    ZT_FORM("rabbit1"),   ZT_FORM("rabbit2"),  ZT_FORM("panda1"),     ZT_FORM("panda2"),     ZT_FORM("elephant1"),
+    ZT_FORM("elephant2"), ZT_FORM("tiger1"),   ZT_FORM("tiger2"),     ZT_FORM("gorilla1"),   ZT_FORM("gorilla2"),
+    ZT_FORM("seagull1"),  ZT_FORM("seagull2"), ZT_FORM("alligator1"), ZT_FORM("alligator2"), ZT_FORM("alligator3"),
 };
 #undef ZT_FORM
 
 namespace {
 
-QrScanner* scanner(const Ref<SceneObject>& controller, Engine& e) {
-    return controller ? e.services().qr : nullptr;
-}
+QrScanner* scanner(const Ref<SceneObject>& controller, Engine& e) { return controller ? e.services().qr : nullptr; }
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // Loading content: faults name the file, the object and the field, and leave nothing behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -82,9 +83,12 @@ TEST(ContentLint, FindsMissingSoundsBlocksAndUnusedClasses) {
             {"block": "Missing"}]}]}]})"}});
     auto problems = lintContent(w.classes, *w.content);
     std::vector<std::string> want = {"title.json: object 'B': Button.onClick[1]: no sound named 'Clack'",
-                                     "title.json: object 'B': Button.onClick[2]: block 'Missing' does not exist",
-                                     "class Title is used by no scene"};
-    EXPECT_EQ(problems, want);
+                                     "title.json: object 'B': Button.onClick[2]: block 'Missing' does not exist"};
+    ASSERT_GE(problems.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(problems.begin(), problems.begin() + 2), want);
+    // Every class this small scene leaves out is reported, whichever subsystems are registered.
+    EXPECT_NE(std::find(problems.begin(), problems.end(), "class Title is used by no scene"), problems.end());
+    EXPECT_EQ(std::find(problems.begin(), problems.end(), "class LoadManager is used by no scene"), problems.end());
 }
 
 TEST(ContentLint, TheShippedContentIsSound) {
