@@ -29,8 +29,8 @@ protected:
             w.content = ContentLibrary::open(ZT_CONTENT_DIR, err);
             ASSERT_TRUE(w.content) << err;
         }
-        Services svc{&w.prefs, &w.http, &w.location, &w.compass, &w.accel,   &w.vibrator,
-                     &w.network, &w.qr, &w.opener,   &w.audio,   &w.settings};
+        Services svc{&w.prefs,   &w.http, &w.location, &w.compass, &w.accel,   &w.vibrator,
+                     &w.network, &w.qr,   &w.opener,   &w.audio,   &w.settings};
         w.engine = std::make_unique<Engine>(w.classes, *w.content, svc);
         w.engine->random().reseed(seed);
         ASSERT_TRUE(w.engine->buildScene("01.Title"));

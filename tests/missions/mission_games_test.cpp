@@ -36,7 +36,7 @@ TEST_F(MissionGames, FourPairsInARowClearAndAWrongPairLosesTheStreak) {
     EXPECT_TRUE(at(std::string(kCards) + "3/Face")->activeSelf());
     seconds(0.5);
     for (auto& face : mm()->inCard) EXPECT_FALSE(face->activeSelf());  // the pairs found go too
-    EXPECT_EQ(mm()->curHp, 3);  // a wrong pair costs no heart
+    EXPECT_EQ(mm()->curHp, 3);                                         // a wrong pair costs no heart
     for (const char* c : {"1", "2", "3", "4", "5", "6", "8", "7"}) tapCard(c);
     EXPECT_EQ(mm()->flipSocre, 4);
     w.frames(29);

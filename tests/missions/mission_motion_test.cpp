@@ -147,7 +147,10 @@ TEST_F(StopAndGo, AChangeOfExactlyTheDeadRangePassesAndJustAboveFails) {
         bool fails;
     };
     const float r = 0.3f;
-    for (Case c : {Case{r, 0, 0}, {0, -r, 0}, {0, 0, r}, {std::nextafter(r, 1.0f), 0, 0, true},
+    for (Case c : {Case{r, 0, 0},
+                   {0, -r, 0},
+                   {0, 0, r},
+                   {std::nextafter(r, 1.0f), 0, 0, true},
                    {0, 0, -std::nextafter(r, 1.0f), true}}) {
         startGame();
         ASSERT_EQ(mm()->deadRange, r);

@@ -12,8 +12,19 @@ TEST(MissionRank, ThresholdsHaveNoD) {
         int score;
         const char* rank;
     };
-    for (Case c : {Case{2400, "S"}, {2001, "S"}, {2000, "A"}, {1801, "A"}, {1800, "B"}, {1501, "B"}, {1500, "C"},
-                   {1001, "C"}, {1000, "E"}, {501, "E"}, {500, "F"}, {0, "F"}, {-150, "F"}})
+    for (Case c : {Case{2400, "S"},
+                   {2001, "S"},
+                   {2000, "A"},
+                   {1801, "A"},
+                   {1800, "B"},
+                   {1501, "B"},
+                   {1500, "C"},
+                   {1001, "C"},
+                   {1000, "E"},
+                   {501, "E"},
+                   {500, "F"},
+                   {0, "F"},
+                   {-150, "F"}})
         EXPECT_STREQ(MissionManager::RankOf(c.score), c.rank) << c.score;
 }
 
@@ -170,7 +181,8 @@ TEST_F(MissionRun, AWrongQuizAnswerLocksForXTimeThenTheRightOneScores) {
 }
 
 TEST_F(MissionRun, TheLastClearShowsTheEndPanelAndARestartShowsItAtOnce) {
-    for (auto& m : mm()->missionList) w.prefs.setInt(keys::kMissionDrawn[MissionManager::MissionNumber(m.get()) - 1], 1);
+    for (auto& m : mm()->missionList)
+        w.prefs.setInt(keys::kMissionDrawn[MissionManager::MissionNumber(m.get()) - 1], 1);
     mm()->missionList.clear();
     mm()->score = 1801;
     mm()->Clear();
