@@ -179,7 +179,7 @@ void MissionManager::Score() {
     put(totalScoreText);
 
     const char* letter = RankOf(score);
-    if (rank != letter) rank.assign(letter);
+    if (rank != letter) rank.assign(1, letter[0]);  // every rank is one letter
     if (endRankText && endRankText->text != rank) endRankText->text.assign(rank);
 
     scratch_.assign("남은 미션은 ");
