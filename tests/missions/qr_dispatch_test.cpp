@@ -1,5 +1,6 @@
 // Scanned payloads: the station codes open their own web form and nothing else does; in
 // Mission Mode only the listed codes act. Whatever a code holds, it is only ever compared.
+#include <algorithm>
 #include <set>
 
 #include "shell/qr_decode_test.h"
@@ -103,6 +104,19 @@ TEST_F(StationScanner, WithNeitherModeEveryCodeIsIgnored) {
     lm->gpsOn = true;
     EXPECT_TRUE(scan("rabbit1").empty());
     EXPECT_TRUE(lm->gpsOn);
+}
+
+TEST_F(StationScanner, MissionModeWithoutItsSceneLogsAndStops) {
+    lm->arMode = false;
+    lm->missionMode = true;
+    lm->gpsOn = true;
+    EXPECT_TRUE(scan("Mission1").empty());
+    EXPECT_FALSE(lm->gpsOn);
+    auto errors = w.journal(Event::Error);
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), "MissionManager Not Found"), 1);
+    EXPECT_EQ(MissionModeGPS::Ins(), nullptr);
+    errors = w.journal(Event::Error);
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), "MissionModeGPS Not Found"), 1);
 }
 
 using MissionScanner = MissionFixture;
