@@ -1,5 +1,7 @@
 // The clear banner every mission ends with, and the step after it: one mechanism, one row per
 // member of the family.
+#include <iterator>
+
 #include "missions/mission_manager.h"
 #include "shell/sound_manager.h"
 
@@ -7,6 +9,7 @@ namespace zt {
 namespace {
 
 struct BannerRow {
+    const char* clearStep;  // the operation that raises the banner
     const char* stopFirst;  // a sound stopped before the banner's sounds, or null
     const char* sounds[2];  // played in order; null ends the list
     float delay;            // seconds the banner stands before the next step
@@ -16,17 +19,19 @@ struct BannerRow {
 
 // In the order of MissionManager::Banner.
 constexpr BannerRow kBanners[] = {
-    {nullptr, {"Result", nullptr}, 2.5f, "NextMision", 0},         // mission 1
-    {nullptr, {"Result", nullptr}, 2.5f, "NextMision2", 1},        // mission 2
-    {nullptr, {"Result", nullptr}, 1.5f, "Mission32", -1},         // mission 3, typed names
-    {nullptr, {"Result", nullptr}, 1.5f, "NextMision32", 2},       // mission 3, timed answers
-    {nullptr, {"Result", nullptr}, 1.0f, "NextMision4", 3},        // mission 4
-    {"Mission5", {"Result", nullptr}, 1.0f, "NextMision5", 4},     // mission 5
-    {nullptr, {nullptr, nullptr}, 1.0f, "NextMision6", 5},         // mission 6
-    {nullptr, {"Result", nullptr}, 1.5f, "Mission72", -1},         // mission 7, the animal
-    {nullptr, {"RightAnswer", "Result"}, 1.5f, "NextMision7", 6},  // mission 7, the boxes
-    {nullptr, {"Result", nullptr}, 1.5f, "NextMision8", 7},        // mission 8
+    {"CardMissionClear", nullptr, {"Result", nullptr}, 2.5f, "NextMision", 0},    // mission 1
+    {"Missio2Clear", nullptr, {"Result", nullptr}, 2.5f, "NextMision2", 1},       // mission 2
+    {"Missio31Clear", nullptr, {"Result", nullptr}, 1.5f, "Mission32", -1},       // mission 3, typed names
+    {"Mission32ReStart", nullptr, {"Result", nullptr}, 1.5f, "NextMision32", 2},  // mission 3, timed answers
+    {"M4Clear", nullptr, {"Result", nullptr}, 1.0f, "NextMision4", 3},            // mission 4
+    {"M5Clear", "Mission5", {"Result", nullptr}, 1.0f, "NextMision5", 4},         // mission 5
+    {"M6Clear", nullptr, {nullptr, nullptr}, 1.0f, "NextMision6", 5},             // mission 6
+    {"M71Clear", nullptr, {"Result", nullptr}, 1.5f, "Mission72", -1},            // mission 7, the animal
+    {"M72Clear", nullptr, {"RightAnswer", "Result"}, 1.5f, "NextMision7", 6},     // mission 7, the boxes
+    {"M8Clear", nullptr, {"Result", nullptr}, 1.5f, "NextMision8", 7},            // mission 8
 };
+
+static_assert(std::size(kBanners) == static_cast<size_t>(MissionManager::Banner::Number) + 1);
 
 const BannerRow& row(MissionManager::Banner b) { return kBanners[static_cast<int>(b)]; }
 

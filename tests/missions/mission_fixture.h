@@ -18,10 +18,19 @@ namespace zt::test {
 class MissionFixture : public ::testing::Test {
 protected:
     void SetUp() override { boot(); }
+    void TearDown() override { expectEveryDelayedStepExists(); }
+
+    // A delayed step whose name is misspelt only logs; no test may leave one behind.
+    void expectEveryDelayedStepExists() {
+        if (!w.engine) return;
+        for (auto& e : w.engine->journal().entries())
+            if (e.kind == Event::Error) EXPECT_EQ(e.text.find("callLater"), std::string::npos) << e.text;
+    }
 
     // Starts the application again (keeping the preference store) and enters Mission Mode.
     // With `quit` the quit hooks run first, as when the player closes the game.
     void boot(bool quit = false) {
+        expectEveryDelayedStepExists();
         if (w.engine && quit) w.engine->quit();
         w.engine.reset();
         if (!w.content) {
