@@ -251,7 +251,6 @@ private:
     Sequence CountDown();
     Sequence Toast();
     void Mission1();
-    void setCurrent(int missionIndex);
 
     // the clear banner (mission_banner.cpp)
     void ShowBanner(Banner b);
