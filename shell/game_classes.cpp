@@ -8,6 +8,7 @@ void registerShellClasses(ClassRegistry& r);
 void registerLocationClasses(ClassRegistry& r);
 void registerStageClasses(ClassRegistry& r);
 void registerPuzzleClasses(ClassRegistry& r);
+void registerMissionClasses(ClassRegistry& r);
 
 void registerGameClasses(ClassRegistry& r) {
     registerBuiltIns(r);
@@ -15,6 +16,7 @@ void registerGameClasses(ClassRegistry& r) {
     registerLocationClasses(r);
     registerStageClasses(r);
     registerPuzzleClasses(r);
+    registerMissionClasses(r);
 }
 
 }  // namespace zt

@@ -195,7 +195,8 @@ public:
         } else if (c == "expect") {
             expect(w);
         } else if (c == "restart" || c == "kill") {
-            need(1, "restart | kill");
+            if (w.size() > 2) throw Failure{"usage: restart [SCENE] | kill [SCENE]"};
+            if (w.size() == 2 && content_.indexOf(w[1]) < 0) throw Failure{"no scene named '" + w[1] + "'"};
             if (engine_ && c == "restart") engine_->quit();
             out_ << "  -- " << (c == "restart" ? "the application quits" : "the application is killed") << "\n";
             engine_.reset();
@@ -204,6 +205,10 @@ public:
             qr_.stop();
             reopenPrefs();
             boot();
+            if (w.size() == 2) {
+                engine_->loadScene(w[1]);
+                engine_->flushPendingLoad();
+            }
         } else {
             throw Failure{"unknown command '" + c + "'"};
         }
@@ -335,7 +340,7 @@ private:
     }
 
     void expect(const std::vector<std::string>& w) {
-        if (w.size() < 3) throw Failure{"usage: expect WHAT ..."};
+        if (w.size() < 3 && !(w.size() == 2 && w[1] == "vibrated")) throw Failure{"usage: expect WHAT ..."};
         const std::string& what = w[1];
         auto need = [&](size_t n) {
             if (w.size() != n)

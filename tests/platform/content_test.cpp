@@ -83,15 +83,11 @@ TEST(ContentLint, FindsMissingSoundsBlocksAndUnusedClasses) {
             {"call": "SoundManager.Play", "arg": "Click"}, {"call": "SoundManager.Play", "arg": "Clack"},
             {"block": "Missing"}]}]}]})"}});
     auto problems = lintContent(w.classes, *w.content);
-    // This tiny world leaves most of the game's classes unused; only Title's line is checked.
-    std::erase_if(problems, [](const std::string& p) {
-        return p.rfind("class ", 0) == 0 && p != "class Title is used by no scene";
-    });
     std::vector<std::string> want = {"title.json: object 'B': Button.onClick[1]: no sound named 'Clack'",
                                      "title.json: object 'B': Button.onClick[2]: block 'Missing' does not exist"};
     ASSERT_GE(problems.size(), want.size());
     EXPECT_EQ(std::vector<std::string>(problems.begin(), problems.begin() + 2), want);
-    // Every other game class is unused by this one scene; the play state and sound player are used.
+    // The rest: every game class this one scene leaves out; the play state and sound player are used.
     std::set<std::string> unused(problems.begin() + 2, problems.end());
     EXPECT_TRUE(unused.count("class Title is used by no scene"));
     EXPECT_FALSE(unused.count("class LoadManager is used by no scene"));

@@ -1,0 +1,60 @@
+#include "location/mission_mode_gps.h"
+
+#include <cmath>
+
+#include "platform/engine/field_codecs.h"
+#include "platform/services/location.h"
+#include "platform/util/format.h"
+#include "shell/load_manager.h"
+#include "shell/singleton.h"
+
+namespace zt {
+
+Ref<MissionModeGPS> MissionModeGPS::instance;
+
+MissionModeGPS* MissionModeGPS::Ins() { return findSingleton(instance, "MissionModeGPS Not Found"); }
+
+const TargetGPS& MissionModeGPS::missionGPS(int n) const {
+    const TargetGPS* spots[8] = {&mission1GPS, &mission2GPS, &mission3GPS, &mission4GPS,
+                                 &mission5GPS, &mission6GPS, &mission7GPS, &mission8GPS};
+    return *spots[(n >= 1 && n <= 8) ? n - 1 : 0];
+}
+
+void MissionModeGPS::start() {
+    gpsCalc = object().get<GpsCalc>();
+    line_.reserve(24);
+}
+
+void MissionModeGPS::update() { UpdateGps(); }
+
+void MissionModeGPS::UpdateGps() {
+    auto* lm = LoadManager::Ins();
+    if (!lm) return;
+    double d = gpsCalc ? gpsCalc->distance(targetLat, targetLon, lm->myLat, lm->myLon)
+                       : geo::distance(targetLat, targetLon, lm->myLat, lm->myLon);
+    if (meterText) {
+        line_.clear();
+        // Whole metres, rounded down, with nothing after the number.
+        float metres = static_cast<float>(d);
+        if (std::isfinite(metres)) fmt::appendInt(line_, static_cast<long long>(std::floor(metres)));
+        fmt::assignIfChanged(meterText->text, line_);
+    }
+    if (compass) {
+        float a = AngleFromCoordinate(static_cast<float>(lm->myLat), static_cast<float>(lm->myLon),
+                                      static_cast<float>(targetLat), static_cast<float>(targetLon));
+        float heading = 0;
+        if (auto* c = engine().services().compass) heading = c->magneticHeading();
+        Quat wanted = Quat::fromEuler({0, 0, a + heading});
+        compass->setLocalRotation(slerp(compass->local().rotation, wanted, clamp01(2 * engine().deltaTime())));
+    }
+    if (PlayBtn) PlayBtn->setActive(true);
+}
+
+void MissionModeGPS::describe(ClassInfo<MissionModeGPS>& c) {
+    c.field("targetLat", &MissionModeGPS::targetLat).field("targetLon", &MissionModeGPS::targetLon);
+    c.field("compass", &MissionModeGPS::compass).field("PlayBtn", &MissionModeGPS::PlayBtn);
+    c.field("meterText", &MissionModeGPS::meterText);
+    c.op("UpdateGps", &MissionModeGPS::UpdateGps);
+}
+
+}  // namespace zt

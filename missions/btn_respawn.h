@@ -1,0 +1,17 @@
+#pragma once
+// Mission 4's respawn zone: a falling object tagged "Btn" that reaches it reappears above the
+// spawn point, scattered a little.
+#include "platform/engine/engine.h"
+
+namespace zt {
+
+class BtnReSpawn : public Behaviour {
+public:
+    Ref<SceneObject> spawnPos;
+
+    void onTriggerEnter2D(Collider2D& other) override;
+    bool checkContent(std::string& err) const override;
+    static void describe(ClassInfo<BtnReSpawn>& c);
+};
+
+}  // namespace zt

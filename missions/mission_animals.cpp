@@ -1,0 +1,117 @@
+// Mission 7: pick the right animal, then press the six arrows of the boxes in the right order.
+#include "missions/mission_manager.h"
+#include "shell/sound_manager.h"
+
+namespace zt {
+namespace {
+
+// The wrong animals, by button name; each owns entry e of m7FailList and animalList.
+constexpr const char* kWrongAnimals[5] = {"Bear", "Bird", "Eagle", "Frog", "Giraffe"};
+// Arrow names and the mark each shows in a box (entry d of boxN).
+constexpr const char* kArrows[4] = {"Up", "Down", "Left", "Right"};
+// The right arrow of boxes 1 ... 6.
+constexpr int kRightArrow[6] = {1, 1, 1, 3, 2, 2};
+constexpr int kLeft = 2;
+
+void play(const char* sound) {
+    if (auto* s = SoundManager::Ins()) s->Play(sound);
+}
+
+void show(const Ref<SceneObject>& o, bool on) {
+    if (o) o->setActive(on);
+}
+
+}  // namespace
+
+void MissionManager::Mission7(SceneObject* button) {
+    if (!button) return;
+    if (button->name() == "Answer") {
+        if (animalList.size() > 5 && animalList[5]) engine().tweenScale(animalList[5].get(), {1, 1, 1}, 1.0f);
+        play("RightAnswer");
+        callLater("IronPlay", 1.5f);
+        callLater("M71Clear", 2.0f);
+        return;
+    }
+    for (int e = 0; e < 5; ++e) {
+        if (button->name() != kWrongAnimals[e]) continue;
+        play("wrongAnswer");
+        startSequence(FailBtn(e));
+        return;
+    }
+}
+
+Sequence MissionManager::FailBtn(int entry) {
+    size_t e = static_cast<size_t>(entry);
+    if (e < m7FailList.size()) show(m7FailList[e], true);
+    if (e < animalList.size() && animalList[e]) engine().tweenScale(animalList[e].get(), {1, 1, 1}, 1.0f);
+    co_await wait(2.0);
+    if (e < m7FailList.size()) show(m7FailList[e], false);
+    OnDamage();
+}
+
+void MissionManager::IronPlay() {
+    if (iron) iron->Play();
+}
+
+void MissionManager::Mission72() {
+    CloseBanner(Banner::Animal);
+    show(mission71, false);
+    show(mission72, true);
+}
+
+void MissionManager::M72(SceneObject* button) {
+    if (!button) return;
+    int d = -1;
+    for (int i = 0; i < 4; ++i)
+        if (button->name() == kArrows[i]) d = i;
+    if (d < 0) return;
+    std::vector<Ref<SceneObject>>* boxes[6] = {&box1, &box2, &box3, &box4, &box5, &box6};
+    bool* flags[6] = {&m7answer1, &m7answer2, &m7answer3, &m7answer4, &m7answer5, &m7answer6};
+    boxCount += 1;
+    int k = boxCount;
+    auto mark = [&](int box, int dir) {
+        auto& marks = *boxes[box - 1];
+        if (dir < static_cast<int>(marks.size())) show(marks[dir], true);
+    };
+    if (k >= 1 && k <= 5) {
+        mark(k, d);
+        if (d == kRightArrow[k - 1]) *flags[k - 1] = true;
+    }
+    if (k == 6) {
+        if (d != kLeft) {
+            mark(6, d);
+            startSequence(m7TouchOff());
+            show(errorText, true);
+            callLater("BoxClear", 1.5f);
+        } else {
+            m7answer6 = true;
+            startSequence(m7TouchOff());
+            bool all = true;
+            for (bool* f : flags) all = all && *f;
+            if (!all) callLater("BoxClear", 1.5f);
+            mark(6, kLeft);
+        }
+    }
+    // Presses after the sixth only count until the reset.
+    bool all = true;
+    for (bool* f : flags) all = all && *f;
+    if (k <= 6 && all) callLater("M72Clear", 1.0f);
+}
+
+Sequence MissionManager::m7TouchOff() {
+    show(m7TouchX, true);
+    co_await wait(1.5);
+    show(m7TouchX, false);
+}
+
+void MissionManager::BoxClear() {
+    OnDamage();
+    play("wrongAnswer");
+    boxCount = 0;
+    for (bool* f : {&m7answer1, &m7answer2, &m7answer3, &m7answer4, &m7answer5, &m7answer6}) *f = false;
+    show(errorText, false);
+    for (auto* box : {&box1, &box2, &box3, &box4, &box5, &box6})
+        for (auto& m : *box) show(m, false);
+}
+
+}  // namespace zt

@@ -1,0 +1,327 @@
+// The run around the missions: loading and saving, the draw, hearts, the quiz, the result,
+// the missions-left and end panels, the scanner view and the per-frame texts.
+#include <algorithm>
+
+#include "location/mission_mode_gps.h"
+#include "missions/mission_manager.h"
+#include "platform/services/prefs.h"
+#include "platform/util/format.h"
+#include "shell/load_manager.h"
+#include "shell/pref_keys.h"
+#include "shell/scene_names.h"
+#include "shell/singleton.h"
+#include "shell/sound_manager.h"
+
+namespace zt {
+namespace {
+
+void show(const Ref<SceneObject>& o, bool on) {
+    if (o) o->setActive(on);
+}
+
+void play(const char* sound) {
+    if (auto* s = SoundManager::Ins()) s->Play(sound);
+}
+
+constexpr int kMissions = 8;
+
+}  // namespace
+
+Ref<MissionManager> MissionManager::instance;
+
+MissionManager* MissionManager::Ins() { return findSingleton(instance, "MissionManager Not Found"); }
+
+const char* MissionManager::RankOf(int s) {
+    if (s > 2000) return "S";
+    if (s > 1800) return "A";
+    if (s > 1500) return "B";
+    if (s > 1000) return "C";
+    if (s <= 500) return "F";
+    return "E";
+}
+
+int MissionManager::MissionNumber(const SceneObject* mission) {
+    if (!mission) return 0;
+    for (int n = 0; n < kMissions; ++n)
+        if (mission->name() == keys::kMissionDrawn[n]) return n + 1;
+    return 0;
+}
+
+// ---------------------------------------------------------------- loading and saving
+
+void MissionManager::awake() {
+    scratch_.reserve(64);
+    LoadGame();
+}
+
+void MissionManager::LoadGame() {
+    PrefStore& p = engine().prefs();
+    score = p.getInt(keys::kScore);
+    endMinute = p.getFloat(keys::kEndMinute);
+    endTime = p.getFloat(keys::kEndTime);
+    for (int n = 0; n < kMissions && n < static_cast<int>(clearGameList.size()); ++n) {
+        if (p.getInt(keys::kMissionDrawn[n]) != 1) continue;
+        SceneObject* drawn = clearGameList[n].get();
+        missionList.erase(std::remove_if(missionList.begin(), missionList.end(),
+                                         [drawn](const Ref<SceneObject>& m) { return m.get() == drawn; }),
+                          missionList.end());
+    }
+    if (p.getInt(keys::kMissionModeClear) == 1) show(end, true);
+}
+
+// The score and the play time, stored together under the keys the loader reads. Called
+// whenever the score changes and at each draw as well as on quit and on leaving: a phone's
+// system usually ends a game without a quit call, and nothing may be lost then.
+void MissionManager::SaveProgress() {
+    PrefStore& p = engine().prefs();
+    p.setInt(keys::kScore, score);
+    p.setFloat(keys::kEndMinute, endMinute);
+    p.setFloat(keys::kEndTime, endTime);
+}
+
+void MissionManager::SaveGame() {
+    if (int n = MissionNumber(curGame.get())) engine().prefs().setInt(keys::kMissionDrawn[n - 1], 1);
+}
+
+void MissionManager::onApplicationQuit() { SaveProgress(); }
+
+void MissionManager::onDisable() {
+    // Leaving the scene by any road keeps the run as it stands.
+    SaveProgress();
+}
+
+void MissionManager::LoadModeScene() {
+    SaveProgress();
+    engine().loadScene(scenes::kModeSelect);
+}
+
+// ---------------------------------------------------------------- the draw
+
+void MissionManager::start() {
+    if (auto* s = SoundManager::Ins()) s->Stop("Title Bgm");
+    curHp = maxHp;
+    if (engine().prefs().getInt(keys::kMissionModeClear) != 0) return;
+    timer = true;
+    RandomSelect();
+}
+
+void MissionManager::RandomSelect() {
+    PrefStore& p = engine().prefs();
+    Ref<SceneObject> next;
+    for (int n = 0; n < kMissions && !next; ++n)
+        if (p.getInt(keys::kMissionStarted[n]) == 1 && n < static_cast<int>(clearGameList.size()))
+            next = clearGameList[n];
+    if (!next) {
+        if (missionList.empty()) {
+            engine().log("RandomSelect: no mission left to draw and none in progress");
+            return;
+        }
+        int i = engine().random().range(0, static_cast<int>(missionList.size()));
+        next = missionList[i];
+        missionList.erase(missionList.begin() + i);
+    }
+    curGame = next;
+    RandomMission();
+}
+
+void MissionManager::RandomMission() {
+    if (auto* lm = LoadManager::Ins()) lm->gpsOn = true;
+    SaveGame();
+    SaveProgress();
+    show(leftMission, false);
+    int n = MissionNumber(curGame.get());
+    if (n == 0) return;
+    engine().prefs().setInt(keys::kMissionStarted[n - 1], 1);
+    if (auto* g = MissionModeGPS::Ins()) {
+        const TargetGPS& t = g->missionGPS(n);
+        g->targetLat = t.targetLat;
+        g->targetLon = t.targetLon;
+    }
+    if (targetImage && n <= static_cast<int>(targetList.size())) targetImage->sprite = targetList[n - 1];
+    if (resultImage && n <= static_cast<int>(resultList.size())) resultImage->sprite = resultList[n - 1];
+    if (n <= static_cast<int>(resultTextList.size())) show(resultTextList[n - 1], true);
+    if (n == 1) Mission1();
+}
+
+void MissionManager::MissionPlay() {
+    guide = true;
+    show(curGame, true);
+    int n = MissionNumber(curGame.get());
+    if (n == 0) return;
+    static const char* const kIntro[kMissions] = {"guide1 Start", "guide2 Start", "guide3 Start", "guide4 Start",
+                                                  "guide5 Start", "guide6 Start", "guide7 Start", "guide8 Start"};
+    if (flowchart) flowchart->ExecuteBlock(kIntro[n - 1]);
+}
+
+// ---------------------------------------------------------------- every frame
+
+void MissionManager::update() {
+    Score();
+    if (countDown) {
+        xTime -= engine().deltaTime();
+        if (xTime <= 0) xTime = 5;
+    }
+    if (mission32Start) BombTimer();
+    if (mission4Start) FallStep();
+    if (mission5Start) Mission5();
+}
+
+void MissionManager::Score() {
+    auto put = [this](const Ref<Text>& t) {
+        if (t) fmt::assignIfChanged(t->text, scratch_);
+    };
+    scratch_.clear();
+    fmt::appendInt(scratch_, score);
+    put(scoreText);
+    put(endScoreText);
+    scratch_.assign("총점 : ");
+    fmt::appendInt(scratch_, score);
+    put(totalScoreText);
+
+    const char* letter = RankOf(score);
+    if (rank != letter) rank.assign(1, letter[0]);  // every rank is one letter
+    if (endRankText && endRankText->text != rank) endRankText->text.assign(rank);
+
+    scratch_.assign("남은 미션은 ");
+    fmt::appendInt(scratch_, static_cast<long long>(missionList.size()));
+    scratch_.append("개 입니다.");
+    put(leftMissionText);
+
+    scratch_.clear();
+    fmt::appendN0(scratch_, xTime);
+    put(curTimeText);
+
+    if (timer) {
+        endTime += engine().deltaTime();
+        if (endTime < 0) endTime = 0;
+        if (endTime >= 60) {
+            endMinute += 1;
+            endTime = 0;
+        }
+    }
+    scratch_.clear();
+    fmt::appendWhole(scratch_, endMinute, 1);
+    scratch_.append(" : ");
+    fmt::appendWhole(scratch_, endTime, 2);
+    put(endTimeText);
+}
+
+// ---------------------------------------------------------------- hearts
+
+void MissionManager::OnDamage() {
+    curHp = std::max(curHp - 1, 0);
+    score += mScore;
+    SaveProgress();
+    show(heartEffect, true);
+    if (curHp == 2) ShowHeartLoss(0);
+    if (curHp == 1) ShowHeartLoss(1);
+    if (curHp == 0) {
+        ShowHeartLoss(2);
+        show(brokenImage, true);
+        callLater("OnDie", 1.0f);
+    }
+}
+
+void MissionManager::ShowHeartLoss(int heart) {
+    if (heart >= static_cast<int>(hearts.size()) || !hearts[heart]) return;
+    hearts[heart]->setActive(false);
+    if (heartEffect) heartEffect->setWorldPosition(hearts[heart]->worldPosition());
+}
+
+void MissionManager::OnDie() {
+    int i = engine().random().range(0, static_cast<int>(deadMissionList.size()));
+    if (i >= 0 && i < 5 && i < static_cast<int>(deadMissionList.size())) show(deadMissionList[i], true);
+}
+
+void MissionManager::Reborn() {
+    show(brokenImage, false);
+    for (auto& d : deadMissionList) show(d, false);
+    curHp = maxHp;
+    for (auto& h : hearts) show(h, true);
+    // Only a game that is actually under way starts again: reviving while the typed names of
+    // mission 3 or the walk to mission 4 are on must not set off a bomb timer or stones.
+    int n = MissionNumber(curGame.get());
+    if (n == 3 && !mission32Start && secondHalfRunning_) mission32Start = true;
+    if (n == 4 && !mission4Start && fallingRunning_) mission4Start = true;
+}
+
+// ---------------------------------------------------------------- quiz, result, close
+
+void MissionManager::MissionQuiz(SceneObject* button) {
+    if (!button) return;
+    if (button->name() == "Answer") {
+        play("RightAnswer");
+        show(touchX, true);
+        callLater("Result", 1.0f);
+    } else if (button->name() == "X") {
+        play("wrongAnswer");
+        startSequence(CountDown());
+    }
+}
+
+Sequence MissionManager::CountDown() {
+    countDown = true;
+    show(coundDonwBG, true);
+    co_await wait(xTime);
+    show(coundDonwBG, false);
+    countDown = false;
+}
+
+void MissionManager::Result() {
+    score += pScore;
+    SaveProgress();
+    show(touchX, false);
+    show(curGame, false);
+    for (auto& q : quizList) show(q, false);
+    show(result, true);
+}
+
+void MissionManager::Clear() {
+    guide = false;
+    PrefStore& p = engine().prefs();
+    for (int n = 0; n < kMissions; ++n) p.setInt(keys::kMissionStarted[n], 0);
+    for (auto& t : resultTextList) show(t, false);
+    show(result, false);
+    if (!missionList.empty()) {
+        show(leftMission, true);
+        return;
+    }
+    p.setInt(keys::kMissionModeClear, 1);
+    timer = false;
+    SaveProgress();
+    show(end, true);
+}
+
+// ---------------------------------------------------------------- the scanner view
+
+void MissionManager::QRCodeScan() {
+    if (auto* lm = LoadManager::Ins()) lm->gpsOn = false;
+    show(canvas, false);
+    show(qrCam, true);
+    show(qrScanner, true);
+}
+
+void MissionManager::Recovery() {
+    show(canvas, false);
+    show(qrCam, true);
+    show(qrScanner, true);
+}
+
+void MissionManager::QRCodeScanOff() {
+    if (auto* lm = LoadManager::Ins()) lm->gpsOn = true;
+    show(canvas, true);
+    show(qrCam, false);
+    show(qrScanner, false);
+    show(gps, !guide);
+    m5qr = false;
+}
+
+void MissionManager::ShowToast() { startSequence(Toast()); }
+
+Sequence MissionManager::Toast() {
+    show(toast, true);
+    co_await wait(1.5);
+    show(toast, false);
+}
+
+}  // namespace zt

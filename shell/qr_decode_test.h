@@ -1,0 +1,44 @@
+#pragma once
+// The QR dispatcher: turns each decoded payload into an action. In the station course the
+// stations' payloads open their web forms; in Mission Mode a payload starts the current
+// mission, steps mission 5 through its three codes, or revives the player. Payloads are only
+// ever compared with the listed ones: whatever a code holds, it never becomes an address.
+#include <string>
+
+#include "platform/engine/engine.h"
+#include "platform/ui/controls.h"
+
+namespace zt {
+
+class QRDecodeTest : public Behaviour {
+public:
+    // The scanner's view: while it is set, this dispatcher runs the camera scanner and receives
+    // its payloads.
+    Ref<SceneObject> e_qrController;
+    Ref<Text> UiText;
+    Ref<SceneObject> resetBtn;
+    Ref<SceneObject> scanLineObj;
+
+    void qrScanFinished(const std::string& dataText);
+    void Back();
+    void Reset();
+    void GotoNextScene(const std::string& scenename);
+
+    // The station payloads and the setting that holds each one's web-form address.
+    struct FormEntry {
+        const char* payload;
+        const char* settingKey;
+        const char* fallback;
+    };
+    static const FormEntry kForms[15];
+
+    void onEnable() override;
+    void onDisable() override;
+    void update() override;
+    static void describe(ClassInfo<QRDecodeTest>& c);
+
+private:
+    void dispatchMission(const std::string& payload);
+};
+
+}  // namespace zt

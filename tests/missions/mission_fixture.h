@@ -1,0 +1,94 @@
+#pragma once
+// Mission Mode as shipped: the title scene (play state, sound player) and then "Mission Mode",
+// with simulated devices, frames at 1/30 s and a preference store that outlives restarts.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "location/mission_mode_gps.h"
+#include "missions/car_controller.h"
+#include "missions/mission_manager.h"
+#include "platform/engine/field_codecs.h"
+#include "shell/load_manager.h"
+#include "shell/pref_keys.h"
+#include "tests/support/world.h"
+
+namespace zt::test {
+
+class MissionFixture : public ::testing::Test {
+protected:
+    void SetUp() override { boot(); }
+    void TearDown() override { expectEveryDelayedStepExists(); }
+
+    // A delayed step whose name is misspelt only logs; no test may leave one behind.
+    void expectEveryDelayedStepExists() {
+        if (!w.engine) return;
+        for (auto& e : w.engine->journal().entries())
+            if (e.kind == Event::Error) EXPECT_EQ(e.text.find("callLater"), std::string::npos) << e.text;
+    }
+
+    // Starts the application again (keeping the preference store) and enters Mission Mode.
+    // With `quit` the quit hooks run first, as when the player closes the game.
+    void boot(bool quit = false) {
+        expectEveryDelayedStepExists();
+        if (w.engine && quit) w.engine->quit();
+        w.engine.reset();
+        if (!w.content) {
+            std::string err;
+            w.content = ContentLibrary::open(ZT_CONTENT_DIR, err);
+            ASSERT_TRUE(w.content) << err;
+        }
+        Services svc{&w.prefs,   &w.http, &w.location, &w.compass, &w.accel,   &w.vibrator,
+                     &w.network, &w.qr,   &w.opener,   &w.audio,   &w.settings};
+        w.engine = std::make_unique<Engine>(w.classes, *w.content, svc);
+        w.engine->random().reseed(seed);
+        ASSERT_TRUE(w.engine->buildScene("01.Title"));
+        w.frames(1);
+        w.engine->loadScene("Mission Mode");
+        w.engine->flushPendingLoad();
+        lm()->missionMode = true;
+        lm()->arMode = false;
+        w.frames(1);
+        ASSERT_NE(mm(), nullptr);
+    }
+
+    MissionManager* mm() { return w.engine->findFirst<MissionManager>(); }
+    LoadManager* lm() { return w.engine->findFirst<LoadManager>(); }
+    SceneObject* at(const std::string& path) {
+        SceneObject* o = w.find(path);
+        EXPECT_NE(o, nullptr) << path;
+        return o;
+    }
+    bool shown(const std::string& path) {
+        SceneObject* o = at(path);
+        return o && o->activeInHierarchy();
+    }
+    // The mission drawn now (1 ... 8).
+    int current() { return MissionManager::MissionNumber(mm()->curGame.get()); }
+    // Makes mission n the current one and starts it, as its code at its spot would.
+    void play(int n) {
+        w.prefs.deleteAll();
+        w.prefs.setInt(keys::kMissionStarted[n - 1], 1);
+        boot();
+        ASSERT_EQ(current(), n);
+        mm()->MissionPlay();
+        w.frames(1);
+    }
+    void press(const std::string& path) {
+        std::string why;
+        ASSERT_TRUE(w.engine->queuePress(at(path), why)) << why;
+        w.frames(1);
+    }
+    void seconds(double s) { w.frames(static_cast<int>(s * 30 + 0.5)); }
+    int count(Event kind, const std::string& text) {
+        int n = 0;
+        for (auto& e : w.engine->journal().entries())
+            if (e.kind == kind && e.text == text) ++n;
+        return n;
+    }
+
+    World w;
+    uint64_t seed = 1;
+};
+
+}  // namespace zt::test

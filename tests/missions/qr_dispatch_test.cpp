@@ -1,0 +1,161 @@
+// Scanned payloads: the station codes open their own web form and nothing else does; in
+// Mission Mode only the listed codes act. Whatever a code holds, it is only ever compared.
+#include <algorithm>
+#include <set>
+
+#include "shell/qr_decode_test.h"
+#include "tests/missions/mission_fixture.h"
+
+namespace zt::test {
+namespace {
+
+// Codes no one printed: they must be ignored (or only answered with the notice) and never crash.
+std::vector<std::string> hostilePayloads() {
+    return {"",
+            std::string(1 << 20, 'A'),
+            std::string("rabbit1\0", 8),
+            "rabbit1\n",
+            "\x1b[2Jrabbit1",
+            "\xff\xfe\xfd",
+            "rabbit\xc3",
+            "Rabbit1",
+            "rabbit1 ",
+            " rabbit1",
+            "javascript:alert(1)",
+            "https://evil.example/forms/rabbit1",
+            "file:///etc/passwd",
+            "mission1",
+            "Mission 1",
+            "recovery"};
+}
+
+class StationScanner : public ::testing::Test {
+protected:
+    void SetUp() override {
+        w.open({{"qr", R"({"objects": [
+            {"name": "LM", "components": [{"type": "LoadManager"}]},
+            {"name": "Scanner", "components": [{"type": "QRDecodeTest", "e_qrController": "Scanner",
+                "resetBtn": "Scanner/Reset", "scanLineObj": "Scanner/Line", "UiText": "Scanner/Text"}],
+             "children": [{"name": "Reset", "active": false}, {"name": "Line"},
+                          {"name": "Text", "components": [{"type": "Text", "text": "old"}]}]}]})"}});
+        w.frames(1);  // the play state's first frame: station course mode
+        lm = w.engine->findFirst<LoadManager>();
+        qr = w.engine->findFirst<QRDecodeTest>();
+    }
+    // Feeds one payload and resumes the scanner; the addresses it opened.
+    std::vector<std::string> scan(const std::string& payload) {
+        size_t before = w.opener.opened.size();
+        w.qr.decode(payload);
+        w.frames(1);
+        qr->Reset();
+        return {w.opener.opened.begin() + static_cast<long>(before), w.opener.opened.end()};
+    }
+    World w;
+    LoadManager* lm = nullptr;
+    QRDecodeTest* qr = nullptr;
+};
+
+TEST_F(StationScanner, EachStationCodeOpensExactlyItsOwnForm) {
+    ASSERT_TRUE(lm->arMode);
+    std::set<std::string> addresses;
+    for (const auto& form : QRDecodeTest::kForms) {
+        auto opened = scan(form.payload);
+        ASSERT_EQ(opened.size(), 1u) << form.payload;
+        EXPECT_TRUE(isWebAddress(opened[0])) << opened[0];
+        EXPECT_NE(opened[0].find(form.payload), std::string::npos);
+        addresses.insert(opened[0]);
+    }
+    EXPECT_EQ(addresses.size(), 15u);
+}
+
+TEST_F(StationScanner, TheAddressComesFromTheSettingsTableOnly) {
+    w.settings.set("form.tiger2", "https://forms.zootrail.example/t2");
+    EXPECT_EQ(scan("tiger2"), std::vector<std::string>{"https://forms.zootrail.example/t2"});
+    w.settings.set("form.panda1", "javascript:alert(1)");  // a bad deployment value is refused
+    EXPECT_TRUE(scan("panda1").empty());
+    auto errors = w.journal(Event::Error);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors.back().find("not a web address"), std::string::npos);
+}
+
+TEST_F(StationScanner, UnlistedCodesOpenNothing) {
+    for (const auto& p : hostilePayloads()) EXPECT_TRUE(scan(p).empty()) << p.size();
+    EXPECT_FALSE(lm->gpsOn);
+}
+
+TEST_F(StationScanner, TheScannerWaitsForResetAfterEachCode) {
+    w.qr.decode("rabbit1");
+    w.qr.decode("rabbit2");
+    w.frames(3);
+    EXPECT_EQ(w.opener.opened.size(), 1u);
+    EXPECT_TRUE(w.find("Scanner/Reset")->activeSelf());
+    EXPECT_FALSE(w.find("Scanner/Line")->activeSelf());
+    qr->Reset();
+    EXPECT_FALSE(w.find("Scanner/Reset")->activeSelf());
+    EXPECT_TRUE(w.find("Scanner/Line")->activeSelf());
+    EXPECT_EQ(w.find("Scanner/Text")->get<Text>()->text, "");
+    w.frames(1);
+    EXPECT_EQ(w.opener.opened.size(), 2u);
+}
+
+TEST_F(StationScanner, WithNeitherModeEveryCodeIsIgnored) {
+    lm->arMode = false;
+    lm->missionMode = false;
+    lm->gpsOn = true;
+    EXPECT_TRUE(scan("rabbit1").empty());
+    EXPECT_TRUE(lm->gpsOn);
+}
+
+TEST_F(StationScanner, MissionModeWithoutItsSceneLogsAndStops) {
+    lm->arMode = false;
+    lm->missionMode = true;
+    lm->gpsOn = true;
+    EXPECT_TRUE(scan("Mission1").empty());
+    EXPECT_FALSE(lm->gpsOn);
+    auto errors = w.journal(Event::Error);
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), "MissionManager Not Found"), 1);
+    EXPECT_EQ(MissionModeGPS::Ins(), nullptr);
+    errors = w.journal(Event::Error);
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), "MissionModeGPS Not Found"), 1);
+}
+
+using MissionScanner = MissionFixture;
+
+TEST_F(MissionScanner, AnyOtherCodeOnlyShowsTheNotice) {
+    int n = current();
+    SceneObject* mission = mm()->curGame.get();
+    mm()->QRCodeScan();
+    for (const auto& p : hostilePayloads()) {
+        lm()->gpsOn = true;
+        w.qr.decode(p);
+        w.frames(1);
+        EXPECT_TRUE(shown("Toast")) << p.size();
+        EXPECT_FALSE(lm()->gpsOn);
+        EXPECT_FALSE(mission->activeSelf());
+        EXPECT_TRUE(shown("QRScanner"));
+        w.engine->findFirst<QRDecodeTest>()->Reset();
+    }
+    EXPECT_TRUE(w.opener.opened.empty());
+    EXPECT_EQ(current(), n);
+    EXPECT_EQ(mm()->curHp, 3);
+}
+
+TEST_F(MissionScanner, TheMissionsOwnCodeStartsItAndOthersDoNot) {
+    int n = current();
+    mm()->QRCodeScan();
+    int other = n % 8 + 1;
+    w.qr.decode("Mission" + std::to_string(other));
+    w.frames(1);
+    EXPECT_FALSE(mm()->curGame->activeSelf());
+    w.engine->findFirst<QRDecodeTest>()->Reset();
+    w.qr.decode("Mission" + std::to_string(n));
+    w.frames(1);
+    EXPECT_TRUE(mm()->curGame->activeSelf());
+    EXPECT_FALSE(shown("QRScanner"));
+    EXPECT_FALSE(shown("QRCam"));
+    EXPECT_TRUE(shown("Canvas"));
+    EXPECT_EQ(count(Event::BlockStarted, "guide" + std::to_string(n) + " Start"), 1);
+}
+
+}  // namespace
+}  // namespace zt::test
