@@ -49,6 +49,8 @@ struct Host {
     // A drag in progress: a slider's handle or a scroll view's content.
     Ref<SceneObject> dragSlider, dragScroll;
     float dragLastY = 0;
+    // The input field the player last touched; the page puts the phone's keyboard over it.
+    Ref<SceneObject> focus;
 };
 
 Host* host = nullptr;
@@ -255,8 +257,8 @@ nlohmann::json hook(const nlohmann::json& q) {
                 {"coreMs", host->coreFrames ? host->coreMsTotal / static_cast<double>(host->coreFrames) : 0.0},
                 {"targetFps", e.targetFrameRate()}};
     if (op == "inputField") {
-        SceneObject* o = object(name, err);
-        if (!o) return fail(err);
+        SceneObject* o = name.empty() ? host->focus.get() : object(name, err);
+        if (!o) return fail(err.empty() ? "no input field has the focus" : err);
         auto* in = o->get<InputField>();
         if (!in) return fail(name + " is not an input field");
         return {{"path", o->path()}, {"rect", rectJson(uiRect(*o))}, {"text", in->text},
@@ -345,7 +347,11 @@ EMSCRIPTEN_KEEPALIVE int zt_pointer(int phase, float x, float y) {
                 std::string why;
                 return e.queuePress(c, why) ? 1 : 0;
             }
-            if (auto* in = c->get<InputField>()) return in->interactable ? 2 : 0;
+            if (auto* in = c->get<InputField>()) {
+                if (!in->interactable) return 0;
+                host->focus.reset(c);
+                return 2;
+            }
             if (auto* sl = c->get<Slider>()) {
                 if (!sl->interactable) return 0;
                 host->dragSlider.reset(c);
