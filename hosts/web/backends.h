@@ -32,6 +32,11 @@ public:
     void setFloat(std::string_view key, float value) override;
     void deleteKey(std::string_view key) override;
     void deleteAll() override;
+    // 's', 'i' or 'f' for a stored key, 0 for a missing one.
+    char typeOf(std::string_view key) const {
+        auto it = values_.find(key);
+        return it == values_.end() ? 0 : it->second.type;
+    }
 
 private:
     struct Value {

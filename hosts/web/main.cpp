@@ -217,11 +217,26 @@ nlohmann::json hook(const nlohmann::json& q) {
         return out;
     }
     if (op == "pref") {
-        if (!host->prefs.hasKey(name)) return nullptr;
-        return host->prefs.getString(name).empty() ? nlohmann::json(host->prefs.getInt(name) != 0
-                                                                        ? std::to_string(host->prefs.getInt(name))
-                                                                        : std::to_string(host->prefs.getFloat(name)))
-                                                   : nlohmann::json(host->prefs.getString(name));
+        switch (host->prefs.typeOf(name)) {
+            case 's': return host->prefs.getString(name);
+            case 'i': return host->prefs.getInt(name);
+            case 'f': return host->prefs.getFloat(name);
+            default: return nullptr;
+        }
+    }
+    if (op == "setPref") {
+        std::string type = q.value("type", "string");
+        const auto& v = q["value"];
+        if (type == "int" && v.is_number()) e.prefs().setInt(name, v.get<int32_t>());
+        else if (type == "float" && v.is_number()) e.prefs().setFloat(name, v.get<float>());
+        else if (type == "string" && v.is_string()) e.prefs().setString(name, v.get<std::string>());
+        else return fail("setPref: type string|int|float with a matching value");
+        return true;
+    }
+    // The engine's own vibration facade, as a behaviour would call it.
+    if (op == "vibrate") {
+        e.vibrate();
+        return true;
     }
     if (op == "devices") {
         float x, y, z;

@@ -98,12 +98,16 @@
   }
 
   // ------------------------------------------------------------ compass and motion
-  let compassOn = false, deskHeading = null;
+  let compassOn = false, deskHeading = null, absoluteMissing = false;
   function onOrientation(e) {
+    if (e.type === 'deviceorientationabsolute' && e.alpha == null) absoluteMissing = true;
     if (!compassOn || deskHeading !== null) return;
     let heading = null;
     if (typeof e.webkitCompassHeading === 'number') heading = e.webkitCompassHeading; // iOS
     else if ((e.absolute || e.type === 'deviceorientationabsolute') && e.alpha != null) heading = (360 - e.alpha) % 360;
+    // A browser without an absolute source (an emulated device, a desk machine) still turns
+    // the needle from its relative orientation rather than leaving it frozen.
+    else if (absoluteMissing && e.alpha != null) heading = (360 - e.alpha) % 360;
     if (heading !== null) call('zt_heading', null, ['number'], [heading]);
   }
   function compass(on) { compassOn = on; }
@@ -533,6 +537,9 @@
     devices: () => unwrap(query({ op: 'devices' })),
     scanner: (command) => unwrap(query({ op: 'qr', value: command })),
     targets: () => unwrap(query({ op: 'targets' })),
+    vibrate: () => unwrap(query({ op: 'vibrate' })),
+    setPref: (name, type, value) => unwrap(query({ op: 'setPref', name, type, value })),
+    pref: (name) => query({ op: 'pref', name }),
     timeScale: (v) => unwrap(query({ op: 'timeScale', value: Number(v) })),
     frameStats: () => Object.assign(unwrap(query({ op: 'frameStats' })), { drawn: frames, firstFrameAt }),
     settings: () => Object.assign({}, settings),

@@ -46,7 +46,8 @@ for (const f of fs.readdirSync(path.join(contentDir, 'scenes'))) {
 }
 const extra = path.join(siteSrc, 'park.json');
 const park = fs.existsSync(extra) ? JSON.parse(fs.readFileSync(extra, 'utf8')) : {};
-park.points = [...(park.points || []), ...points];
+const seen = new Set((park.points || []).map((p) => `${p.lat},${p.lon}`));
+park.points = [...(park.points || []), ...points.filter((p) => !seen.has(`${p.lat},${p.lon}`) && seen.add(`${p.lat},${p.lon}`))];
 fs.writeFileSync(path.join(out, 'park.json'), JSON.stringify(park, null, 1) + '\n');
 
 // Scripts and connections only from this origin and the configured servers.
