@@ -98,6 +98,7 @@ function button(name) {
   return svg(360, 120, `<defs><linearGradient id="g" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#fff" stop-opacity=".35"/><stop offset="1" stop-color="#fff" stop-opacity="0"/></linearGradient></defs>
     <rect x="6" y="10" width="348" height="104" rx="52" fill="#000" opacity=".18"/>
     <rect x="6" y="4" width="348" height="104" rx="52" fill="${fill}"/><rect x="14" y="10" width="332" height="50" rx="25" fill="url(#g)"/>
+    ${/back|return|prev/i.test(name) ? '<path d="M210 30 L150 56 L210 82 M152 56 H230" stroke="#fff" stroke-width="14" fill="none" stroke-linecap="round" stroke-linejoin="round" transform="translate(-10 0)"/>' : ''}
     ${/lock/i.test(name) ? '<rect x="160" y="44" width="40" height="34" rx="6" fill="#fff"/><path d="M168 46 v-10 a12 12 0 0 1 24 0 v10" stroke="#fff" stroke-width="6" fill="none"/>' : ''}`);
 }
 function panel() {
