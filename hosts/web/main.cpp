@@ -227,10 +227,14 @@ nlohmann::json hook(const nlohmann::json& q) {
     if (op == "setPref") {
         std::string type = q.value("type", "string");
         const auto& v = q["value"];
-        if (type == "int" && v.is_number()) e.prefs().setInt(name, v.get<int32_t>());
-        else if (type == "float" && v.is_number()) e.prefs().setFloat(name, v.get<float>());
-        else if (type == "string" && v.is_string()) e.prefs().setString(name, v.get<std::string>());
-        else return fail("setPref: type string|int|float with a matching value");
+        if (type == "int" && v.is_number())
+            e.prefs().setInt(name, v.get<int32_t>());
+        else if (type == "float" && v.is_number())
+            e.prefs().setFloat(name, v.get<float>());
+        else if (type == "string" && v.is_string())
+            e.prefs().setString(name, v.get<std::string>());
+        else
+            return fail("setPref: type string|int|float with a matching value");
         return true;
     }
     // The engine's own vibration facade, as a behaviour would call it.
@@ -249,7 +253,8 @@ nlohmann::json hook(const nlohmann::json& q) {
                 {"gpsEnabled", host->location.isEnabledByUser()},
                 {"fix", {f.latitude, f.longitude, f.horizontalAccuracy}},
                 {"reach", static_cast<int>(host->network.reachability())},
-                {"qr", {{"running", host->qr.running()}, {"paused", host->qr.paused()}, {"last", host->qr.lastDelivered()}}}};
+                {"qr",
+                 {{"running", host->qr.running()}, {"paused", host->qr.paused()}, {"last", host->qr.lastDelivered()}}}};
     }
     if (op == "qr") {
         std::string what = q.value("value", "");
@@ -276,8 +281,8 @@ nlohmann::json hook(const nlohmann::json& q) {
         if (!o) return fail(err.empty() ? "no input field has the focus" : err);
         auto* in = o->get<InputField>();
         if (!in) return fail(name + " is not an input field");
-        return {{"path", o->path()}, {"rect", rectJson(uiRect(*o))}, {"text", in->text},
-                {"placeholder", in->placeholder}};
+        return {
+            {"path", o->path()}, {"rect", rectJson(uiRect(*o))}, {"text", in->text}, {"placeholder", in->placeholder}};
     }
     return fail("unknown query '" + op + "'");
 }
@@ -306,12 +311,13 @@ EMSCRIPTEN_KEEPALIVE int zt_boot() {
     }
     registerGameClasses(host->classes);
     host->prefs.loadAll();
-    Services svc{&host->prefs,   &host->http,     &host->location, &host->compass, &host->accel,   &host->vibrator,
-                 &host->network, &host->qr,       &host->opener,   &host->audio,   &host->settings};
+    Services svc{&host->prefs,   &host->http, &host->location, &host->compass, &host->accel,   &host->vibrator,
+                 &host->network, &host->qr,   &host->opener,   &host->audio,   &host->settings};
     host->engine = std::make_unique<Engine>(host->classes, *host->content, svc);
     host->engine->random().reseed(static_cast<uint64_t>(emscripten_get_now() * 1000.0) ^ 0x9e3779b97f4a7c15ull);
     host->engine->journal().setListener([](const JournalEntry& en) {
-        if (en.kind == Event::Error) std::fprintf(stderr, "[%llu] error %s\n", (unsigned long long)en.frame, en.text.c_str());
+        if (en.kind == Event::Error)
+            std::fprintf(stderr, "[%llu] error %s\n", (unsigned long long)en.frame, en.text.c_str());
     });
     if (!host->engine->buildScene(host->content->scenes()[0].name)) return 0;
     emscripten_request_animation_frame_loop(onAnimationFrame, nullptr);
@@ -354,8 +360,7 @@ EMSCRIPTEN_KEEPALIVE int zt_pointer(int phase, float x, float y) {
         SceneObject* o = it->object;
         // The topmost picture or control takes the touch; a bare label lets it through to
         // the control it labels.
-        if (!(o->get<Image>() || o->get<Button>() || o->get<InputField>() || o->get<Slider>() ||
-              o->get<ScrollView>()))
+        if (!(o->get<Image>() || o->get<Button>() || o->get<InputField>() || o->get<Slider>() || o->get<ScrollView>()))
             continue;
         for (SceneObject* c = o; c; c = c->parent()) {
             if (c->get<Button>()) {
@@ -423,8 +428,9 @@ EMSCRIPTEN_KEEPALIVE void zt_accel(float x, float y, float z) {
 }
 EMSCRIPTEN_KEEPALIVE void zt_reach(int code) {
     if (host)
-        host->network.set(code == 2 ? Reachability::ViaLocalArea
-                                    : code == 1 ? Reachability::ViaCarrier : Reachability::NotReachable);
+        host->network.set(code == 2   ? Reachability::ViaLocalArea
+                          : code == 1 ? Reachability::ViaCarrier
+                                      : Reachability::NotReachable);
 }
 EMSCRIPTEN_KEEPALIVE void zt_qr_decoded(const char* text) {
     if (host) host->qr.decoded(text);

@@ -17,9 +17,9 @@ struct StageRect {
 struct UiItem {
     SceneObject* object;
     StageRect rect;
-    bool dim;                     // inside a control that is not interactable
-    bool clipped;                 // inside a scroll view
-    StageRect clip;               // ... whose rectangle bounds what can be touched
+    bool dim;        // inside a control that is not interactable
+    bool clipped;    // inside a scroll view
+    StageRect clip;  // ... whose rectangle bounds what can be touched
     enum { Draw, ClipPush, ClipPop } kind;
 };
 

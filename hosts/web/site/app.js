@@ -440,7 +440,9 @@
     const frame = document.getElementById('phone');
     const box = frame.parentElement.getBoundingClientRect();
     const availW = deskMode ? Math.min(box.width, window.innerWidth * 0.5) : window.innerWidth;
-    const k = Math.min(availW / STAGE_W, window.innerHeight / STAGE_H);
+    // In the desk simulator the phone has a frame around it.
+    const availH = deskMode ? window.innerHeight - 24 : window.innerHeight;
+    const k = Math.min((deskMode ? availW - 20 : availW) / STAGE_W, availH / STAGE_H);
     canvas.style.width = `${Math.floor(STAGE_W * k)}px`;
     canvas.style.height = `${Math.floor(STAGE_H * k)}px`;
   }

@@ -79,6 +79,7 @@
     mctx.fillStyle = '#cfe3c1';
     mctx.fillRect(0, 0, map.width, map.height);
     mctx.strokeStyle = 'rgba(80,110,70,.25)';
+    mctx.lineWidth = 1;
     for (let i = 1; i < 10; ++i) {
       mctx.beginPath(); mctx.moveTo((i * map.width) / 10, 0); mctx.lineTo((i * map.width) / 10, map.height); mctx.stroke();
       mctx.beginPath(); mctx.moveTo(0, (i * map.height) / 10); mctx.lineTo(map.width, (i * map.height) / 10); mctx.stroke();
