@@ -560,6 +560,17 @@
 
   // ------------------------------------------------------------ boot
   const host = { prefs, http, geo, compass, vibrate, qr, open, audio, draw };
+  // The scene list and every scene file it names, as the core's content folder.
+  async function fetchContent() {
+    const text = (r) => { if (!r.ok) throw new Error(`${r.url}: ${r.status}`); return r.text(); };
+    const list = await fetch('content/scenes.json').then(text);
+    const files = [['scenes.json', list]];
+    const names = JSON.parse(list).scenes.map((s) => s.file).filter((f) => typeof f === 'string' && !f.split('/').includes('..'));
+    const scenes = await Promise.all(names.map((f) => fetch('content/' + f).then(text)));
+    names.forEach((f, i) => files.push([f, scenes[i]]));
+    return files;
+  }
+
   async function boot() {
     fit();
     const [s, r] = await Promise.all([
@@ -569,7 +580,16 @@
     resources = new Set(r);
     // Addresses given from the site's root ("/probe") are on this server.
     for (const [k, v] of Object.entries(s)) settings[k] = typeof v === 'string' && v.startsWith('/') ? location.origin + v : String(v);
-    M = await window.createZootrail({ zt: host, locateFile: (p) => p, print: (t) => console.log(t), printErr: (t) => console.error(t) });
+    const [module, files] = await Promise.all([
+      window.createZootrail({ zt: host, locateFile: (p) => p, print: (t) => console.log(t), printErr: (t) => console.error(t) }),
+      fetchContent(),
+    ]);
+    M = module;
+    for (const [rel, text] of files) {
+      const file = '/content/' + rel;
+      M.FS.mkdirTree(file.slice(0, file.lastIndexOf('/')));
+      M.FS.writeFile(file, text);
+    }
     for (const [k, v] of Object.entries(settings)) call('zt_set_setting', null, ['string', 'string'], [k, v]);
     if (navigator.permissions && navigator.permissions.query && !deskMode) {
       navigator.permissions.query({ name: 'geolocation' })

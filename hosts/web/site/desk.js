@@ -170,7 +170,8 @@
 
   // ------------------------------------------------------------ heading, shake, accelerometer
   const sensors = section('나침반 · 가속도');
-  const dial = el('canvas', { width: '120', height: '120', id: 'desk-dial', style: 'cursor:pointer' });
+  const dial = el('canvas', { width: '120', height: '120', id: 'desk-dial' });
+  dial.style.cursor = 'pointer';
   const dctx = dial.getContext('2d');
   let heading = 0;
   function drawDial() {

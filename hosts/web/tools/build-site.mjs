@@ -19,7 +19,17 @@ const siteSrc = path.join(root, 'hosts/web/site');
 fs.rmSync(out, { recursive: true, force: true });
 fs.mkdirSync(out, { recursive: true });
 fs.cpSync(siteSrc, out, { recursive: true });
-for (const f of ['zootrail.js', 'zootrail.wasm', 'zootrail.data']) fs.copyFileSync(path.join(coreDir, f), path.join(out, f));
+for (const f of ['zootrail.js', 'zootrail.wasm']) fs.copyFileSync(path.join(coreDir, f), path.join(out, f));
+// The content as data files beside the page: the scene list and every scene it names.
+const sceneList = JSON.parse(fs.readFileSync(path.join(contentDir, 'scenes.json'), 'utf8'));
+fs.mkdirSync(path.join(out, 'content'), { recursive: true });
+fs.copyFileSync(path.join(contentDir, 'scenes.json'), path.join(out, 'content/scenes.json'));
+for (const s of sceneList.scenes) {
+  const rel = path.posix.normalize(s.file);
+  if (rel.startsWith('..') || path.isAbsolute(rel)) throw new Error(`scene file outside the content folder: ${s.file}`);
+  fs.mkdirSync(path.dirname(path.join(out, 'content', rel)), { recursive: true });
+  fs.copyFileSync(path.join(contentDir, rel), path.join(out, 'content', rel));
+}
 
 // The decoder from npm, served from our own origin.
 const zxing = path.join(root, 'node_modules/zxing-wasm/dist');
