@@ -4,10 +4,12 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -45,6 +47,7 @@ struct Host {
     bool paused = false;
     double coreMsTotal = 0;
     uint64_t coreFrames = 0;
+    std::vector<double> recentMs;  // the last frames' core times, for a median
 
     // A drag in progress: a slider's handle or a scroll view's content.
     Ref<SceneObject> dragSlider, dragScroll;
@@ -60,7 +63,10 @@ void runFrame(double dtSeconds) {
     e.setFrameTime(static_cast<float>(dtSeconds));
     double t0 = emscripten_get_now();
     e.frame();
-    host->coreMsTotal += emscripten_get_now() - t0;
+    double ms = emscripten_get_now() - t0;
+    host->coreMsTotal += ms;
+    if (host->recentMs.size() >= 240) host->recentMs.erase(host->recentMs.begin());
+    host->recentMs.push_back(ms);
     ++host->coreFrames;
     Camera* cam = e.mainCamera();
     int behind = host->qr.running() ? 2 : (cam && !cam->orthographic ? 1 : 0);
@@ -272,10 +278,25 @@ nlohmann::json hook(const nlohmann::json& q) {
         host->timeScale = std::max(0.0, q.value("value", 1.0));
         return true;
     }
-    if (op == "frameStats")
+    if (op == "frameStats") {
+        std::vector<double> sorted = host->recentMs;
+        std::sort(sorted.begin(), sorted.end());
+        double median = sorted.empty() ? 0.0 : sorted[sorted.size() / 2];
+        double maxMs = sorted.empty() ? 0.0 : sorted.back();
         return {{"frames", host->coreFrames},
+                {"coreMedianMs", median},
+                {"coreMaxMs", maxMs},
                 {"coreMs", host->coreFrames ? host->coreMsTotal / static_cast<double>(host->coreFrames) : 0.0},
                 {"targetFps", e.targetFrameRate()}};
+    }
+    // The core's own cost: frames back to back at 1/30 s, no drawing (the game moves on by them).
+    if (op == "benchFrames") {
+        int n = std::clamp(q.value("value", 300), 1, 100000);
+        e.setFrameTime(1.0f / 30.0f);
+        double t0 = emscripten_get_now();
+        for (int i = 0; i < n; ++i) e.frame();
+        return (emscripten_get_now() - t0) / n;
+    }
     if (op == "inputField") {
         SceneObject* o = name.empty() ? host->focus.get() : object(name, err);
         if (!o) return fail(err.empty() ? "no input field has the focus" : err);

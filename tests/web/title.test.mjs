@@ -29,7 +29,9 @@ test('the title shows its Korean name in a Korean font, then the start button af
   await page.waitForTimeout(100);
   await screenshot(page, 'title');
   const stats = await zt(page, 'frameStats');
-  t.diagnostic(`first frame drawn ${stats.firstFrameAt.toFixed(0)} ms after navigation; core ${stats.coreMs.toFixed(3)} ms a frame at ${stats.targetFps} fps`);
+  t.diagnostic(`first frame drawn ${stats.firstFrameAt.toFixed(0)} ms after navigation; core ${stats.coreMedianMs.toFixed(3)} ms a frame (median; mean ${stats.coreMs.toFixed(3)}, max ${stats.coreMaxMs.toFixed(1)}) at ${stats.targetFps} fps`);
+  const perFrame = await zt(page, 'benchFrames', 3000);
+  t.diagnostic(`core frame of the title scene, back to back: ${(perFrame * 1000).toFixed(2)} µs`);
   assert.equal(stats.targetFps, 30);
   assert.deepEqual(page.errors, []);
   await context.close();

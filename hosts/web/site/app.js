@@ -542,6 +542,7 @@
     vibrate: () => unwrap(query({ op: 'vibrate' })),
     setPref: (name, type, value) => unwrap(query({ op: 'setPref', name, type, value })),
     pref: (name) => query({ op: 'pref', name }),
+    benchFrames: (n) => unwrap(query({ op: 'benchFrames', value: n })),
     timeScale: (v) => unwrap(query({ op: 'timeScale', value: Number(v) })),
     frameStats: () => Object.assign(unwrap(query({ op: 'frameStats' })), { drawn: frames, firstFrameAt }),
     settings: () => Object.assign({}, settings),
