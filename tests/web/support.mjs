@@ -15,8 +15,35 @@ fs.mkdirSync(SHOTS, { recursive: true });
 
 // Starts the site's server on a free port.
 export function serve(options = {}) {
-  if (!fs.existsSync(path.join(SITE, 'index.html'))) throw new Error('build the site first: ./zootrail build web');
-  return startServer({ dir: SITE, port: 0, quiet: true, ...options });
+  const dir = options.dir || SITE;
+  if (!fs.existsSync(path.join(dir, 'index.html'))) throw new Error('build the site first: ./zootrail build web');
+  return startServer({ dir, port: 0, quiet: true, ...options });
+}
+
+// A site of the same core with other content (for example a scene made for one test).
+export function buildSite(contentDir, name) {
+  const out = path.join(root, 'build', name);
+  execFileSync(process.execPath, [path.join(root, 'hosts/web/tools/build-site.mjs'), '--core', path.join(root, 'build/web'),
+    '--out', out, '--content', contentDir], { stdio: 'ignore' });
+  return out;
+}
+
+// The stage's pixel [r, g, b] at a fraction (fx, fy from the top left) of an object's rectangle.
+export function pixelOf(page, name, fx = 0.5, fy = 0.5) {
+  return page.evaluate(([n, x, y]) => {
+    const c = document.getElementById('stage');
+    const r = window.zootrail.rectOf(n), b = c.getBoundingClientRect(), k = c.width / b.width;
+    const px = Math.round((r.x - b.left + r.width * x) * k), py = Math.round((r.y - b.top + r.height * y) * k);
+    return [...c.getContext('2d').getImageData(px, py, 1, 1).data.slice(0, 3)];
+  }, [name, fx, fy]);
+}
+// Pixels of an object's rectangle, for telling two drawings apart.
+export function pixelsOf(page, name) {
+  return page.evaluate((n) => {
+    const c = document.getElementById('stage');
+    const r = window.zootrail.rectOf(n), b = c.getBoundingClientRect(), k = c.width / b.width;
+    return [...c.getContext('2d').getImageData((r.x - b.left) * k, (r.y - b.top) * k, r.width * k, r.height * k).data];
+  }, name);
 }
 
 // Launches chromium. `camera`: a .y4m file the fake camera plays.
