@@ -243,6 +243,8 @@ nlohmann::json hook(const nlohmann::json& q) {
             return fail("setPref: type string|int|float with a matching value");
         return true;
     }
+    // The engine's own facades for opening a web form, as a behaviour would call them.
+    if (op == "open") return e.openUrl(q.value("value", ""));
     // The engine's own vibration facade, as a behaviour would call it.
     if (op == "vibrate") {
         e.vibrate();

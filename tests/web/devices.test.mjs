@@ -79,3 +79,31 @@ test('the game vibrates the phone through the vibration API', async () => {
   assert.deepEqual(kinds, ['vibrate', 'vibrate']);
   await context.close();
 });
+
+test('web forms open in a new tab, and only web addresses do', async () => {
+  const { page, context } = await openGame(browser, server.url + '/');
+  const before = (await zt(page, 'journal')).length;
+  assert.equal(await zt(page, 'openUrl', 'javascript:alert(1)'), false);
+  assert.equal(await zt(page, 'openUrl', 'file:///etc/passwd'), false);
+  const popup = context.waitForEvent('page');
+  assert.equal(await zt(page, 'openUrl', server.url + '/probe?form=rabbit1'), true);
+  const tab = await popup;
+  await tab.waitForLoadState();
+  assert.equal(tab.url(), server.url + '/probe?form=rabbit1');
+  assert.equal(await tab.evaluate(() => window.opener), null, 'the form cannot reach back into the game');
+  const opened = (await zt(page, 'journal', before)).filter((e) => e.kind === 'open').map((e) => e.text);
+  assert.deepEqual(opened, [server.url + '/probe?form=rabbit1']);
+  await context.close();
+});
+
+test('the release flag is posted once as an empty multipart form', async () => {
+  const checks = server.state.releaseChecks.length;
+  const { page, context } = await openGame(browser, server.url + '/');
+  await waitFor(page, () => Number(window.zootrail.field('LoadManager.myDis')) > 1e17); // the local server releases
+  const mine = server.state.releaseChecks.slice(checks);
+  assert.equal(mine.length, 1);
+  const m = /^multipart\/form-data; boundary=(.+)$/.exec(mine[0].contentType);
+  assert.ok(m, mine[0].contentType);
+  assert.equal(mine[0].body.trim(), `--${m[1]}--`, 'no parts');
+  await context.close();
+});

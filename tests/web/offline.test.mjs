@@ -45,6 +45,7 @@ test('once visited, the game starts with no network; the release check then fall
   await page.waitForFunction(() => !!navigator.serviceWorker.controller); // the worker claims the page it was installed from
   await waitFor(page, () => Number(window.zootrail.field('LoadManager.myDis')) > 1e17, undefined, 10000); // online: released
   await context.setOffline(true);
+  await waitFor(page, () => window.zootrail.devices().reach === 0); // not reachable
   await reload(page);
   assert.equal(await zt(page, 'activeScene'), '01.Title');
   await waitFor(page, () => window.zootrail.frameStats().drawn > 5);

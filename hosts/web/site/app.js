@@ -540,6 +540,7 @@
     scanner: (command) => unwrap(query({ op: 'qr', value: command })),
     targets: () => unwrap(query({ op: 'targets' })),
     vibrate: () => unwrap(query({ op: 'vibrate' })),
+    openUrl: (url) => unwrap(query({ op: 'open', value: url })),
     setPref: (name, type, value) => unwrap(query({ op: 'setPref', name, type, value })),
     pref: (name) => query({ op: 'pref', name }),
     benchFrames: (n) => unwrap(query({ op: 'benchFrames', value: n })),

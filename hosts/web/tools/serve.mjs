@@ -17,7 +17,7 @@ export function startServer({ dir, port = 8080, host = '127.0.0.1', release = '0
     '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.svg': 'image/svg+xml', '.png': 'image/png',
     '.wav': 'audio/wav', '.txt': 'text/plain; charset=utf-8',
   };
-  const state = { release, online: true, requests: [] };
+  const state = { release, online: true, requests: [], releaseChecks: [] };
 
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://local');
@@ -28,8 +28,12 @@ export function startServer({ dir, port = 8080, host = '127.0.0.1', release = '0
     };
     if (url.pathname === '/release/release_check_quillbrook.php') {
       if (req.method !== 'POST') return send(405, 'POST only\n');
-      req.resume();
-      return req.on('end', () => send(200, state.release));
+      const body = [];
+      req.on('data', (c) => { if (body.length < 64) body.push(c); });
+      return req.on('end', () => {
+        state.releaseChecks.push({ contentType: req.headers['content-type'] || '', body: Buffer.concat(body).toString('latin1') });
+        send(200, state.release);
+      });
     }
     if (url.pathname === '/probe') return state.online ? send(200, 'ok\n') : send(503, 'offline\n');
     if (req.method !== 'GET' && req.method !== 'HEAD') return send(405, 'method not allowed\n');
