@@ -5,7 +5,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { serve, launch, openGame, zt, field, setField, clickObject, waitShown, waitFor, screenshot, buildSite, pixelOf, pixelsOf } from './support.mjs';
+import { serve, launch, openGame, zt, field, setField, clickObject, waitShown, waitFor, waitForScene, screenshot, buildSite, pixelOf, pixelsOf, qrVideo } from './support.mjs';
 
 let server, browser;
 before(async () => {
@@ -44,7 +44,7 @@ test('a slider follows the finger and a scroll view moves its content under its 
   await page.mouse.down();
   await page.mouse.move(s.x + s.width * 0.75, s.y + s.height / 2, { steps: 5 });
   await page.mouse.up();
-  assert.ok(Math.abs(Number(await field(page, 'Slider.value')) - 7.5) < 0.3, await field(page, 'Slider.value'));
+  assert.ok(Math.abs(Number(await field(page, 'Canvas/Volume#Slider.value')) - 7.5) < 0.3, await field(page, 'Canvas/Volume#Slider.value'));
 
   const list = await zt(page, 'rectOf', 'Canvas/List');
   const before = await zt(page, 'rectOf', 'Canvas/List/Items/Second');
@@ -88,10 +88,39 @@ test('a button that is not interactable takes no press until it is made interact
   await clickObject(page, 'Canvas/Locked');
   await page.waitForTimeout(150);
   assert.equal(await zt(page, 'shown', 'Canvas/Typed'), false);
-  await setField(page, 'Button.interactable', true);
+  await setField(page, 'Canvas/Locked#Button.interactable', true);
   await page.waitForTimeout(100);
   assert.ok(!close(await pixelOf(page, 'Canvas/Locked', 0.5, 0.5), dim, 8), 'drawn at full strength once interactable');
   await clickObject(page, 'Canvas/Locked');
   await waitShown(page, 'Canvas/Typed');
   await context.close();
+});
+
+test('an AR view shows the camera image behind the animal held at the centre', async () => {
+  const cam = await launch({ camera: qrVideo('AR') });
+  try {
+    const { page } = await openGame(cam, server.url + '/', { permissions: ['camera'] });
+    await clickObject(page, 'Canvas/ToAR');
+    await waitForScene(page, 'AR');
+    await waitFor(page, () => { const v = document.getElementById('camera'); return !!v.srcObject && v.readyState >= 2; }, undefined, 10000);
+    await page.waitForTimeout(300);
+    // Where the stage shows the camera, its pixels are the video's, cropped to cover the stage.
+    const [stagePx, videoPx, centre] = await page.evaluate(() => {
+      const c = document.getElementById('stage'), v = document.getElementById('camera');
+      const g = document.createElement('canvas');
+      g.width = v.videoWidth; g.height = v.videoHeight;
+      g.getContext('2d').drawImage(v, 0, 0);
+      const k = Math.max(720 / v.videoWidth, 1280 / v.videoHeight);
+      const x = 40, y = 40;
+      const vx = Math.floor((x - (720 - v.videoWidth * k) / 2) / k), vy = Math.floor((y - (1280 - v.videoHeight * k) / 2) / k);
+      const s = c.getContext('2d');
+      return [[...s.getImageData(x, y, 1, 1).data.slice(0, 3)], [...g.getContext('2d').getImageData(vx, vy, 1, 1).data.slice(0, 3)],
+        [...s.getImageData(360, 640, 1, 1).data.slice(0, 3)]];
+    });
+    assert.ok(close(stagePx, videoPx, 24), `stage ${stagePx} vs camera ${videoPx}`);
+    assert.ok(close(centre, [245, 240, 234], 16), `the rabbit's face at the centre: ${centre}`);
+    await screenshot(page, 'ar-view');
+  } finally {
+    await cam.close();
+  }
 });
