@@ -342,7 +342,7 @@
     return lines;
   }
   const FONT = '"NanumGothic", "Nanum Gothic", "Apple SD Gothic Neo", "Noto Sans KR", "Malgun Gothic", sans-serif';
-  let frames = 0, firstFrameAt = 0;
+  let frames = 0, firstFrameAt = 0, bootResolve;
   const draw = {
     begin(behind) {
       streamWanted.ar = behind === 1;
@@ -431,7 +431,8 @@
       if (push) { ctx.save(); ctx.beginPath(); ctx.rect(cx - w / 2, cy - h / 2, w, h); ctx.clip(); } else ctx.restore();
     },
     end() {
-      if (frames++ === 0) firstFrameAt = performance.now();
+      // The game is ready for the query interface once its first frame has run.
+      if (frames++ === 0) { firstFrameAt = performance.now(); bootResolve(true); }
     },
   };
 
@@ -515,9 +516,8 @@
 
   // ------------------------------------------------------------ the query interface
   const unwrap = (r) => { if (r && typeof r === 'object' && !Array.isArray(r) && r.error) throw new Error(r.error); return r; };
-  let bootResolve;
   const api = {
-    ready: new Promise((r) => { bootResolve = r; }),
+    ready: new Promise((r) => { bootResolve = r; }), // resolves after the first frame
     desk: deskMode,
     activeScene: () => unwrap(query({ op: 'scene' })),
     field: (name) => unwrap(query({ op: 'field', name })),
@@ -599,7 +599,6 @@
     }
     updateReach();
     if (!call('zt_boot', 'number', [], [])) { console.error('the game could not start'); return; }
-    bootResolve(true);
     if (deskMode) {
       const d = document.createElement('script');
       d.src = 'desk.js';
