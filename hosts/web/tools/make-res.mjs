@@ -34,6 +34,18 @@ export function resourcePaths(contentDir) {
     }
   };
   walk(contentDir);
+  // Pictures the game's code sets at run time ("BtnImg/Awake") are string literals in its sources.
+  const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../../..');
+  const code = (dir) => {
+    if (!fs.existsSync(dir)) return;
+    for (const e of fs.readdirSync(dir, { withFileTypes: true })) {
+      const p = path.join(dir, e.name);
+      if (e.isDirectory()) code(p);
+      else if (/\.(cpp|h)$/.test(e.name))
+        for (const m of fs.readFileSync(p, 'utf8').matchAll(/"((?:BtnImg|Img|Image|Sprite|UI|Title|Map|Stage|Mission|Card|Icon)[A-Za-z0-9_]*\/[A-Za-z0-9_ ]+)"/g)) sprites.add(m[1]);
+    }
+  };
+  for (const d of ['shell', 'location', 'stages', 'missions', 'puzzle']) code(path.join(root, d));
   for (const s of sounds) sprites.delete(s);
   return { sprites: [...sprites].sort(), sounds: [...sounds].sort() };
 }
