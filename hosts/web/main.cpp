@@ -109,27 +109,27 @@ Component* single(const std::string& cls, std::string& err) {
 }
 
 // "Class.field" of the single live behaviour of Class, or "path#Class.field" of that object's part.
-std::pair<Component*, const FieldAccess*> classField(const std::string& spec, std::string& err) {
-    if (size_t hash = spec.find('#'); hash != std::string::npos) {
-        SceneObject* o = host->engine->find(spec.substr(0, hash));
-        std::string rest = spec.substr(hash + 1);
+std::pair<Component*, const FieldAccess*> classField(const std::string& what, std::string& err) {
+    if (size_t hash = what.find('#'); hash != std::string::npos) {
+        SceneObject* o = host->engine->find(what.substr(0, hash));
+        std::string rest = what.substr(hash + 1);
         size_t dot = rest.find('.');
         const ClassInfoBase* info = dot == std::string::npos ? nullptr : host->classes.find(rest.substr(0, dot));
-        if (!o || !info) return err = "no object or class in '" + spec + "'", std::pair{nullptr, nullptr};
+        if (!o || !info) return err = "no object or class in '" + what + "'", std::pair{nullptr, nullptr};
         for (auto& c : o->components())
             if (info->isInstance(c.get())) {
                 const FieldAccess* f = info->field(rest.substr(dot + 1));
                 if (!f) err = rest.substr(0, dot) + " has no field '" + rest.substr(dot + 1) + "'";
                 return {c.get(), f};
             }
-        return err = spec.substr(0, hash) + " has no " + rest.substr(0, dot), std::pair{nullptr, nullptr};
+        return err = what.substr(0, hash) + " has no " + rest.substr(0, dot), std::pair{nullptr, nullptr};
     }
-    size_t dot = spec.find('.');
-    if (dot == std::string::npos) return err = "expected Class.field, got '" + spec + "'", std::pair{nullptr, nullptr};
-    Component* c = single(spec.substr(0, dot), err);
+    size_t dot = what.find('.');
+    if (dot == std::string::npos) return err = "expected Class.field, got '" + what + "'", std::pair{nullptr, nullptr};
+    Component* c = single(what.substr(0, dot), err);
     if (!c) return {nullptr, nullptr};
-    const FieldAccess* f = c->info()->field(spec.substr(dot + 1));
-    if (!f) err = spec.substr(0, dot) + " has no field '" + spec.substr(dot + 1) + "'";
+    const FieldAccess* f = c->info()->field(what.substr(dot + 1));
+    if (!f) err = what.substr(0, dot) + " has no field '" + what.substr(dot + 1) + "'";
     return {c, f};
 }
 

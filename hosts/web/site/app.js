@@ -61,10 +61,15 @@
     const timer = setTimeout(() => abort.abort(), timeoutMs);
     try {
       // An empty multipart form: FormData makes the browser write the boundary and no parts.
+      // The probe is any public page: on another origin it is fetched opaquely, since only
+      // whether it answers matters. The release flag's server must allow this page's origin.
+      const crossOrigin = new URL(url, location.href).origin !== location.origin;
       const res = await fetch(url, {
         method: post ? 'POST' : 'GET', body: post ? new FormData() : undefined,
+        mode: !post && crossOrigin ? 'no-cors' : 'cors',
         cache: 'no-store', credentials: 'omit', signal: abort.signal,
       });
+      if (res.type === 'opaque') { finishHttp(id, 0, false, ''); return; }
       let body = await res.text();
       if (body.length > REPLY_CAP) body = body.slice(0, REPLY_CAP);
       finishHttp(id, res.status, false, body);
