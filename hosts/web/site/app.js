@@ -201,8 +201,11 @@
   let stream = null, streamWanted = { qr: false, ar: false }, scanPaused = false, scanTimer = null;
   let decoder = null, decoding = false, lastDecoded = '';
   const grab = document.createElement('canvas');
+  let opening = false, cameraRefused = false;
   async function cameraOn() {
-    if (stream || !navigator.mediaDevices) return;
+    // One request at a time; a refused camera is not asked for again on every frame.
+    if (stream || opening || cameraRefused || !navigator.mediaDevices) return;
+    opening = true;
     try {
       stream = await navigator.mediaDevices.getUserMedia({ video: { facingMode: { ideal: 'environment' } }, audio: false });
       if (!streamWanted.qr && !streamWanted.ar) { cameraOff(); return; }
@@ -210,7 +213,10 @@
       await video.play().catch(() => {});
     } catch (e) {
       console.error('camera: ' + e.message);
+      cameraRefused = e && e.name === 'NotAllowedError';
       stream = null;
+    } finally {
+      opening = false;
     }
   }
   function cameraOff() {
@@ -266,7 +272,7 @@
   }
   function qr(cmd) {
     if (cmd === 1) {
-      streamWanted.qr = true; scanPaused = false; cameraWanted(); loadDecoder().catch((e) => console.error(e.message));
+      streamWanted.qr = true; scanPaused = false; cameraRefused = false; cameraWanted(); loadDecoder().catch((e) => console.error(e.message));
       if (!scanTimer) scanTimer = setInterval(scanOnce, 150);
     } else if (cmd === 0) {
       streamWanted.qr = false; cameraWanted();
@@ -351,7 +357,7 @@
   const draw = {
     begin(behind) {
       streamWanted.ar = behind === 1;
-      if ((behind !== 0) !== !!stream) cameraWanted();
+      if ((behind !== 0) !== !!stream && !opening) cameraWanted();
       ctx.setTransform(1, 0, 0, 1, 0, 0);
       ctx.globalAlpha = 1;
       if (behind) drawCamera();
