@@ -58,3 +58,33 @@ test('a payload from the palette reaches the running scanner once', async () => 
   assert.equal(await page.locator('#desk button[data-payload]').count(), 26);
   await context.close();
 });
+
+test('a GPX track replays, and the dial, the shake button and the switches drive the devices', async () => {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+  const { page } = await openGame(browser, server.url + '/?desk=1', { context });
+  await page.waitForSelector('#desk-gpx');
+  await setField(page, 'LoadManager.gpsOn', true);
+  const gpx = `<?xml version="1.0"?><gpx version="1.1" creator="test"><trk><trkseg>
+    <trkpt lat="35.18998" lon="129.04015"><time>2026-05-01T10:00:00Z</time></trkpt>
+    <trkpt lat="35.18990" lon="129.04030"><time>2026-05-01T10:00:01Z</time></trkpt>
+    <trkpt lat="35.18929" lon="129.04061"><time>2026-05-01T10:00:02Z</time></trkpt>
+  </trkseg></trk></gpx>`;
+  await page.setInputFiles('#desk-gpx', { name: 'walk.gpx', mimeType: 'application/gpx+xml', buffer: Buffer.from(gpx) });
+  await waitFor(page, () => Math.abs(Number(window.zootrail.field('LoadManager.myLat')) - 35.18998) < 1e-5);
+  await waitFor(page, () => Math.abs(Number(window.zootrail.field('LoadManager.myLat')) - 35.18929) < 1e-5, undefined, 8000);
+
+  await page.locator('#desk-dial').click({ position: { x: 116, y: 60 } }); // east
+  await waitFor(page, () => Math.abs(window.zootrail.devices().heading - 90) < 5);
+
+  await page.click('#desk-shake');
+  await waitFor(page, () => Math.abs(window.zootrail.devices().accel[0]) > 2);
+  await waitFor(page, () => Math.abs(window.zootrail.devices().accel[0]) < 0.01, undefined, 3000); // back at rest
+
+  await page.click('#desk button[data-reach="0"]');
+  assert.equal((await zt(page, 'devices')).reach, 0);
+  await page.click('#desk button[data-reach="1"]');
+  assert.equal((await zt(page, 'devices')).reach, 1);
+  await page.click('#desk-release');
+  assert.equal(Number(await field(page, 'LoadManager.myDis')), 20, 'the release flag switched off');
+  await context.close();
+});
