@@ -64,6 +64,7 @@ test('a GPX track replays, and the dial, the shake button and the switches drive
   const { page } = await openGame(browser, server.url + '/?desk=1', { context });
   await page.waitForSelector('#desk-gpx');
   await setField(page, 'LoadManager.gpsOn', true);
+  await waitFor(page, () => window.zootrail.devices().gps !== 0); // the game has asked for the position
   const gpx = `<?xml version="1.0"?><gpx version="1.1" creator="test"><trk><trkseg>
     <trkpt lat="35.18998" lon="129.04015"><time>2026-05-01T10:00:00Z</time></trkpt>
     <trkpt lat="35.18990" lon="129.04030"><time>2026-05-01T10:00:01Z</time></trkpt>

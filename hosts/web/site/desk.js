@@ -47,7 +47,7 @@
     drawMap();
   }
   // Keep reporting the position, as a receiver does, so a watch started later gets a fix.
-  setInterval(() => { if (player && !walking && !replaying) Z.inject.fix(player.lat, player.lon, 1); }, 1000);
+  setInterval(() => { if (player) Z.inject.fix(player.lat, player.lon, walking ? NOISE_M : 1); }, 1000);
 
   // ------------------------------------------------------------ the map
   const map = el('canvas', { class: 'map', width: '520', height: '520' });
