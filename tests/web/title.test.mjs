@@ -2,7 +2,7 @@
 // seconds, and a real click that leads to mode select.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { serve, launch, openGame, zt, clickObject, waitForScene, waitShown, screenshot } from './support.mjs';
+import { serve, launch, openGame, zt, clickObject, waitForScene, waitShown, waitFor, screenshot } from './support.mjs';
 
 let server, browser;
 before(async () => { server = await serve(); browser = await launch(); });
@@ -40,8 +40,11 @@ test('the title shows its Korean name in a Korean font, then the start button af
 test('a real click on the start button plays the click and opens mode select', async () => {
   const { page, context } = await openGame(browser, server.url + '/');
   await waitShown(page, 'Canvas/Start', 6000);
+  assert.deepEqual(await zt(page, 'sounds'), [], 'no sound before the first tap');
   const before = (await zt(page, 'journal')).length;
   await clickObject(page, 'Canvas/Start');
+  // The tap lets the page start audio: the title music that was waiting, then the click.
+  await waitFor(page, () => window.zootrail.sounds().includes('Title Bgm'));
   await waitForScene(page, '02.Mode_Select');
   const events = (await zt(page, 'journal', before)).map((e) => `${e.kind} ${e.text}`);
   assert.ok(events.includes('sound Click'), events.join('; '));

@@ -165,9 +165,15 @@
   // ------------------------------------------------------------ audio by sound name
   let audioCtx = null;
   const buffers = new Map(), playing = new Map();
+  // Browsers start audio only from a tap: until then, looping music is remembered and started
+  // with the first one; a short sound before it could not be heard anyway.
+  const waitingLoops = new Map();
   function unlockAudio() {
-    if (!audioCtx && (window.AudioContext || window.webkitAudioContext))
+    if (!audioCtx && (window.AudioContext || window.webkitAudioContext)) {
       audioCtx = new (window.AudioContext || window.webkitAudioContext)();
+      for (const [key, [source, clip]] of waitingLoops) if (!playing.has(key)) audio(true, source, clip, true);
+      waitingLoops.clear();
+    }
     if (audioCtx && audioCtx.state === 'suspended') audioCtx.resume().catch(() => {});
   }
   function loadSound(clip) {
@@ -182,9 +188,9 @@
     const key = source + '\u0000' + clip;
     const old = playing.get(key);
     if (old) { try { old.stop(); } catch (e) { /* already ended */ } playing.delete(key); }
+    waitingLoops.delete(key);
     if (!play) return;
-    unlockAudio();
-    if (!audioCtx) return;
+    if (!audioCtx) { if (loop) waitingLoops.set(key, [source, clip]); return; }
     loadSound(clip).then((buf) => {
       if (!buf) return;
       const node = audioCtx.createBufferSource();
@@ -551,6 +557,8 @@
     scanner: (command) => unwrap(query({ op: 'qr', value: command })),
     targets: () => unwrap(query({ op: 'targets' })),
     vibrate: () => unwrap(query({ op: 'vibrate' })),
+    // The sound names playing now (music started before the first tap waits for it).
+    sounds: () => [...playing.keys()].map((k) => k.split('\u0000')[0]).sort(),
     openUrl: (url) => unwrap(query({ op: 'open', value: url })),
     setPref: (name, type, value) => unwrap(query({ op: 'setPref', name, type, value })),
     pref: (name) => query({ op: 'pref', name }),
