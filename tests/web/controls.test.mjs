@@ -75,6 +75,9 @@ test('fill images, picture slices, moving bodies and unknown pictures are drawn'
   for (let i = 0; i < a.length; i += 4) if (Math.abs(a[i] - b[i]) + Math.abs(a[i + 1] - b[i + 1]) > 40) ++differing;
   assert.ok(differing > a.length / 4 / 50, `two slices of one picture differ (${differing} of ${a.length / 4})`);
   assert.ok(close(await pixelOf(page, 'Canvas/Mystery', 0.5, 0.5), [236, 232, 222], 20), 'a neutral placeholder');
+  // A colour multiplies its picture: the grey copy of the sign is darker everywhere it is drawn.
+  const plain = await pixelOf(page, 'Canvas/Plain', 0.5, 0.3), grey = await pixelOf(page, 'Canvas/Greyed', 0.5, 0.3);
+  assert.ok(grey.every((v, i) => Math.abs(v - Math.round(plain[i] * 0x80 / 255)) < 12), `${plain} tinted ${grey}`);
   const y0 = (await zt(page, 'rectOf', 'Canvas/Falling')).y;
   await page.waitForTimeout(500);
   assert.ok((await zt(page, 'rectOf', 'Canvas/Falling')).y > y0 + 10, 'the body moves down the screen');

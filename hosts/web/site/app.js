@@ -306,6 +306,28 @@
     }
     return p;
   }
+  // A picture multiplied by a colour (white leaves it as drawn), made once per pair.
+  const tints = new Map();
+  function tinted(path, p, color) {
+    const rgb = (color || '').slice(0, 7).toLowerCase();
+    if (!/^#[0-9a-f]{6}$/.test(rgb) || rgb === '#ffffff') return p.img;
+    const key = path + rgb;
+    let c = tints.get(key);
+    if (!c) {
+      c = document.createElement('canvas');
+      c.width = p.img.naturalWidth || 256;
+      c.height = p.img.naturalHeight || 256;
+      const g = c.getContext('2d');
+      g.drawImage(p.img, 0, 0, c.width, c.height);
+      g.globalCompositeOperation = 'multiply';
+      g.fillStyle = rgb;
+      g.fillRect(0, 0, c.width, c.height);
+      g.globalCompositeOperation = 'destination-in';
+      g.drawImage(p.img, 0, 0, c.width, c.height);
+      tints.set(key, c);
+    }
+    return c;
+  }
   function colourAlpha(c) {
     const m = /^#[0-9a-fA-F]{6}([0-9a-fA-F]{2})$/.exec(c || '');
     return m ? parseInt(m[1], 16) / 255 : 1;
@@ -380,7 +402,7 @@
         ctx.fillRect(-w / 2, -h / 2, w, h);
       } else {
         const p = picture(sprite);
-        if (p.ready) ctx.drawImage(p.img, -w / 2, -h / 2, w, h);
+        if (p.ready) ctx.drawImage(tinted(sprite, p, color), -w / 2, -h / 2, w, h);
         else if (p.missing) placeholder(w, h);
       }
       ctx.restore();
@@ -395,7 +417,7 @@
         const iw = p.img.naturalWidth || 512, ih = p.img.naturalHeight || 512;
         // Texture space starts bottom left; the picture's pixels start top left.
         const srcW = Math.max(1, sx * iw), srcH = Math.max(1, sy * ih);
-        ctx.drawImage(p.img, ox * iw, (1 - oy - sy) * ih, srcW, srcH, -w / 2, -h / 2, w, h);
+        ctx.drawImage(tinted(sprite, p, color), ox * iw, (1 - oy - sy) * ih, srcW, srcH, -w / 2, -h / 2, w, h);
       } else if (!p || p.missing) {
         if (!sprite) { ctx.fillStyle = color.slice(0, 7); ctx.fillRect(-w / 2, -h / 2, w, h); } else placeholder(w, h);
       }
