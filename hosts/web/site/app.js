@@ -548,6 +548,8 @@
     keyboard.style.display = 'none';
     call('zt_input_commit', 'number', ['string', 'string'], [path, keyboard.value]);
   }
+  // Some phones raise their keyboard only from a click, not from the touch that began it.
+  canvas.addEventListener('click', () => { if (editing && document.activeElement !== keyboard) keyboard.focus(); });
   keyboard.addEventListener('keydown', (e) => {
     if (e.key === 'Enter' && !e.isComposing) { e.preventDefault(); keyboard.blur(); }
   });
