@@ -376,8 +376,15 @@ EMSCRIPTEN_KEEPALIVE int zt_pointer(int phase, float x, float y) {
         } else if (auto* o = host->dragScroll.get()) {
             auto* sv = o->get<ScrollView>();
             if (sv && sv->scrolling && sv->content) {
-                float dy = -(y - host->dragLastY);  // the stage is y down, the scene y up
-                sv->content->local().position.y += dy;
+                // The content follows the finger but never uncovers the view: its top stays at or
+                // above the view's top, its bottom at or below the view's bottom.
+                StageRect view = uiRect(*o), content = uiRect(*sv->content);
+                float want = content.cy + (y - host->dragLastY);  // stage y, down
+                float lo = view.cy + view.h / 2 - content.h / 2, hi = view.cy - view.h / 2 + content.h / 2;
+                float cy = content.h <= view.h ? hi : std::clamp(want, lo, hi);
+                float dy = content.cy - cy;  // the scene is y up
+                float k = sv->content->parent() ? sv->content->parent()->worldScale().y : 1.0f;
+                sv->content->local().position.y += k != 0 ? dy / k : dy;
                 sv->scroll.y += dy;
             }
             host->dragLastY = y;

@@ -63,6 +63,15 @@ test('a slider follows the finger and a scroll view moves its content under its 
     return [...c.getContext('2d').getImageData((x - b.left) * k, (y - b.top) * k - 6, 1, 1).data.slice(0, 3)];
   }, [list.x + list.width / 2, list.y]);
   assert.ok(!close(aboveList, [0x4f, 0x9a, 0x5a]), `${aboveList}`);
+  // Dragging far down stops with the content's top at the view's top.
+  for (let i = 0; i < 3; ++i) {
+    await page.mouse.move(list.x + list.width / 2, list.y + list.height * 0.05);
+    await page.mouse.down();
+    await page.mouse.move(list.x + list.width / 2, list.y + list.height * 0.95, { steps: 6 });
+    await page.mouse.up();
+  }
+  const items = await zt(page, 'rectOf', 'Canvas/List/Items');
+  assert.ok(Math.abs(items.y - list.y) < 1, `content top ${items.y}, view top ${list.y}`);
   await context.close();
 });
 
