@@ -1,0 +1,218 @@
+#include "hosts/web/backends.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include <nlohmann/json.hpp>
+
+#include "hosts/web/bridge.h"
+
+namespace zt {
+
+// ---------------------------------------------------------------- preferences
+
+void WebPrefs::loadAll() {
+    values_.clear();
+    char* raw = zt_js_prefs_load();
+    if (!raw) return;
+    auto all = nlohmann::json::parse(raw, nullptr, false);
+    std::free(raw);
+    if (!all.is_object()) return;
+    for (auto& [key, stored] : all.items()) {
+        if (!stored.is_string()) continue;
+        const std::string& s = stored.get_ref<const std::string&>();
+        if (s.size() < 2 || s[1] != ':') continue;
+        Value v;
+        v.type = s[0];
+        v.text = s.substr(2);
+        if (v.type == 'i') {
+            v.i = static_cast<int32_t>(std::strtol(v.text.c_str(), nullptr, 10));
+        } else if (v.type == 'f') {
+            v.f = std::strtof(v.text.c_str(), nullptr);
+        } else if (v.type != 's') {
+            continue;
+        }
+        values_[key] = std::move(v);
+    }
+}
+
+std::string WebPrefs::getString(std::string_view key) const {
+    auto it = values_.find(key);
+    return it != values_.end() && it->second.type == 's' ? it->second.text : std::string();
+}
+int32_t WebPrefs::getInt(std::string_view key) const {
+    auto it = values_.find(key);
+    return it != values_.end() && it->second.type == 'i' ? it->second.i : 0;
+}
+float WebPrefs::getFloat(std::string_view key) const {
+    auto it = values_.find(key);
+    return it != values_.end() && it->second.type == 'f' ? it->second.f : 0.0f;
+}
+bool WebPrefs::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+void WebPrefs::store(const std::string& key, const Value& v) {
+    std::string stored = std::string(1, v.type) + ":" + v.text;
+    zt_js_prefs_set(key.c_str(), stored.c_str());  // localStorage writes are synchronous
+    values_[key] = v;
+}
+void WebPrefs::setString(std::string_view key, std::string_view value) {
+    Value v;
+    v.text = std::string(value);
+    store(std::string(key), v);
+}
+void WebPrefs::setInt(std::string_view key, int32_t value) {
+    Value v;
+    v.type = 'i';
+    v.i = value;
+    v.text = std::to_string(value);
+    store(std::string(key), v);
+}
+void WebPrefs::setFloat(std::string_view key, float value) {
+    Value v;
+    v.type = 'f';
+    v.f = value;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(value));  // round-trips a float
+    v.text = buf;
+    store(std::string(key), v);
+}
+void WebPrefs::deleteKey(std::string_view key) {
+    std::string k(key);
+    zt_js_prefs_remove(k.c_str());
+    values_.erase(k);
+}
+void WebPrefs::deleteAll() {
+    zt_js_prefs_clear();
+    values_.clear();
+}
+
+// ---------------------------------------------------------------- HTTP
+
+std::shared_ptr<HttpRequest> WebHttp::send(HttpMethod method, const std::string& url) {
+    auto req = std::make_shared<HttpRequest>(method, url);
+    int id = nextId_++;
+    inFlight_[id] = req;
+    zt_js_http(id, method == HttpMethod::PostEmptyForm ? 1 : 0, url.c_str());
+    return req;
+}
+
+void WebHttp::finished(int id, long status, bool error, std::string body) {
+    HttpResult r;
+    r.done = true;
+    r.error = error;
+    r.status = status;
+    if (error)
+        r.errorText = std::move(body);
+    else
+        r.body = std::move(body);
+    done_.emplace_back(id, std::move(r));
+}
+
+// Replies arrive between frames; they become visible to the game only here, at the frame's start.
+void WebHttp::poll() {
+    for (auto& [id, result] : done_) {
+        auto it = inFlight_.find(id);
+        if (it == inFlight_.end()) continue;
+        it->second->result = std::move(result);
+        inFlight_.erase(it);
+    }
+    done_.clear();
+}
+
+// ---------------------------------------------------------------- location and compass
+
+void WebLocation::start(float, float) {
+    if (!enabledByUser_ || status_ == LocationStatus::Running || status_ == LocationStatus::Initializing) return;
+    status_ = LocationStatus::Initializing;
+    errorsThisWatch_ = 0;
+    zt_js_geo(1);
+}
+
+void WebLocation::stop() {
+    if (status_ != LocationStatus::Stopped) zt_js_geo(0);
+    status_ = LocationStatus::Stopped;
+}
+
+void WebLocation::fix(double lat, double lon, double alt, double accuracy, double timestamp) {
+    if (status_ == LocationStatus::Stopped) return;
+    if (!isValidFix(lat, lon)) return;  // the last good fix stays
+    fix_.latitude = static_cast<float>(lat);
+    fix_.longitude = static_cast<float>(lon);
+    fix_.altitude = std::isfinite(alt) ? static_cast<float>(alt) : 0.0f;
+    fix_.horizontalAccuracy = std::isfinite(accuracy) ? static_cast<float>(accuracy) : 0.0f;
+    fix_.timestamp = timestamp;
+    status_ = LocationStatus::Running;
+}
+
+void WebLocation::error(int code) {
+    if (status_ == LocationStatus::Stopped) return;
+    if (code == 1) {
+        disabled();
+        return;
+    }
+    // Browsers often report a timeout or "unavailable" while the receiver is still warming up;
+    // only a second error of the same watch means the service has failed.
+    if (++errorsThisWatch_ >= 2 && status_ != LocationStatus::Running) status_ = LocationStatus::Failed;
+}
+
+void WebLocation::disabled() {
+    enabledByUser_ = false;
+    if (status_ != LocationStatus::Stopped) zt_js_geo(0);
+    status_ = LocationStatus::Stopped;
+}
+
+void WebCompass::setEnabled(bool on) {
+    if (on == enabled_) return;
+    enabled_ = on;
+    zt_js_compass(on ? 1 : 0);
+}
+
+// ---------------------------------------------------------------- small devices
+
+void WebVibrator::vibrate() { zt_js_vibrate(); }
+
+void WebQr::start() {
+    running_ = true;
+    paused_ = false;
+    pending_.reset();
+    zt_js_qr(1);
+}
+void WebQr::stop() {
+    running_ = false;
+    pending_.reset();
+    zt_js_qr(0);
+}
+void WebQr::resume() {
+    if (!running_) return;
+    paused_ = false;
+    zt_js_qr(2);
+}
+void WebQr::decoded(std::string text) {
+    if (!running_ || paused_) return;  // decoded after a delivery: dropped
+    paused_ = true;
+    zt_js_qr(3);
+    pending_ = std::move(text);
+}
+std::optional<std::string> WebQr::take() {
+    if (!pending_) return std::nullopt;
+    auto t = std::move(pending_);
+    pending_.reset();
+    last_ = *t;
+    return t;
+}
+
+bool WebOpener::open(const std::string& url) {
+    if (!isWebAddress(url)) return false;
+    return zt_js_open(url.c_str()) != 0;
+}
+
+void WebAudio::play(const std::string& sourceName, const std::string& clip, bool loop) {
+    zt_js_audio(1, sourceName.c_str(), clip.c_str(), loop ? 1 : 0);
+}
+void WebAudio::stop(const std::string& sourceName, const std::string& clip) {
+    zt_js_audio(0, sourceName.c_str(), clip.c_str(), 0);
+}
+
+}  // namespace zt

@@ -1,0 +1,30 @@
+#pragma once
+// The page's side of the host (bridge.js): every browser call the C++ host makes.
+// Strings cross as UTF-8; coordinates as stage pixels, origin top left, y down.
+extern "C" {
+// preferences
+char* zt_js_prefs_load();  // a JSON object of every namespaced key (caller frees)
+void zt_js_prefs_set(const char* key, const char* stored);
+void zt_js_prefs_remove(const char* key);
+void zt_js_prefs_clear();
+// devices
+void zt_js_http(int id, int post, const char* url);
+void zt_js_geo(int on);
+void zt_js_compass(int on);
+void zt_js_vibrate();
+void zt_js_qr(int command);  // 0 stop, 1 start, 2 resume, 3 pause
+int zt_js_open(const char* url);
+void zt_js_audio(int play, const char* source, const char* clip, int loop);
+// drawing
+void zt_js_begin(int cameraBehind);
+void zt_js_image(float cx, float cy, float w, float h, float rot, const char* sprite, const char* color, float fill,
+                 float alpha);
+void zt_js_slice(float cx, float cy, float w, float h, float rot, const char* sprite, const char* color, float ox,
+                 float oy, float sx, float sy);
+void zt_js_text(float cx, float cy, float w, float h, float rot, const char* text, float size, const char* color,
+                const char* align, float alpha);
+void zt_js_field(float cx, float cy, float w, float h, const char* text, int placeholder, float alpha);
+void zt_js_slider(float cx, float cy, float w, float h, float t, float alpha);
+void zt_js_clip(int push, float cx, float cy, float w, float h);
+void zt_js_end();
+}

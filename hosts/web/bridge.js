@@ -1,0 +1,38 @@
+// The C++ host's calls into the page (see bridge.h). Each forwards to the page's host object,
+// handed to the module as `zt` when the page creates it (site/app.js).
+mergeInto(LibraryManager.library, {
+  zt_js_prefs_load: function () {
+    var s = JSON.stringify(Module.zt.prefs.loadAll());
+    var n = lengthBytesUTF8(s) + 1, p = _malloc(n);
+    stringToUTF8(s, p, n);
+    return p;
+  },
+  zt_js_prefs_set: function (k, v) { Module.zt.prefs.set(UTF8ToString(k), UTF8ToString(v)); },
+  zt_js_prefs_remove: function (k) { Module.zt.prefs.remove(UTF8ToString(k)); },
+  zt_js_prefs_clear: function () { Module.zt.prefs.clear(); },
+  zt_js_http: function (id, post, url) { Module.zt.http(id, post !== 0, UTF8ToString(url)); },
+  zt_js_geo: function (on) { Module.zt.geo(on !== 0); },
+  zt_js_compass: function (on) { Module.zt.compass(on !== 0); },
+  zt_js_vibrate: function () { Module.zt.vibrate(); },
+  zt_js_qr: function (cmd) { Module.zt.qr(cmd); },
+  zt_js_open: function (url) { return Module.zt.open(UTF8ToString(url)) ? 1 : 0; },
+  zt_js_audio: function (play, source, clip, loop) {
+    Module.zt.audio(play !== 0, UTF8ToString(source), UTF8ToString(clip), loop !== 0);
+  },
+  zt_js_begin: function (behind) { Module.zt.draw.begin(behind); },
+  zt_js_image: function (cx, cy, w, h, rot, sprite, color, fill, alpha) {
+    Module.zt.draw.image(cx, cy, w, h, rot, UTF8ToString(sprite), UTF8ToString(color), fill, alpha);
+  },
+  zt_js_slice: function (cx, cy, w, h, rot, sprite, color, ox, oy, sx, sy) {
+    Module.zt.draw.slice(cx, cy, w, h, rot, UTF8ToString(sprite), UTF8ToString(color), ox, oy, sx, sy);
+  },
+  zt_js_text: function (cx, cy, w, h, rot, text, size, color, align, alpha) {
+    Module.zt.draw.text(cx, cy, w, h, rot, UTF8ToString(text), size, UTF8ToString(color), UTF8ToString(align), alpha);
+  },
+  zt_js_field: function (cx, cy, w, h, text, placeholder, alpha) {
+    Module.zt.draw.field(cx, cy, w, h, UTF8ToString(text), placeholder !== 0, alpha);
+  },
+  zt_js_slider: function (cx, cy, w, h, t, alpha) { Module.zt.draw.slider(cx, cy, w, h, t, alpha); },
+  zt_js_clip: function (push, cx, cy, w, h) { Module.zt.draw.clip(push !== 0, cx, cy, w, h); },
+  zt_js_end: function () { Module.zt.draw.end(); },
+});

@@ -1,0 +1,107 @@
+// Puts the static site together: the page, the compiled core, the QR decoder, the generated
+// pictures and sounds, the park's coordinates for the desk simulator, the security policy and
+// the offline cache's file list.
+//   node build-site.mjs --core DIR --out DIR [--content DIR]
+import crypto from 'node:crypto';
+import fs from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { execFileSync } from 'node:child_process';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.resolve(here, '../../..');
+const args = Object.fromEntries(process.argv.slice(2).reduce((a, v, i, all) => (v.startsWith('--') ? [...a, [v.slice(2), all[i + 1]]] : a), []));
+const coreDir = path.resolve(args.core || path.join(root, 'build/web'));
+const out = path.resolve(args.out || path.join(root, 'build/site'));
+const contentDir = path.resolve(args.content || path.join(root, 'content'));
+const siteSrc = path.join(root, 'hosts/web/site');
+
+fs.rmSync(out, { recursive: true, force: true });
+fs.mkdirSync(out, { recursive: true });
+fs.cpSync(siteSrc, out, { recursive: true });
+for (const f of ['zootrail.js', 'zootrail.wasm']) fs.copyFileSync(path.join(coreDir, f), path.join(out, f));
+// The content as data files beside the page: the scene list and every scene it names.
+const sceneList = JSON.parse(fs.readFileSync(path.join(contentDir, 'scenes.json'), 'utf8'));
+fs.mkdirSync(path.join(out, 'content'), { recursive: true });
+fs.copyFileSync(path.join(contentDir, 'scenes.json'), path.join(out, 'content/scenes.json'));
+for (const s of sceneList.scenes) {
+  const rel = path.posix.normalize(s.file);
+  if (rel.startsWith('..') || path.isAbsolute(rel)) throw new Error(`scene file outside the content folder: ${s.file}`);
+  fs.mkdirSync(path.dirname(path.join(out, 'content', rel)), { recursive: true });
+  fs.copyFileSync(path.join(contentDir, rel), path.join(out, 'content', rel));
+}
+
+// The decoder from npm, served from our own origin.
+const zxing = path.join(root, 'node_modules/zxing-wasm/dist');
+fs.mkdirSync(path.join(out, 'vendor'), { recursive: true });
+fs.copyFileSync(path.join(zxing, 'iife/reader/index.js'), path.join(out, 'vendor/zxing-reader.js'));
+fs.copyFileSync(path.join(zxing, 'reader/zxing_reader.wasm'), path.join(out, 'vendor/zxing_reader.wasm'));
+
+execFileSync(process.execPath, [path.join(here, 'make-res.mjs'), contentDir, out], { stdio: 'inherit' });
+
+// Every point the content aims the player at: objects with targetLat/targetLon (or lat/lon).
+const points = [];
+const visit = (v, owner, kind) => {
+  if (Array.isArray(v)) return v.forEach((x, i) => visit(x, owner, kind ? `${kind} ${i + 1}` : kind));
+  if (!v || typeof v !== 'object') return;
+  const name = typeof v.name === 'string' ? v.name : owner;
+  const type = typeof v.type === 'string' ? v.type : kind;
+  const lat = v.targetLat ?? v.lat, lon = v.targetLon ?? v.lon;
+  if (typeof lat === 'number' && typeof lon === 'number' && Math.abs(lat) <= 90 && Math.abs(lon) <= 180 && (lat || lon))
+    points.push({ label: [name, type].filter(Boolean).join(' · '), lat, lon });
+  for (const [k, x] of Object.entries(v)) if (x && typeof x === 'object') visit(x, name, Array.isArray(x) ? `${type || ''} ${k}`.trim() : type);
+};
+for (const f of fs.readdirSync(path.join(contentDir, 'scenes'))) {
+  if (f.endsWith('.json')) visit(JSON.parse(fs.readFileSync(path.join(contentDir, 'scenes', f), 'utf8')), f.replace(/\.json$/, ''), '');
+}
+const extra = path.join(siteSrc, 'park.json');
+const park = fs.existsSync(extra) ? JSON.parse(fs.readFileSync(extra, 'utf8')) : {};
+const seen = new Set((park.points || []).map((p) => `${p.lat},${p.lon}`));
+park.points = [...(park.points || []), ...points.filter((p) => !seen.has(`${p.lat},${p.lon}`) && seen.add(`${p.lat},${p.lon}`))];
+fs.writeFileSync(path.join(out, 'park.json'), JSON.stringify(park, null, 1) + '\n');
+
+// Scripts and connections only from this origin and the configured servers.
+const settings = JSON.parse(fs.readFileSync(path.join(out, 'settings.json'), 'utf8'));
+const origins = new Set();
+for (const v of Object.values(settings)) {
+  if (typeof v === 'string' && /^https?:\/\//.test(v)) origins.add(new URL(v).origin);
+}
+const remote = [...origins].join(' ');
+const csp = [
+  "default-src 'self'",
+  "script-src 'self' 'wasm-unsafe-eval'",
+  `connect-src 'self'${remote ? ' ' + remote : ''}`,
+  "img-src 'self' data: blob:",
+  "media-src 'self' blob: mediastream:",
+  "style-src 'self'",
+  "worker-src 'self'",
+  "manifest-src 'self'",
+  "object-src 'none'",
+  "base-uri 'none'",
+  "form-action 'none'",
+].join('; ');
+const indexFile = path.join(out, 'index.html');
+fs.writeFileSync(indexFile, fs.readFileSync(indexFile, 'utf8').replace('@CSP@', csp));
+fs.writeFileSync(path.join(out, 'csp.txt'), csp + '\n');
+
+// The offline cache: every file but the worker itself and the notes for the server.
+const files = [];
+const walk = (dir) => {
+  for (const e of fs.readdirSync(dir, { withFileTypes: true })) {
+    const p = path.join(dir, e.name);
+    if (e.isDirectory()) walk(p);
+    else files.push(path.relative(out, p).split(path.sep).join('/'));
+  }
+};
+walk(out);
+const cached = files.filter((f) => f !== 'sw.js' && f !== 'csp.txt').sort();
+const digest = crypto.createHash('sha256');
+for (const f of cached) digest.update(f).update(fs.readFileSync(path.join(out, f)));
+const swFile = path.join(out, 'sw.js');
+fs.writeFileSync(swFile, fs.readFileSync(swFile, 'utf8')
+  .replace("'@VERSION@'", JSON.stringify(digest.digest('hex').slice(0, 16)))
+  .replace('@FILES@', JSON.stringify(['./', ...cached])));
+
+let bytes = 0;
+for (const f of files) bytes += fs.statSync(path.join(out, f)).size;
+console.log(`site: ${files.length} files, ${(bytes / 1024).toFixed(0)} KiB in ${path.relative(root, out)}; ${points.length} park points`);
