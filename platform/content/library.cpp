@@ -13,6 +13,7 @@ bool readJson(const std::string& path, const std::string& shown, nlohmann::json&
     ss << in.rdbuf();
     out = nlohmann::json::parse(ss.str(), nullptr, false);
     if (out.is_discarded()) {
+#ifndef JSON_NOEXCEPTION
         // Parse again with exceptions on for the position of the fault.
         try {
             nlohmann::json again = nlohmann::json::parse(ss.str());
@@ -21,6 +22,7 @@ bool readJson(const std::string& path, const std::string& shown, nlohmann::json&
             err = shown + ": not valid JSON (" + e.what() + ")";
             return false;
         }
+#endif
         err = shown + ": not valid JSON";
         return false;
     }
