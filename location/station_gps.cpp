@@ -99,6 +99,8 @@ void StationGps::describe(ClassInfo<StationGps>& c) {
     c.field("alarm", &StationGps::alarm);
     c.field("playTime", &StationGps::playTime).field("resetTime", &StationGps::resetTime);
     if (!latLonFirst) c.field("lat", &StationGps::lat).field("lon", &StationGps::lon);
+    // The point drawn at start, readable by the desk simulator and tests (content has no use for it).
+    c.field("targetLat", &StationGps::targetLat).field("targetLon", &StationGps::targetLon);
     c.op("UpdateGps", &StationGps::UpdateGps);
     if (!s || s->hasOffGps) c.op("OffGps", &StationGps::OffGps);
 }
