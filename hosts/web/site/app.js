@@ -432,7 +432,8 @@
       ctx.textBaseline = 'middle';
       ctx.textAlign = align === 'left' ? 'left' : align === 'right' ? 'right' : 'center';
       const x = align === 'left' ? -w / 2 : align === 'right' ? w / 2 : 0;
-      const lines = wrap(text, Math.max(w, size));
+      // A text without a rectangle of its own runs on one line; one with a rectangle wraps in it.
+      const lines = w > 0 ? wrap(text, Math.max(w, size)) : String(text).split('\n');
       const lh = size * 1.25;
       let y = -((lines.length - 1) * lh) / 2;
       for (const l of lines) { ctx.fillText(l, x, y); y += lh; }
