@@ -19,6 +19,9 @@ test('a click on the map places the player, and the walk moves them towards the 
   const { page } = await openGame(browser, server.url + '/?desk=1', { context });
   await page.waitForSelector('#desk canvas.map');
   await page.waitForFunction(() => document.querySelectorAll('#desk-target option').length > 1);
+  // The map holds the Mission Mode spots and every station's points from the game's tables.
+  await page.waitForFunction(() => [...document.querySelectorAll('#desk-target option')]
+    .some((o) => o.textContent === '1번 (1)'));
   await setField(page, 'LoadManager.gpsOn', true);
   const map = await page.locator('#desk canvas.map').boundingBox();
   await page.mouse.click(map.x + map.width * 0.2, map.y + map.height * 0.8);

@@ -277,7 +277,16 @@
   }
   setInterval(() => { status(); if (!dragging) view = null; drawMap(); }, 500);
 
-  fetch('park.json').then((r) => r.json()).then((p) => { park = p; park.points = park.points || []; fillPick(); view = null; drawMap(); }).catch(() => drawMap());
+  // The park file's Mission Mode spots, then every station's points from the game's own tables.
+  fetch('park.json').then((r) => r.json()).then((p) => {
+    park = p;
+    park.points = park.points || [];
+    Z.ready.then(() => {
+      try { park.points.push(...Z.stationPoints()); } catch { /* an older core */ }
+      fillPick(); view = null; drawMap();
+    });
+    fillPick(); view = null; drawMap();
+  }).catch(() => drawMap());
   drawDial();
   status();
 })();
