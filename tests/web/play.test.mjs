@@ -54,6 +54,8 @@ test('the first station: the map leads to the rabbit, walking there shows the se
   assert.ok((await zt(page, 'journal')).some((e) => e.kind === 'sound' && e.text === 'Alarm'));
   await clickThrough(page, 'Canvas/SearchBtn', 'Canvas/Dialogue');
   await waitForScene(page, 'Stage_Rabbit');
+  await page.waitForTimeout(300);
+  await screenshot(page, 'stage');
   assert.deepEqual(page.errors, []);
   await context.close();
 });

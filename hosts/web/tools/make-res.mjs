@@ -154,6 +154,12 @@ function heart() {
 function arrow() {
   return svg(256, 256, `<path d="M128 16 L216 140 H160 V240 H96 V140 H40 Z" fill="#e08a3c" stroke="#8a4f1c" stroke-width="8" stroke-linejoin="round"/>`);
 }
+function padlock() {
+  return svg(256, 256, `<rect x="24" y="24" width="208" height="208" rx="36" fill="#f3ead8" opacity=".92"/>` +
+    `<path d="M88 120 V92 a40 40 0 0 1 80 0 V120" fill="none" stroke="#7a6a55" stroke-width="18" stroke-linecap="round"/>` +
+    `<rect x="68" y="116" width="120" height="92" rx="16" fill="#c9a25a" stroke="#7a6a55" stroke-width="8"/>` +
+    `<circle cx="128" cy="156" r="12" fill="#7a6a55"/><rect x="122" y="160" width="12" height="26" rx="4" fill="#7a6a55"/>`);
+}
 function generic(name) {
   const c = PALETTE[hash(name) % PALETTE.length];
   return svg(256, 256, `<rect x="8" y="8" width="240" height="240" rx="40" fill="${c}" opacity=".85"/><circle cx="128" cy="128" r="60" fill="#fff" opacity=".5"/>`);
@@ -166,6 +172,7 @@ export function drawingFor(p) {
   if (/background|\bbg\b/i.test(name)) return background();
   if (/logo/i.test(name)) return logo();
   if (/panel|popup|dialog|window|board/i.test(name)) return panel();
+  if (/lock/i.test(name)) return padlock();
   if (/^btn|button/i.test(p)) return button(name);
   if (/stage|station/i.test(name)) return station(name);
   if (/heart|hp/i.test(name)) return heart();
