@@ -18,8 +18,18 @@ bool isUi(const SceneObject& o) {
 }
 
 int siblingOrder(const SceneObject* o) {
-    auto* img = o->get<Image>();
-    return img ? img->order : 0;
+    if (auto* img = o->get<Image>()) return img->order;
+    if (auto* r = o->get<Renderer>()) return r->sortingOrder;
+    return 0;
+}
+
+// A tree with controls in it (the canvas) is screen-space content: its pictures, renderers
+// included, are drawn in hierarchy order with the controls around them.
+bool isUiRoot(const SceneObject& o) {
+    if (isUi(o)) return true;
+    for (const SceneObject* ch : o.children())
+        if (isUiRoot(*ch)) return true;
+    return false;
 }
 
 // Children in hierarchy order, with an image's order deciding among siblings.
@@ -39,18 +49,18 @@ StageRect intersect(const StageRect& a, const StageRect& b) {
     return s;
 }
 
-void walkUi(SceneObject* o, bool dim, bool clipped, const StageRect& clip, std::vector<UiItem>& out) {
+void walkUi(SceneObject* o, bool uiTree, bool dim, bool clipped, const StageRect& clip, std::vector<UiItem>& out) {
     if (!o->activeSelf()) return;
     if (auto* b = o->get<Button>(); b && (!b->interactable || !b->enabled())) dim = true;
     StageRect r = uiRect(*o);
-    if (isUi(*o)) out.push_back({o, r, dim, clipped, clip, UiItem::Draw});
+    if (isUi(*o) || (uiTree && o->get<Renderer>())) out.push_back({o, r, dim, clipped, clip, UiItem::Draw});
     auto* scroll = o->get<ScrollView>();
     StageRect inner = clip;
     if (scroll) {
         inner = clipped ? intersect(clip, r) : r;
         out.push_back({o, inner, dim, true, inner, UiItem::ClipPush});
     }
-    for (SceneObject* ch : ordered(o->children())) walkUi(ch, dim, clipped || scroll, inner, out);
+    for (SceneObject* ch : ordered(o->children())) walkUi(ch, uiTree, dim, clipped || scroll, inner, out);
     if (scroll) out.push_back({o, inner, dim, true, inner, UiItem::ClipPop});
 }
 
@@ -107,7 +117,7 @@ StageRect uiRect(const SceneObject& o) {
 std::vector<UiItem> layoutUi(const Engine& e) {
     std::vector<UiItem> out;
     for (SceneObject* root : e.roots())
-        if (root->alive()) walkUi(root, false, false, {}, out);
+        if (root->alive()) walkUi(root, isUiRoot(*root), false, false, {}, out);
     return out;
 }
 
@@ -116,7 +126,7 @@ void drawFrame(const Engine& e, int cameraBehind) {
 
     std::vector<WorldItem> world;
     for (SceneObject* root : e.roots())
-        if (root->alive()) collectWorld(e, root, world);
+        if (root->alive() && !isUiRoot(*root)) collectWorld(e, root, world);
     std::stable_sort(world.begin(), world.end(), [](const WorldItem& a, const WorldItem& b) {
         return a.renderer->sortingOrder < b.renderer->sortingOrder;
     });
@@ -135,6 +145,9 @@ void drawFrame(const Engine& e, int cameraBehind) {
         }
         float alpha = it.dim ? 0.5f : 1.0f;
         const SceneObject& o = *it.object;
+        if (auto* r = o.get<Renderer>(); r && r->enabled() && !o.get<Image>())
+            zt_js_slice(s.cx, s.cy, s.w, s.h, s.rot, r->sprite.c_str(), r->color.c_str(), r->textureOffset.x,
+                        r->textureOffset.y, r->textureScale.x, r->textureScale.y);
         if (auto* img = o.get<Image>(); img && img->enabled())
             zt_js_image(s.cx, s.cy, s.w, s.h, s.rot, img->sprite.c_str(), img->color.c_str(),
                         std::clamp(img->fillAmount, 0.0f, 1.0f), alpha);

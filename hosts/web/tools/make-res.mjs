@@ -154,6 +154,11 @@ function heart() {
 function arrow() {
   return svg(256, 256, `<path d="M128 16 L216 140 H160 V240 H96 V140 H40 Z" fill="#e08a3c" stroke="#8a4f1c" stroke-width="8" stroke-linejoin="round"/>`);
 }
+function curtain() {
+  return svg(256, 256, `<rect x="0" y="0" width="256" height="256" rx="12" fill="#b5483f"/>` +
+    [32, 96, 160, 224].map((x) => `<rect x="${x - 10}" y="0" width="20" height="256" fill="#8f342d" opacity=".6"/>`).join('') +
+    `<rect x="0" y="0" width="256" height="24" fill="#d9a441"/>`);
+}
 function padlock() {
   return svg(256, 256, `<rect x="24" y="24" width="208" height="208" rx="36" fill="#f3ead8" opacity=".92"/>` +
     `<path d="M88 120 V92 a40 40 0 0 1 80 0 V120" fill="none" stroke="#7a6a55" stroke-width="18" stroke-linecap="round"/>` +
@@ -173,6 +178,7 @@ export function drawingFor(p) {
   if (/logo/i.test(name)) return logo();
   if (/panel|popup|dialog|window|board/i.test(name)) return panel();
   if (/lock/i.test(name)) return padlock();
+  if (/cover|curtain/i.test(name)) return curtain();
   if (/^btn|button/i.test(p)) return button(name);
   if (/stage|station/i.test(name)) return station(name);
   if (/heart|hp/i.test(name)) return heart();
