@@ -23,8 +23,12 @@ export function resourcePaths(contentDir) {
       }
       return;
     }
-    // Operation arguments such as {"call": "X.SetPicture", "arg": "BtnImg/Awake"}.
-    if (typeof v === 'string' && key === 'arg' && /^[A-Za-z0-9_]+\/[A-Za-z0-9_ .-]+$/.test(v)) sprites.add(v);
+    // Operation arguments such as {"call": "X.SetPicture", "arg": "BtnImg/Awake"}, and lists of
+    // pictures a behaviour picks from ("targetList": ["Mission/Target1", ...]).
+    if (typeof v === 'string' && key && /^[A-Za-z0-9_]+\/[A-Za-z0-9_ .-]+$/.test(v)) {
+      if (/sound|clip/i.test(key)) sounds.add(v);
+      else if (key === 'arg' || /list|sprite|image|picture/i.test(key)) sprites.add(v);
+    }
   };
   const walk = (dir) => {
     for (const e of fs.readdirSync(dir, { withFileTypes: true })) {
