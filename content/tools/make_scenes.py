@@ -251,13 +251,19 @@ def stage_scene(st):
     stage_obj = obj("Stage", comps=[stage])
     templates = None
     if has_slide:
-        stage_obj["children"] = [obj("SlidingPuzzle", [0, 0, 30], comps=[
+        # The board lies in its own x-z plane; turned a quarter about x it faces the screen, centred
+        # on the panel, three 200-pixel tiles a side. Its tiles draw above the panel.
+        board = obj("SlidingPuzzle", [360, 600, 0], comps=[
             {"type": "ST_PuzzleDisplay", "PuzzleImage": "Puzzle/PandaPhoto", "Height": 3, "Width": 3,
-             "PuzzlePosition": [0, 0, 30], "Tile": "Tile", "PuzzleShader": "Unlit/Texture",
+             "PuzzlePosition": [360, 600, 0], "PuzzleScale": [60, 20, 60], "SeperationBetweenTiles": 0.2,
+             "Tile": "Tile", "PuzzleShader": "Unlit/Texture",
              "flowchart": "Flowchart", "nextBlock": "Pass Slide", "passButton": "Canvas/SlideInfo/Pass"},
-            {"type": "PuzzleGameManager", "stp": "Stage/SlidingPuzzle", "fc": "Flowchart"}], active=False)]
-        templates = [obj("Tile", comps=[{"type": "ST_PuzzleTile"}, {"type": "Renderer"},
-                                        {"type": "Collider3D", "size": [10, 1, 10]}])]
+            {"type": "PuzzleGameManager", "stp": "Stage/SlidingPuzzle", "fc": "Flowchart"}], active=False)
+        board["rotation"] = [90, 0, 0]
+        stage_obj["children"] = [board]
+        tile = obj("Tile", None, [10, 10], comps=[{"type": "ST_PuzzleTile"}, {"type": "Renderer", "sortingOrder": 10},
+                                                  {"type": "Collider3D", "size": [10, 10, 1]}])
+        templates = [tile]
 
     objects = [flowchart(blocks), stage_obj, obj("Canvas", [360, 640], [720, 1280], None, canvas_children)]
     write("stage_%s.json" % key.lower(),

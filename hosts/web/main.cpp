@@ -189,6 +189,8 @@ nlohmann::json hook(const nlohmann::json& q) {
     std::string err;
     auto fail = [&](const std::string& why) { return nlohmann::json{{"error", why}}; };
     if (op == "scene") return e.activeScene();
+    // Jumps to a scene (desk and tests), as a flowchart's load step would at the end of the frame.
+    if (op == "load") return e.loadScene(name) ? nlohmann::json(true) : fail("no scene named '" + name + "'");
     if (op == "field") {
         auto [c, f] = classField(name, err);
         if (!f) return fail(err);

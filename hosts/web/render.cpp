@@ -130,12 +130,18 @@ void drawFrame(const Engine& e, int cameraBehind) {
     std::stable_sort(world.begin(), world.end(), [](const WorldItem& a, const WorldItem& b) {
         return a.renderer->sortingOrder < b.renderer->sortingOrder;
     });
-    for (auto& w : world) {
-        const Renderer& r = *w.renderer;
-        const StageRect& s = w.rect;
-        zt_js_slice(s.cx, s.cy, s.w, s.h, s.rot, r.sprite.c_str(), r.color.c_str(), r.textureOffset.x,
-                    r.textureOffset.y, r.textureScale.x, r.textureScale.y);
-    }
+    // World pictures draw behind the screen-space content, except those with a positive sorting
+    // order (a board the player handles), which draw above it.
+    auto drawWorld = [&](bool above) {
+        for (auto& w : world) {
+            const Renderer& r = *w.renderer;
+            if ((r.sortingOrder > 0) != above) continue;
+            const StageRect& s = w.rect;
+            zt_js_slice(s.cx, s.cy, s.w, s.h, s.rot, r.sprite.c_str(), r.color.c_str(), r.textureOffset.x,
+                        r.textureOffset.y, r.textureScale.x, r.textureScale.y);
+        }
+    };
+    drawWorld(false);
 
     for (const UiItem& it : layoutUi(e)) {
         const StageRect& s = it.rect;
@@ -165,6 +171,8 @@ void drawFrame(const Engine& e, int cameraBehind) {
             zt_js_text(s.cx, s.cy, s.w, s.h, s.rot, tx->text.c_str(), tx->fontSize, tx->color.c_str(),
                        tx->align.c_str(), alpha);
     }
+
+    drawWorld(true);
 
     // Immediate-mode labels (the frame-time overlay and the like), top-left based.
     const auto& labels = e.guiLabels();

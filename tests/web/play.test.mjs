@@ -85,3 +85,26 @@ test('a mission: the guidance leads to its spot and the camera reads its code', 
   assert.deepEqual(page.errors, []);
   await context.close();
 });
+
+test("the panda's sliding puzzle: real clicks on the board move its tiles", async () => {
+  const { page, context } = await openGame(browser, server.url + '/');
+  await zt(page, 'load', 'Stage_Panda');
+  await waitForScene(page, 'Stage_Panda');
+  // The picture puzzle first (its pieces are ordinary buttons), then the board comes up.
+  for (let i = 1; i <= 16; ++i) await zt(page, 'press', `Canvas/Puzzle/Pieces/${i}`);
+  await waitShown(page, 'Stage/SlidingPuzzle');
+  const tiles = [];
+  for (let c = 0; c < 3; ++c) for (let r = 0; r < 3; ++r) tiles.push(`Tile_${c}_${r}`);
+  await waitFor(page, () => { try { return window.zootrail.shown('Tile_0_0'); } catch { return false; } });
+  const where = () => Promise.all(tiles.map((n) => zt(page, 'rectOf', n).then((r) => `${Math.round(r.x)},${Math.round(r.y)}`)));
+  const before = await where();
+  for (const n of tiles) {
+    await clickObject(page, n);
+    await page.waitForTimeout(350);  // a tile slides for a moment
+  }
+  const after = await where();
+  assert.ok(before.some((b, i) => b !== after[i]), `no tile moved: ${after.join(' ')}`);
+  await screenshot(page, 'sliding-puzzle');
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});

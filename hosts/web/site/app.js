@@ -562,6 +562,7 @@
     ready: new Promise((r) => { bootResolve = r; }), // resolves after the first frame
     desk: deskMode,
     activeScene: () => unwrap(query({ op: 'scene' })),
+    load: (name) => unwrap(query({ op: 'load', name })),
     field: (name) => unwrap(query({ op: 'field', name })),
     setField: (name, value) => unwrap(query({ op: 'setField', name, value: String(value) })),
     call: (name, arg) => unwrap(query(arg === undefined ? { op: 'call', name } : { op: 'call', name, arg })),
