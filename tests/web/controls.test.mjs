@@ -3,6 +3,7 @@
 // a fill image, the interactable flag, picture slices, a moving body, an unknown picture.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
+import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { serve, launch, openGame, zt, field, setField, clickObject, waitShown, waitFor, waitForScene, screenshot, buildSite, pixelOf, pixelsOf, qrVideo } from './support.mjs';
@@ -10,6 +11,10 @@ import { serve, launch, openGame, zt, field, setField, clickObject, waitShown, w
 let server, browser;
 before(async () => {
   const site = buildSite(path.join(path.dirname(fileURLToPath(import.meta.url)), 'fixture'), 'site-controls');
+  // A picture the content names that the site does not carry: drawn as a placeholder.
+  fs.rmSync(path.join(site, 'res/Zzz/Nothing.svg'), { force: true });
+  const index = path.join(site, 'res/index.json');
+  fs.writeFileSync(index, JSON.stringify(JSON.parse(fs.readFileSync(index, 'utf8')).filter((p) => p !== 'Zzz/Nothing.svg')));
   server = await serve({ dir: site });
   browser = await launch();
 });

@@ -158,6 +158,15 @@ function heart() {
 function arrow() {
   return svg(256, 256, `<path d="M128 16 L216 140 H160 V240 H96 V140 H40 Z" fill="#e08a3c" stroke="#8a4f1c" stroke-width="8" stroke-linejoin="round"/>`);
 }
+// A walking route over the park: a dashed path between a few stops.
+function route(name) {
+  const h = hash(name);
+  const pts = [0, 1, 2, 3, 4].map((i) => [40 + i * 44, 60 + ((h >> (i * 3)) % 7) * 22]);
+  const d = pts.map((p, i) => (i ? 'L' : 'M') + p[0] + ' ' + p[1]).join(' ');
+  return svg(256, 256, `<rect x="8" y="8" width="240" height="240" rx="24" fill="#dcebc9"/>` +
+    `<path d="${d}" fill="none" stroke="#c98a3c" stroke-width="10" stroke-dasharray="16 10" stroke-linecap="round"/>` +
+    pts.map((p) => `<circle cx="${p[0]}" cy="${p[1]}" r="12" fill="#3f7f4a" stroke="#fff" stroke-width="4"/>`).join(''));
+}
 function curtain() {
   return svg(256, 256, `<rect x="0" y="0" width="256" height="256" rx="12" fill="#b5483f"/>` +
     [32, 96, 160, 224].map((x) => `<rect x="${x - 10}" y="0" width="20" height="256" fill="#8f342d" opacity=".6"/>`).join('') +
@@ -180,7 +189,8 @@ export function drawingFor(p) {
   for (const [kind, re] of ANIMAL_NAMES) if (re.test(name) || re.test(p)) return animal(kind);
   if (/background|\bbg\b/i.test(name)) return background();
   if (/logo/i.test(name)) return logo();
-  if (/panel|popup|dialog|window|board/i.test(name)) return panel();
+  if (/panel|popup|dialog|window|board|warning|notice|toast|guide|page|frame/i.test(name)) return panel();
+  if (/route|map/i.test(name)) return route(name);
   if (/lock/i.test(name)) return padlock();
   if (/cover|curtain/i.test(name)) return curtain();
   if (/^btn|button/i.test(p)) return button(name);
@@ -188,8 +198,8 @@ export function drawingFor(p) {
   if (/heart|hp/i.test(name)) return heart();
   if (/arrow|needle|compass/i.test(name)) return arrow();
   if (/clear|right|wrong|^o$|^x$/i.test(name)) return mark(name);
-  if (/^(ui|icon|item|card|mission|map)\//i.test(p)) return generic(name);
-  return null;
+  // Anything else the content names still gets a picture of its own colour.
+  return generic(name);
 }
 
 // ------------------------------------------------------------------ sounds
