@@ -191,7 +191,7 @@ export function drawingFor(p) {
   if (/logo/i.test(name)) return logo();
   if (/panel|popup|dialog|window|board|warning|notice|toast|guide|page|frame/i.test(name)) return panel();
   if (/route|map/i.test(name)) return route(name);
-  if (/lock/i.test(name)) return padlock();
+  if (/(^|[^c])lock/i.test(name)) return padlock();  // not a clock
   if (/cover|curtain/i.test(name)) return curtain();
   if (/^btn|button/i.test(p)) return button(name);
   if (/stage|station/i.test(name)) return station(name);
