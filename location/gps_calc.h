@@ -4,6 +4,7 @@
 
 #include "location/geodesy.h"
 #include "platform/engine/engine.h"
+#include "platform/util/format.h"
 
 namespace zt {
 
@@ -12,6 +13,9 @@ struct TargetGPS {
     double targetLat = 0;
     double targetLon = 0;
 };
+
+// The distance line's number: the metres narrowed to single precision, then rounded down.
+inline void appendWholeMetres(std::string& out, double metres) { fmt::appendFloor(out, static_cast<float>(metres)); }
 
 class GpsCalc : public Behaviour {
 public:

@@ -2,11 +2,10 @@
 
 #include "location/geodesy.h"
 #include "location/gps_calc.h"
-#include "location/number_text.h"
 #include "platform/engine/field_codecs.h"
 #include "platform/services/location.h"
 #include "shell/content_check.h"
-#include "shell/scene_helpers.h"
+#include "shell/pref_keys.h"
 
 namespace zt {
 
@@ -76,12 +75,10 @@ void UpdateGPSText::update() {
     GPS* gps = GPS::Instance.get();
     Text* t = coordinates.get();
     if (!gps || !t) return;
-    char buf[96];
-    int n = std::snprintf(buf, sizeof buf, "LAT: ");
-    n += numtext::general(buf + n, sizeof buf - static_cast<size_t>(n), gps->latitude);
-    n += std::snprintf(buf + n, sizeof buf - static_cast<size_t>(n), " LONG: ");
-    n += numtext::general(buf + n, sizeof buf - static_cast<size_t>(n), gps->longitude);
-    numtext::assign(t->text, buf, n);
+    t->text.assign("LAT: ");
+    fmt::appendGeneral(t->text, gps->latitude);
+    t->text += " LONG: ";
+    fmt::appendGeneral(t->text, gps->longitude);
 }
 
 bool UpdateGPSText::checkContent(std::string& err) const { return check::wired(coordinates, "coordinates", err); }
@@ -128,10 +125,9 @@ void DistanceUpdate::update() {
     // A fresh GpsCalc is as good as a kept one: it holds no state.
     const double d = GpsCalc{}.distance(goal->targetLat, goal->targetLon, gps->latitude, gps->longitude);
     if (Text* t = coordinate.get()) {
-        char buf[48];
-        int n = numtext::wholeMetres(buf, sizeof buf, d);
-        n += std::snprintf(buf + n, sizeof buf - static_cast<size_t>(n), "%s", kMetres);
-        numtext::assign(t->text, buf, n);
+        t->text.clear();
+        appendWholeMetres(t->text, d);
+        t->text += kMetres;
     }
     const float a = angleFromCoordinate(static_cast<float>(gps->latitude), static_cast<float>(gps->longitude),
                                         static_cast<float>(goal->targetLat), static_cast<float>(goal->targetLon));

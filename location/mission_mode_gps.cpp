@@ -34,9 +34,7 @@ void MissionModeGPS::UpdateGps() {
                        : geo::distance(targetLat, targetLon, lm->myLat, lm->myLon);
     if (meterText) {
         line_.clear();
-        // Whole metres, rounded down, with nothing after the number.
-        float metres = static_cast<float>(d);
-        if (std::isfinite(metres)) fmt::appendInt(line_, static_cast<long long>(std::floor(metres)));
+        appendWholeMetres(line_, d);  // nothing after the number here
         fmt::assignIfChanged(meterText->text, line_);
     }
     if (compass) {

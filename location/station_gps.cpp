@@ -1,11 +1,10 @@
 #include "location/station_gps.h"
 
-#include "location/number_text.h"
 #include "platform/engine/field_codecs.h"
 #include "platform/services/location.h"
 #include "shell/content_check.h"
 #include "shell/load_manager.h"
-#include "shell/scene_helpers.h"
+#include "shell/pref_keys.h"
 
 namespace zt {
 
@@ -34,17 +33,16 @@ void StationGps::UpdateGps() {
     LoadManager* lm = LoadManager::Ins();
     if (!lm || !gpsCalc) return;
     const float dt = engine().deltaTime();
-    char buf[48];
 
-    // Target first, device second.
+    // Target first, device second. The texts are rewritten in place: no allocation once grown.
     const double d = gpsCalc->distance(targetLat, targetLon, lm->myLat, lm->myLon);
     if (Text* t = meterText.get()) {
-        int n = numtext::wholeMetres(buf, sizeof buf, d);
-        n += std::snprintf(buf + n, sizeof buf - static_cast<size_t>(n), "%s", kMetres);
-        numtext::assign(t->text, buf, n);
+        t->text.clear();
+        appendWholeMetres(t->text, d);
+        t->text += kMetres;
     }
-    if (Text* t = lat.get()) numtext::assign(t->text, buf, numtext::general(buf, sizeof buf, targetLat));
-    if (Text* t = lon.get()) numtext::assign(t->text, buf, numtext::general(buf, sizeof buf, targetLon));
+    if (Text* t = lat.get()) t->text.clear(), fmt::appendGeneral(t->text, targetLat);
+    if (Text* t = lon.get()) t->text.clear(), fmt::appendGeneral(t->text, targetLon);
 
     // The needle: the bearing seen from the device, turned by the heading the device faces.
     if (SceneObject* needle = compass.get()) {

@@ -13,28 +13,20 @@ constexpr const char* kArrows[4] = {"Up", "Down", "Left", "Right"};
 constexpr int kRightArrow[6] = {1, 1, 1, 3, 2, 2};
 constexpr int kLeft = 2;
 
-void play(const char* sound) {
-    if (auto* s = SoundManager::Ins()) s->Play(sound);
-}
-
-void show(const Ref<SceneObject>& o, bool on) {
-    if (o) o->setActive(on);
-}
-
 }  // namespace
 
 void MissionManager::Mission7(SceneObject* button) {
     if (!button) return;
     if (button->name() == "Answer") {
         if (animalList.size() > 5 && animalList[5]) engine().tweenScale(animalList[5].get(), {1, 1, 1}, 1.0f);
-        play("RightAnswer");
+        playSound("RightAnswer");
         callLater("IronPlay", 1.5f);
         callLater("M71Clear", 2.0f);
         return;
     }
     for (int e = 0; e < 5; ++e) {
         if (button->name() != kWrongAnimals[e]) continue;
-        play("wrongAnswer");
+        playSound("wrongAnswer");
         startSequence(FailBtn(e));
         return;
     }
@@ -42,10 +34,10 @@ void MissionManager::Mission7(SceneObject* button) {
 
 Sequence MissionManager::FailBtn(int entry) {
     size_t e = static_cast<size_t>(entry);
-    if (e < m7FailList.size()) show(m7FailList[e], true);
+    if (e < m7FailList.size()) setShown(m7FailList[e], true);
     if (e < animalList.size() && animalList[e]) engine().tweenScale(animalList[e].get(), {1, 1, 1}, 1.0f);
     co_await wait(2.0);
-    if (e < m7FailList.size()) show(m7FailList[e], false);
+    if (e < m7FailList.size()) setShown(m7FailList[e], false);
     OnDamage();
 }
 
@@ -55,8 +47,8 @@ void MissionManager::IronPlay() {
 
 void MissionManager::Mission72() {
     CloseBanner(Banner::Animal);
-    show(mission71, false);
-    show(mission72, true);
+    setShown(mission71, false);
+    setShown(mission72, true);
 }
 
 void MissionManager::M72(SceneObject* button) {
@@ -71,7 +63,7 @@ void MissionManager::M72(SceneObject* button) {
     int k = boxCount;
     auto mark = [&](int box, int dir) {
         auto& marks = *boxes[box - 1];
-        if (dir < static_cast<int>(marks.size())) show(marks[dir], true);
+        if (dir < static_cast<int>(marks.size())) setShown(marks[dir], true);
     };
     if (k >= 1 && k <= 5) {
         mark(k, d);
@@ -81,7 +73,7 @@ void MissionManager::M72(SceneObject* button) {
         if (d != kLeft) {
             mark(6, d);
             startSequence(m7TouchOff());
-            show(errorText, true);
+            setShown(errorText, true);
             callLater("BoxClear", 1.5f);
         } else {
             m7answer6 = true;
@@ -99,19 +91,19 @@ void MissionManager::M72(SceneObject* button) {
 }
 
 Sequence MissionManager::m7TouchOff() {
-    show(m7TouchX, true);
+    setShown(m7TouchX, true);
     co_await wait(1.5);
-    show(m7TouchX, false);
+    setShown(m7TouchX, false);
 }
 
 void MissionManager::BoxClear() {
     OnDamage();
-    play("wrongAnswer");
+    playSound("wrongAnswer");
     boxCount = 0;
     for (bool* f : {&m7answer1, &m7answer2, &m7answer3, &m7answer4, &m7answer5, &m7answer6}) *f = false;
-    show(errorText, false);
+    setShown(errorText, false);
     for (auto* box : {&box1, &box2, &box3, &box4, &box5, &box6})
-        for (auto& m : *box) show(m, false);
+        for (auto& m : *box) setShown(m, false);
 }
 
 }  // namespace zt

@@ -17,10 +17,6 @@ constexpr bool MissionManager::*kNameFlags[6] = {&MissionManager::answer1, &Miss
 constexpr const char* kAnswerNames[6] = {"1", "2", "3", "4", "5", "6"};
 constexpr const char* kAnswerBlocks[6] = {"answer1", "answer2", "answer3", "4", "5", "6"};
 
-void play(const char* sound) {
-    if (auto* s = SoundManager::Ins()) s->Play(sound);
-}
-
 template <class T>
 T* at(const std::vector<Ref<T>>& list, size_t i) {
     return i < list.size() ? list[i].get() : nullptr;
@@ -46,11 +42,11 @@ void MissionManager::Answer() {
         }
     }
     if (allRight) {
-        play("RightAnswer");
+        playSound("RightAnswer");
         Missio31Clear();
     } else {
         OnDamage();
-        play("wrongAnswer");
+        playSound("wrongAnswer");
     }
 }
 
@@ -95,7 +91,7 @@ void MissionManager::BombTimer() {
     if (bar) bar->fillAmount = maxBombTime > 0 ? bombTime / maxBombTime : 0;
     if (bombTime <= 0) {
         mission32Start = false;
-        play("Bomb");
+        playSound("Bomb");
         if (bombEffect2) bombEffect2->setActive(true);
         bombTime = maxBombTime;
         callLater("Mission32ReStart", 2.0f);
@@ -114,7 +110,7 @@ void MissionManager::AnswerClick(SceneObject* button) {
                                             [answered](const Ref<SceneObject>& q) { return q.get() == answered; }),
                              qImageList.end());
             mission32Start = false;
-            play("RightAnswer");
+            playSound("RightAnswer");
             if (auto* b = button->get<Button>()) b->interactable = false;
             mission3Score += 1;
             if (SceneObject* text = at(buttonTextList, k)) {
@@ -125,7 +121,7 @@ void MissionManager::AnswerClick(SceneObject* button) {
         } else {
             OnDamage();
             mission32Start = false;
-            play("Bomb");
+            playSound("Bomb");
             if (bombEffect2) bombEffect2->setActive(true);
             startSequence(ButtonEnable());
         }

@@ -10,10 +10,6 @@ constexpr const char* kCardNames[9] = {"Bomb", "1", "2", "3", "4", "5", "6", "7"
 constexpr const char* kFaceOps[9] = {"BombActive", "FTActive", "FIActive", "TTActive", "TIActive",
                                      "UTActive",   "UIActive", "MTActive", "MIActive"};
 
-void play(const char* sound) {
-    if (auto* s = SoundManager::Ins()) s->Play(sound);
-}
-
 }  // namespace
 
 void MissionManager::Mission1() {
@@ -72,7 +68,7 @@ Sequence MissionManager::M1TouchX() {
 
 void MissionManager::Failed() {
     callLater("CardActive", 0.5f);
-    play("wrongAnswer");
+    playSound("wrongAnswer");
     if (flowchart) flowchart->ExecuteBlock("Mission 1 Fail");
 }
 
@@ -84,7 +80,7 @@ void MissionManager::CardActive() {
 void MissionManager::Bomb() {
     if (bombEffect && !buttons.empty() && buttons[0]) bombEffect->setWorldPosition(buttons[0]->worldPosition());
     if (bombEffect) bombEffect->setActive(true);
-    play("Bomb");
+    playSound("Bomb");
     engine().vibrate();
     OnDamage();
     curCardNum = 0;

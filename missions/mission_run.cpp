@@ -15,14 +15,6 @@
 namespace zt {
 namespace {
 
-void show(const Ref<SceneObject>& o, bool on) {
-    if (o) o->setActive(on);
-}
-
-void play(const char* sound) {
-    if (auto* s = SoundManager::Ins()) s->Play(sound);
-}
-
 constexpr int kMissions = 8;
 
 }  // namespace
@@ -66,7 +58,7 @@ void MissionManager::LoadGame() {
                                          [drawn](const Ref<SceneObject>& m) { return m.get() == drawn; }),
                           missionList.end());
     }
-    if (p.getInt(keys::kMissionModeClear) == 1) show(end, true);
+    if (p.getInt(keys::kMissionModeClear) == 1) setShown(end, true);
 }
 
 // The score and the play time, stored together under the keys the loader reads. Called
@@ -128,7 +120,7 @@ void MissionManager::RandomMission() {
     if (auto* lm = LoadManager::Ins()) lm->gpsOn = true;
     SaveGame();
     SaveProgress();
-    show(leftMission, false);
+    setShown(leftMission, false);
     int n = MissionNumber(curGame.get());
     if (n == 0) return;
     engine().prefs().setInt(keys::kMissionStarted[n - 1], 1);
@@ -139,13 +131,13 @@ void MissionManager::RandomMission() {
     }
     if (targetImage && n <= static_cast<int>(targetList.size())) targetImage->sprite = targetList[n - 1];
     if (resultImage && n <= static_cast<int>(resultList.size())) resultImage->sprite = resultList[n - 1];
-    if (n <= static_cast<int>(resultTextList.size())) show(resultTextList[n - 1], true);
+    if (n <= static_cast<int>(resultTextList.size())) setShown(resultTextList[n - 1], true);
     if (n == 1) Mission1();
 }
 
 void MissionManager::MissionPlay() {
     guide = true;
-    show(curGame, true);
+    setShown(curGame, true);
     int n = MissionNumber(curGame.get());
     if (n == 0) return;
     static const char* const kIntro[kMissions] = {"guide1 Start", "guide2 Start", "guide3 Start", "guide4 Start",
@@ -212,12 +204,12 @@ void MissionManager::OnDamage() {
     curHp = std::max(curHp - 1, 0);
     score += mScore;
     SaveProgress();
-    show(heartEffect, true);
+    setShown(heartEffect, true);
     if (curHp == 2) ShowHeartLoss(0);
     if (curHp == 1) ShowHeartLoss(1);
     if (curHp == 0) {
         ShowHeartLoss(2);
-        show(brokenImage, true);
+        setShown(brokenImage, true);
         callLater("OnDie", 1.0f);
     }
 }
@@ -230,14 +222,14 @@ void MissionManager::ShowHeartLoss(int heart) {
 
 void MissionManager::OnDie() {
     int i = engine().random().range(0, static_cast<int>(deadMissionList.size()));
-    if (i >= 0 && i < 5 && i < static_cast<int>(deadMissionList.size())) show(deadMissionList[i], true);
+    if (i >= 0 && i < 5 && i < static_cast<int>(deadMissionList.size())) setShown(deadMissionList[i], true);
 }
 
 void MissionManager::Reborn() {
-    show(brokenImage, false);
-    for (auto& d : deadMissionList) show(d, false);
+    setShown(brokenImage, false);
+    for (auto& d : deadMissionList) setShown(d, false);
     curHp = maxHp;
-    for (auto& h : hearts) show(h, true);
+    for (auto& h : hearts) setShown(h, true);
     // Only a game that is actually under way starts again: reviving while the typed names of
     // mission 3 or the walk to mission 4 are on must not set off a bomb timer or stones.
     int n = MissionNumber(curGame.get());
@@ -250,78 +242,78 @@ void MissionManager::Reborn() {
 void MissionManager::MissionQuiz(SceneObject* button) {
     if (!button) return;
     if (button->name() == "Answer") {
-        play("RightAnswer");
-        show(touchX, true);
+        playSound("RightAnswer");
+        setShown(touchX, true);
         callLater("Result", 1.0f);
     } else if (button->name() == "X") {
-        play("wrongAnswer");
+        playSound("wrongAnswer");
         startSequence(CountDown());
     }
 }
 
 Sequence MissionManager::CountDown() {
     countDown = true;
-    show(coundDonwBG, true);
+    setShown(coundDonwBG, true);
     co_await wait(xTime);
-    show(coundDonwBG, false);
+    setShown(coundDonwBG, false);
     countDown = false;
 }
 
 void MissionManager::Result() {
     score += pScore;
     SaveProgress();
-    show(touchX, false);
-    show(curGame, false);
-    for (auto& q : quizList) show(q, false);
-    show(result, true);
+    setShown(touchX, false);
+    setShown(curGame, false);
+    for (auto& q : quizList) setShown(q, false);
+    setShown(result, true);
 }
 
 void MissionManager::Clear() {
     guide = false;
     PrefStore& p = engine().prefs();
     for (int n = 0; n < kMissions; ++n) p.setInt(keys::kMissionStarted[n], 0);
-    for (auto& t : resultTextList) show(t, false);
-    show(result, false);
+    for (auto& t : resultTextList) setShown(t, false);
+    setShown(result, false);
     if (!missionList.empty()) {
-        show(leftMission, true);
+        setShown(leftMission, true);
         return;
     }
     p.setInt(keys::kMissionModeClear, 1);
     timer = false;
     SaveProgress();
-    show(end, true);
+    setShown(end, true);
 }
 
 // ---------------------------------------------------------------- the scanner view
 
 void MissionManager::QRCodeScan() {
     if (auto* lm = LoadManager::Ins()) lm->gpsOn = false;
-    show(canvas, false);
-    show(qrCam, true);
-    show(qrScanner, true);
+    setShown(canvas, false);
+    setShown(qrCam, true);
+    setShown(qrScanner, true);
 }
 
 void MissionManager::Recovery() {
-    show(canvas, false);
-    show(qrCam, true);
-    show(qrScanner, true);
+    setShown(canvas, false);
+    setShown(qrCam, true);
+    setShown(qrScanner, true);
 }
 
 void MissionManager::QRCodeScanOff() {
     if (auto* lm = LoadManager::Ins()) lm->gpsOn = true;
-    show(canvas, true);
-    show(qrCam, false);
-    show(qrScanner, false);
-    show(gps, !guide);
+    setShown(canvas, true);
+    setShown(qrCam, false);
+    setShown(qrScanner, false);
+    setShown(gps, !guide);
     m5qr = false;
 }
 
 void MissionManager::ShowToast() { startSequence(Toast()); }
 
 Sequence MissionManager::Toast() {
-    show(toast, true);
+    setShown(toast, true);
     co_await wait(1.5);
-    show(toast, false);
+    setShown(toast, false);
 }
 
 }  // namespace zt

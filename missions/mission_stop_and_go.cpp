@@ -9,10 +9,6 @@
 namespace zt {
 namespace {
 
-void show(const Ref<SceneObject>& o, bool on) {
-    if (o) o->setActive(on);
-}
-
 void readAccel(Engine& e, float& ax, float& ay, float& az) {
     ax = ay = az = 0;
     if (auto* a = e.services().accelerometer) a->read(ax, ay, az);
@@ -21,9 +17,9 @@ void readAccel(Engine& e, float& ax, float& ay, float& az) {
 }  // namespace
 
 void MissionManager::Mission5Start() {
-    show(indexText, false);
-    show(retrunText, false);
-    show(missionText, true);
+    setShown(indexText, false);
+    setShown(retrunText, false);
+    setShown(missionText, true);
     mission5Start = true;
     if (auto* s = SoundManager::Ins()) s->Play("Mission5");
 }
@@ -36,20 +32,20 @@ void MissionManager::Mission5() {
     }
     readAccel(engine(), x, y, z);
     if (m5Anim) m5Anim->SetBool("isRun", true);
-    show(moveText, true);
-    show(stopText, false);
-    show(freezeImage, false);
-    show(m5qrCam, true);
+    setShown(moveText, true);
+    setShown(stopText, false);
+    setShown(freezeImage, false);
+    setShown(m5qrCam, true);
     if (m5qr) return;  // the walk clock stands still while the scanner is open
     m5Time -= engine().deltaTime();
     m5MaxTime = static_cast<float>(engine().random().range(3, 10));
     if (m5Time > 2) return;
-    show(m5qrCam, false);
+    setShown(m5qrCam, false);
     // The signal sounds once per warning; a running signal needs no second start.
     if (!soundPlay) startSequence(M5SoundPlay());
-    show(moveText, false);
-    show(stopText, true);
-    show(waringText, true);
+    setShown(moveText, false);
+    setShown(stopText, true);
+    setShown(waringText, true);
     if (m5Time <= 0) {
         m5Time = m5MaxTime;
         startSequence(Freeze());
@@ -77,10 +73,10 @@ void MissionManager::ActiveFreeze() {
     fx = std::fabs(x - ax);
     fy = std::fabs(y - ay);
     fz = std::fabs(z - az);
-    show(waringText, false);
-    show(freezeImage, true);
+    setShown(waringText, false);
+    setShown(freezeImage, true);
     if (fx > deadRange || fy > deadRange || fz > deadRange) {
-        show(failImage, true);
+        setShown(failImage, true);
         if (m5Anim) m5Anim->SetBool("isRun", true);
         engine().vibrate();
         ReturnStart();
@@ -89,22 +85,22 @@ void MissionManager::ActiveFreeze() {
 
 void MissionManager::ReturnStart() {
     OnDamage();
-    show(moveText, false);
-    show(stopText, false);
-    show(missionText, false);
-    show(retrunText, true);
-    show(freezeImage, false);
+    setShown(moveText, false);
+    setShown(stopText, false);
+    setShown(missionText, false);
+    setShown(retrunText, true);
+    setShown(freezeImage, false);
     if (m5Anim) m5Anim->SetBool("isRun", false);
-    show(m5qrCam, true);
+    setShown(m5qrCam, true);
     mission5Start = false;
 }
 
 void MissionManager::M5QRCodeScane() {
     m5qr = true;
-    show(failImage, false);
-    show(canvas, false);
-    show(qrCam, true);
-    show(qrScanner, true);
+    setShown(failImage, false);
+    setShown(canvas, false);
+    setShown(qrCam, true);
+    setShown(qrScanner, true);
 }
 
 void MissionManager::M5Clear() {

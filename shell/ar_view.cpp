@@ -2,7 +2,7 @@
 
 #include "platform/engine/field_codecs.h"
 #include "shell/content_check.h"
-#include "shell/scene_helpers.h"
+#include "shell/pref_keys.h"
 
 namespace zt {
 

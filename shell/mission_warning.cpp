@@ -4,7 +4,6 @@
 #include "platform/services/prefs.h"
 #include "shell/content_check.h"
 #include "shell/pref_keys.h"
-#include "shell/scene_helpers.h"
 #include "shell/scene_names.h"
 
 namespace zt {

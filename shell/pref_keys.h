@@ -1,6 +1,10 @@
 #pragma once
 // Every preference-store key the game's code reads or writes. Progress flags hold the string
 // "True"; first-time notices the integer 1; a missing key means not done.
+#include <string_view>
+
+#include "platform/services/prefs.h"
+
 namespace zt::keys {
 
 inline constexpr const char* kTrue = "True";
@@ -39,3 +43,8 @@ inline constexpr const char* kMissionStarted[8] = {"Mission 1 Start", "Mission 2
                                                    "Mission 7 Start", "Mission 8 Start"};
 
 }  // namespace zt::keys
+
+namespace zt {
+// A progress flag is done when it holds exactly "True".
+inline bool isTrue(const PrefStore& prefs, std::string_view key) { return prefs.getString(key) == keys::kTrue; }
+}  // namespace zt

@@ -25,4 +25,9 @@ private:
     std::vector<Ref<AudioSource>> audioList;
 };
 
+// Plays a sound through the sound player when there is one (its accessor logs when not).
+inline void playSound(const std::string& name) {
+    if (auto* s = SoundManager::Ins()) s->Play(name);
+}
+
 }  // namespace zt

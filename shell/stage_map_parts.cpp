@@ -7,7 +7,6 @@
 #include "shell/content_check.h"
 #include "shell/load_manager.h"
 #include "shell/pref_keys.h"
-#include "shell/scene_helpers.h"
 #include "shell/scene_names.h"
 #include "shell/singleton.h"
 #include "shell/sound_manager.h"

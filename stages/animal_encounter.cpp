@@ -136,10 +136,6 @@ const EncounterTraits kGiraffe{
 
 const char* const kAnswerButtons[3] = {"Answer Btn 1", "Answer Btn 2", "Answer Btn 3"};
 
-void show(const Ref<SceneObject>& o, bool on) {
-    if (o) o->setActive(on);
-}
-
 }  // namespace
 
 RabbitAR::RabbitAR() : AnimalEncounter(kRabbit) {}
@@ -170,7 +166,7 @@ void AnimalEncounter::run(const char* block) {
 }
 
 void AnimalEncounter::start() {
-    if (traits_.showsArWarning) show(arWaring, engine().prefs().getInt(keys::kArWarning) != 1);
+    if (traits_.showsArWarning) setShown(arWaring, engine().prefs().getInt(keys::kArWarning) != 1);
 }
 
 void AnimalEncounter::update() {
@@ -184,22 +180,22 @@ void AnimalEncounter::update() {
     if (held && *held) (*held)->setWorldPosition({0, 0, 0});
 
     const Ref<SceneObject>* texts[3] = {&text1, &text2, &text3};
-    for (int i = 0; i < traits_.answers; ++i) show(*texts[i], answer[i]);
+    for (int i = 0; i < traits_.answers; ++i) setShown(*texts[i], answer[i]);
 
     if (traits_.seagull && flyBtnImg) flyBtnImg->sprite = fly ? "BtnImg/SeagulLanding" : "BtnImg/SeagulFly";
 
     if (traits_.sleepPicture) {
-        for (auto* b : {&eatBtn, &roarBtn, &flyBtn, &pBtn, &nBtn}) show(*b, !sleep);
+        for (auto* b : {&eatBtn, &roarBtn, &flyBtn, &pBtn, &nBtn}) setShown(*b, !sleep);
         if (scroll) scroll->scrolling = !sleep;
         if (sleepBtnImg) sleepBtnImg->sprite = sleep ? "BtnImg/Awake" : traits_.sleepPicture;
     }
 
-    if (engine().prefs().getString(traits_.clearKey) == keys::kTrue) {
-        show(quizUi, false);
-        show(clearBtn, true);
-        show(rabbitBg, false);
-        show(rabbitOn, true);
-        show(effect, false);
+    if (isTrue(engine().prefs(), traits_.clearKey)) {
+        setShown(quizUi, false);
+        setShown(clearBtn, true);
+        setShown(rabbitBg, false);
+        setShown(rabbitOn, true);
+        setShown(effect, false);
     }
 }
 
@@ -235,9 +231,9 @@ void AnimalEncounter::PlayAnim(SceneObject* button) {
             sleep = !sleep;
             anim->SetBool(a.param, sleep);
         }
-        if (a.food == EncounterAction::Carrot) show(carrot, true);
-        if (a.food == EncounterAction::Meat) show(meat, true);
-        if (a.food == EncounterAction::Tree) show(tree, true);
+        if (a.food == EncounterAction::Carrot) setShown(carrot, true);
+        if (a.food == EncounterAction::Meat) setShown(meat, true);
+        if (a.food == EncounterAction::Tree) setShown(tree, true);
         if (a.block) run(a.block);
         if (a.releaseAfter > 0) callLater("AttackBool", a.releaseAfter);
         return;
@@ -301,7 +297,7 @@ void AnimalEncounter::FlyEatBool() {
     if (anim) anim->SetBool("isFlyEat", false);
 }
 
-void AnimalEncounter::TreeDisable() { show(tree, false); }
+void AnimalEncounter::TreeDisable() { setShown(tree, false); }
 
 void AnimalEncounter::Vibrate() { engine().vibrate(); }
 

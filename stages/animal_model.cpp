@@ -35,10 +35,6 @@ const ModelTraits kRoarArBool{
 const ModelTraits kBearPanda{
     .holdsAtOrigin = false, .findsTigerEncounter = false, .roarMarksMiniGame = false, .fields = {}, .ops = {}};
 
-void show(const Ref<SceneObject>& o, bool on) {
-    if (o) o->setActive(on);
-}
-
 }  // namespace
 
 AnimSup::AnimSup() : AnimalModel(kAnimSup) {}
@@ -64,22 +60,22 @@ void AnimalModel::update() {
     if (traits_.holdsAtOrigin) object().setWorldPosition({0, 0, 0});
 }
 
-void AnimalModel::EffectOn() { show(water, true); }
+void AnimalModel::EffectOn() { setShown(water, true); }
 
 void AnimalModel::AttackBool() {
     if (tigerAR) tigerAR->attack = false;
 }
 
-void AnimalModel::AppleDisable() { show(apple, false); }
+void AnimalModel::AppleDisable() { setShown(apple, false); }
 
 void AnimalModel::Roar() {
     if (roar) roar->Play();
-    show(roarEffect, true);
+    setShown(roarEffect, true);
     if (traits_.roarMarksMiniGame) engine().prefs().setString(keys::kPandaGame1, keys::kTrue);
 }
 
-void AnimalModel::GrassDisenable() { show(grass, false); }
+void AnimalModel::GrassDisenable() { setShown(grass, false); }
 
-void AnimalModel::MeatDisable() { show(meat, false); }
+void AnimalModel::MeatDisable() { setShown(meat, false); }
 
 }  // namespace zt

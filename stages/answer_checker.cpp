@@ -24,10 +24,6 @@ bool checkAnswers(const std::vector<std::string>& list, const std::string& field
     return true;
 }
 
-void show(const Ref<SceneObject>& o) {
-    if (o) o->setActive(true);
-}
-
 }  // namespace
 
 void InputFieldAnserChecker::_multiAnswers::describe(ClassInfo<_multiAnswers>& c) {
@@ -60,10 +56,9 @@ void InputFieldAnserChecker::start() {
     if (isMulti) {
         for (size_t i = 0; i < multiInput.size() && i < answerList.size(); ++i) {
             const auto& list = answerList[i].multiAnswers;
-            if (!list.empty() && multiInput[i] && prefs.getString(rememberedKey(list[0])) == keys::kTrue)
-                multiInput[i]->text = list[0];
+            if (!list.empty() && multiInput[i] && isTrue(prefs, rememberedKey(list[0]))) multiInput[i]->text = list[0];
         }
-    } else if (!answers.empty() && _inputField && prefs.getString(rememberedKey(answers[0])) == keys::kTrue) {
+    } else if (!answers.empty() && _inputField && isTrue(prefs, rememberedKey(answers[0]))) {
         _inputField->text = answers[0];
     }
 }
@@ -72,7 +67,7 @@ void InputFieldAnserChecker::succeed() {
     if (isBlock) {
         if (_flowchart) _flowchart->ExecuteBlock(completeBlock);
     } else {
-        show(complete);
+        setShown(complete, true);
     }
 }
 
@@ -87,7 +82,7 @@ void InputFieldAnserChecker::AnswerCheck() {
         break;
     }
     if (!isCorrect)
-        show(failed);
+        setShown(failed, true);
     else
         isCorrect = false;
 }
@@ -111,7 +106,7 @@ void InputFieldAnserChecker::MultiAnswerCheck() {
             succeed();
         }
     }
-    if (!tempMultiCurrect) show(failed);
+    if (!tempMultiCurrect) setShown(failed, true);
 }
 
 void InputFieldAnserChecker::describe(ClassInfo<InputFieldAnserChecker>& c) {

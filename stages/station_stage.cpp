@@ -68,10 +68,6 @@ const char* const kCardBlocks[4] = {"Card 1", "Card 2", "Card 3", "Card 4"};
 const char* const kCardBackBlocks[4] = {"Card 1 Back Block", "Card 2 Back Block", "Card 3 Back Block",
                                         "Card 4 Back Block"};
 
-void playSound(const char* name) {
-    if (auto* s = SoundManager::Ins()) s->Play(name);
-}
-
 }  // namespace
 
 RabbitStage::RabbitStage() : StationStage(kRabbit) {}
@@ -105,7 +101,7 @@ void StationStage::start() {
 }
 
 void StationStage::update() {
-    if (engine().prefs().getString(traits_.clearKey) == keys::kTrue) {
+    if (isTrue(engine().prefs(), traits_.clearKey)) {
         if (clearedPicture) clearedPicture->setActive(true);
         if (lc) lc->setActive(false);
         if (rc) rc->setActive(false);

@@ -172,6 +172,11 @@ private:
     uint32_t gen_ = 0;
 };
 
+// Shows or hides a wired object; nothing happens when it is gone or was never wired.
+inline void setShown(const Ref<SceneObject>& o, bool on) {
+    if (SceneObject* p = o.get()) p->setActive(on);
+}
+
 // The process-wide pool of object slots.
 class ObjectPool {
 public:

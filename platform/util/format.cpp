@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 namespace zt::fmt {
 namespace {
@@ -46,6 +47,17 @@ void appendN0(std::string& out, double value) {
         if (i > 0 && (n - i) % 3 == 0) out.push_back(',');
         out.push_back(buf[i]);
     }
+}
+
+void appendFloor(std::string& out, double value) {
+    if (!std::isfinite(value) || value >= 9.2e18 || value <= -9.2e18) return;
+    appendInt(out, static_cast<long long>(std::floor(value)));
+}
+
+void appendGeneral(std::string& out, double value) {
+    char buf[32];
+    int n = std::snprintf(buf, sizeof buf, "%.15g", value);
+    if (n > 0) out.append(buf, static_cast<size_t>(n));
 }
 
 }  // namespace zt::fmt

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <limits>
 
-#include "location/number_text.h"
 #include "location/station_gps.h"
 #include "platform/engine/field_codecs.h"
 #include "tests/support/course_world.h"
@@ -130,15 +129,17 @@ TEST_F(Guidance, DistanceLineAndTargetTexts) {
 }
 
 TEST(GuidanceText, WholeMetresRoundDownAfterNarrowing) {
-    char buf[32];
-    numtext::wholeMetres(buf, sizeof buf, 12.9);
-    EXPECT_STREQ(buf, "12");
-    numtext::wholeMetres(buf, sizeof buf, 0);
-    EXPECT_STREQ(buf, "0");
-    numtext::wholeMetres(buf, sizeof buf, 99.99999999);  // 100 in single precision
-    EXPECT_STREQ(buf, "100");
-    numtext::general(buf, sizeof buf, 129.04035928440996);
-    EXPECT_STREQ(buf, "129.04035928441");
+    auto metres = [](double d) {
+        std::string s;
+        appendWholeMetres(s, d);
+        return s;
+    };
+    EXPECT_EQ(metres(12.9), "12");
+    EXPECT_EQ(metres(0), "0");
+    EXPECT_EQ(metres(99.99999999), "100");  // 100 in single precision
+    std::string general;
+    fmt::appendGeneral(general, 129.04035928440996);
+    EXPECT_EQ(general, "129.04035928441");
 }
 
 TEST_F(Guidance, TheRadiusIsInclusiveAtBothEnds) {
