@@ -2,9 +2,9 @@
 
 #include "location/geodesy.h"
 #include "location/gps_calc.h"
+#include "platform/engine/content_check.h"
 #include "platform/engine/field_codecs.h"
 #include "platform/services/location.h"
-#include "shell/content_check.h"
 #include "shell/pref_keys.h"
 
 namespace zt {
@@ -92,7 +92,7 @@ Ref<GoalGPS> GoalGPS::Instance;
 void GoalGPS::awake() { Instance.reset(this); }
 
 bool GoalGPS::checkContent(std::string& err) const {
-    if (!isValidFix(targetLat, targetLon)) return err = "targetLat (targetLat and targetLon must be a position)", false;
+    if (!isValidFix(targetLat, targetLon)) return err = "targetLat: targetLat and targetLon must be a position", false;
     return true;
 }
 

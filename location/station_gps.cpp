@@ -1,8 +1,8 @@
 #include "location/station_gps.h"
 
+#include "platform/engine/content_check.h"
 #include "platform/engine/field_codecs.h"
 #include "platform/services/location.h"
-#include "shell/content_check.h"
 #include "shell/load_manager.h"
 #include "shell/pref_keys.h"
 
@@ -79,7 +79,7 @@ void StationGps::OffGps() {
 }
 
 bool StationGps::checkContent(std::string& err) const {
-    if (!object().get<GpsCalc>()) return err = "gpsCalc (needs a GpsCalc on the same object)", false;
+    if (!object().get<GpsCalc>()) return err = "gpsCalc: needs a GpsCalc on the same object", false;
     return check::wired(meterText, "meterText", err) && check::wired(compass, "compass", err) &&
            check::wired(serachBtn, "serachBtn", err) && check::wired(serachText, "serachText", err) &&
            check::wired(alarm, "alarm", err) && check::wired(lat, "lat", err) && check::wired(lon, "lon", err) &&

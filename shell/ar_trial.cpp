@@ -1,8 +1,8 @@
 #include "shell/ar_trial.h"
 
+#include "platform/engine/content_check.h"
 #include "platform/engine/field_codecs.h"
 #include "platform/services/prefs.h"
-#include "shell/content_check.h"
 #include "shell/pref_keys.h"
 
 namespace zt {

@@ -1,7 +1,7 @@
 #include "shell/ar_view.h"
 
+#include "platform/engine/content_check.h"
 #include "platform/engine/field_codecs.h"
-#include "shell/content_check.h"
 #include "shell/pref_keys.h"
 
 namespace zt {

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
+#include "platform/engine/content_check.h"
 #include "platform/engine/field_codecs.h"
-#include "shell/content_check.h"
 #include "shell/load_manager.h"
 #include "shell/sound_manager.h"
 

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/engine/content_check.h"
 #include "platform/engine/field_codecs.h"
-#include "shell/content_check.h"
 
 namespace zt {
 
@@ -29,7 +29,7 @@ void FPSCheck::onGUI() {
 bool FPSCheck::checkContent(std::string& err) const {
     if (!check::notNegative(fFont_Size, "fFont_Size", err)) return false;
     for (auto [v, n] : {std::pair{Red, "Red"}, std::pair{Green, "Green"}, std::pair{Blue, "Blue"}})
-        if (!(v >= 0 && v <= 1)) return err = std::string(n) + " (must be between 0 and 1)", false;
+        if (!(v >= 0 && v <= 1)) return err = std::string(n) + ": must be between 0 and 1", false;
     return true;
 }
 

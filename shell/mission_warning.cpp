@@ -1,8 +1,8 @@
 #include "shell/mission_warning.h"
 
+#include "platform/engine/content_check.h"
 #include "platform/engine/field_codecs.h"
 #include "platform/services/prefs.h"
-#include "shell/content_check.h"
 #include "shell/pref_keys.h"
 #include "shell/scene_names.h"
 

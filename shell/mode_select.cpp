@@ -4,12 +4,12 @@
 #include <ctime>
 #include <string_view>
 
+#include "platform/engine/content_check.h"
 #include "platform/engine/field_codecs.h"
 #include "platform/services/device.h"
 #include "platform/services/http.h"
 #include "platform/services/opener.h"
 #include "platform/services/prefs.h"
-#include "shell/content_check.h"
 #include "shell/load_manager.h"
 #include "shell/pref_keys.h"
 #include "shell/scene_names.h"

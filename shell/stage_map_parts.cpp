@@ -2,9 +2,9 @@
 
 #include <string_view>
 
+#include "platform/engine/content_check.h"
 #include "platform/engine/field_codecs.h"
 #include "platform/services/prefs.h"
-#include "shell/content_check.h"
 #include "shell/load_manager.h"
 #include "shell/pref_keys.h"
 #include "shell/scene_names.h"

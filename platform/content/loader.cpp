@@ -151,14 +151,11 @@ public:
             }
             std::string cerr;
             if (!p.component->checkContent(cerr)) {
-                // "field: message" or "field (message)"
+                // Parts report "field: message" (see content_check.h).
                 std::string field = cerr, msg;
                 if (size_t c = cerr.find(": "); c != std::string::npos) {
                     field = cerr.substr(0, c);
                     msg = cerr.substr(c + 2);
-                } else if (size_t q = cerr.find(" ("); q != std::string::npos && cerr.back() == ')') {
-                    field = cerr.substr(0, q);
-                    msg = cerr.substr(q + 2, cerr.size() - q - 3);
                 }
                 return fail(err, p.component->object().path(), p.where + "." + field, msg);
             }
