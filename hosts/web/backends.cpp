@@ -14,7 +14,7 @@ namespace zt {
 // ---------------------------------------------------------------- preferences
 
 void WebPrefs::loadAll() {
-    values_.clear();
+    cache_.deleteAll();
     char* raw = zt_js_prefs_load();
     if (!raw) return;
     auto all = nlohmann::json::parse(raw, nullptr, false);
@@ -24,68 +24,42 @@ void WebPrefs::loadAll() {
         if (!stored.is_string()) continue;
         const std::string& s = stored.get_ref<const std::string&>();
         if (s.size() < 2 || s[1] != ':') continue;
-        Value v;
-        v.type = s[0];
-        v.text = s.substr(2);
-        if (v.type == 'i') {
-            v.i = static_cast<int32_t>(std::strtol(v.text.c_str(), nullptr, 10));
-        } else if (v.type == 'f') {
-            v.f = std::strtof(v.text.c_str(), nullptr);
-        } else if (v.type != 's') {
-            continue;
+        const char* text = s.c_str() + 2;
+        switch (s[0]) {
+            case 's': cache_.setString(key, text); break;
+            case 'i': cache_.setInt(key, static_cast<int32_t>(std::strtol(text, nullptr, 10))); break;
+            case 'f': cache_.setFloat(key, std::strtof(text, nullptr)); break;
+            default: break;  // not ours
         }
-        values_[key] = std::move(v);
     }
 }
 
-std::string WebPrefs::getString(std::string_view key) const {
-    auto it = values_.find(key);
-    return it != values_.end() && it->second.type == 's' ? it->second.text : std::string();
-}
-int32_t WebPrefs::getInt(std::string_view key) const {
-    auto it = values_.find(key);
-    return it != values_.end() && it->second.type == 'i' ? it->second.i : 0;
-}
-float WebPrefs::getFloat(std::string_view key) const {
-    auto it = values_.find(key);
-    return it != values_.end() && it->second.type == 'f' ? it->second.f : 0.0f;
-}
-bool WebPrefs::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
-
-void WebPrefs::store(const std::string& key, const Value& v) {
-    std::string stored = std::string(1, v.type) + ":" + v.text;
-    zt_js_prefs_set(key.c_str(), stored.c_str());  // localStorage writes are synchronous
-    values_[key] = v;
+void WebPrefs::store(std::string_view key, char type, const std::string& text) {
+    std::string k(key), stored = std::string(1, type) + ":" + text;
+    zt_js_prefs_set(k.c_str(), stored.c_str());  // localStorage writes are synchronous
 }
 void WebPrefs::setString(std::string_view key, std::string_view value) {
-    Value v;
-    v.text = std::string(value);
-    store(std::string(key), v);
+    store(key, 's', std::string(value));
+    cache_.setString(key, value);
 }
 void WebPrefs::setInt(std::string_view key, int32_t value) {
-    Value v;
-    v.type = 'i';
-    v.i = value;
-    v.text = std::to_string(value);
-    store(std::string(key), v);
+    store(key, 'i', std::to_string(value));
+    cache_.setInt(key, value);
 }
 void WebPrefs::setFloat(std::string_view key, float value) {
-    Value v;
-    v.type = 'f';
-    v.f = value;
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(value));  // round-trips a float
-    v.text = buf;
-    store(std::string(key), v);
+    store(key, 'f', buf);
+    cache_.setFloat(key, value);
 }
 void WebPrefs::deleteKey(std::string_view key) {
     std::string k(key);
     zt_js_prefs_remove(k.c_str());
-    values_.erase(k);
+    cache_.deleteKey(key);
 }
 void WebPrefs::deleteAll() {
     zt_js_prefs_clear();
-    values_.clear();
+    cache_.deleteAll();
 }
 
 // ---------------------------------------------------------------- HTTP

@@ -16,37 +16,29 @@
 #include "platform/services/opener.h"
 #include "platform/services/prefs.h"
 #include "platform/services/qr.h"
+#include "platform/sim/memory_prefs.h"
 
 namespace zt {
 
-// localStorage under "zootrail:" keys; each value carries its type ("s:", "i:", "f:").
+// localStorage under "zootrail:" keys; each value carries its type ("s:", "i:", "f:"). Reads are
+// served from a memory copy, like the headless store's.
 class WebPrefs : public PrefStore {
 public:
     void loadAll();  // reads every namespaced key once, at boot
-    std::string getString(std::string_view key) const override;
-    int32_t getInt(std::string_view key) const override;
-    float getFloat(std::string_view key) const override;
-    bool hasKey(std::string_view key) const override;
+    std::string getString(std::string_view key) const override { return cache_.getString(key); }
+    int32_t getInt(std::string_view key) const override { return cache_.getInt(key); }
+    float getFloat(std::string_view key) const override { return cache_.getFloat(key); }
+    bool hasKey(std::string_view key) const override { return cache_.hasKey(key); }
     void setString(std::string_view key, std::string_view value) override;
     void setInt(std::string_view key, int32_t value) override;
     void setFloat(std::string_view key, float value) override;
     void deleteKey(std::string_view key) override;
     void deleteAll() override;
-    // 's', 'i' or 'f' for a stored key, 0 for a missing one.
-    char typeOf(std::string_view key) const {
-        auto it = values_.find(key);
-        return it == values_.end() ? 0 : it->second.type;
-    }
+    char typeOf(std::string_view key) const { return cache_.typeOf(key); }
 
 private:
-    struct Value {
-        char type = 's';
-        std::string text;
-        int32_t i = 0;
-        float f = 0;
-    };
-    void store(const std::string& key, const Value& v);
-    std::map<std::string, Value, std::less<>> values_;
+    void store(std::string_view key, char type, const std::string& text);
+    MemoryPrefs cache_;
 };
 
 class WebHttp : public HttpClient {

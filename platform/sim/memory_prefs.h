@@ -25,6 +25,12 @@ public:
     void setFloat(std::string_view key, float value) override;
     void deleteKey(std::string_view key) override;
     void deleteAll() override;
+    // 's', 'i' or 'f' for a stored key, 0 for a missing one.
+    char typeOf(std::string_view key) const {
+        auto it = values_.find(key);
+        if (it == values_.end()) return 0;
+        return "sif"[it->second.index()];
+    }
 
 private:
     void set(std::string_view key, Value value);
