@@ -13,6 +13,7 @@
 #include "platform/content/library.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/field_codecs.h"
+#include "platform/engine/lookup.h"
 #include "platform/services/settings.h"
 #include "platform/sim/sim_devices.h"
 #include "platform/ui/controls.h"
@@ -254,38 +255,24 @@ private:
         return d;
     }
 
+    // Names resolve as in every tool (platform/engine/lookup.h); a miss fails the line.
     Component* single(const std::string& cls) {
-        const ClassInfoBase* info = classes_.find(cls);
-        if (!info) throw Failure{"unknown class '" + cls + "'"};
-        std::vector<Component*> live;
-        for (Component* c : game().findAll(*info))
-            if (c->object().activeInHierarchy()) live.push_back(c);
-        if (live.empty()) throw Failure{"no live " + cls};
-        if (live.size() > 1) throw Failure{std::to_string(live.size()) + " live " + cls + "; expected one"};
-        return live[0];
+        std::string err;
+        if (Component* c = lookup::single(game(), cls, err)) return c;
+        throw Failure{err};
     }
 
-    std::pair<Component*, const FieldAccess*> classField(const std::string& classDotField) {
-        size_t dot = classDotField.find('.');
-        if (dot == std::string::npos) throw Failure{"expected Class.field, got '" + classDotField + "'"};
-        Component* c = single(classDotField.substr(0, dot));
-        const FieldAccess* f = c->info()->field(classDotField.substr(dot + 1));
-        if (!f) throw Failure{classDotField.substr(0, dot) + " has no field '" + classDotField.substr(dot + 1) + "'"};
-        return {c, f};
+    std::pair<Component*, const FieldAccess*> classField(const std::string& name) {
+        std::string err;
+        auto found = lookup::classField(game(), name, err);
+        if (!found.second) throw Failure{err};
+        return found;
     }
 
-    // An object path, or Class.field naming the object wired in that field.
     SceneObject* object(const std::string& name) {
-        size_t dot = name.find('.');
-        if (dot != std::string::npos && classes_.find(name.substr(0, dot))) {
-            auto [c, f] = classField(name);
-            SceneObject* o = f->objectOf(c->info()->self(c));
-            if (!o) throw Failure{name + " is not wired to an object"};
-            return o;
-        }
-        SceneObject* o = game().find(name);
-        if (!o) throw Failure{"no object named '" + name + "' in scene " + game().activeScene()};
-        return o;
+        std::string err;
+        if (SceneObject* o = lookup::object(game(), name, err)) return o;
+        throw Failure{err};
     }
 
     void callOp(const std::vector<std::string>& w) {

@@ -19,6 +19,7 @@
 #include "platform/content/library.h"
 #include "platform/engine/action.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/lookup.h"
 #include "platform/engine/parts.h"
 #include "platform/services/settings.h"
 #include "platform/ui/controls.h"
@@ -97,57 +98,11 @@ EM_BOOL onAnimationFrame(double nowMs, void*) {
 
 // ---------------------------------------------------------------- lookups by name
 
-Component* single(const std::string& cls, std::string& err) {
-    const ClassInfoBase* info = host->classes.find(cls);
-    if (!info) return err = "unknown class '" + cls + "'", nullptr;
-    Component* found = nullptr;
-    int n = 0;
-    for (Component* c : host->engine->findAll(*info))
-        if (c->object().activeInHierarchy()) found = c, ++n;
-    if (n == 0) return err = "no live " + cls, nullptr;
-    if (n > 1) return err = std::to_string(n) + " live " + cls + "; expected one", nullptr;
-    return found;
-}
-
-// "Class.field" of the single live behaviour of Class, or "path#Class.field" of that object's part.
+Component* single(const std::string& cls, std::string& err) { return lookup::single(*host->engine, cls, err); }
 std::pair<Component*, const FieldAccess*> classField(const std::string& what, std::string& err) {
-    if (size_t hash = what.find('#'); hash != std::string::npos) {
-        SceneObject* o = host->engine->find(what.substr(0, hash));
-        std::string rest = what.substr(hash + 1);
-        size_t dot = rest.find('.');
-        const ClassInfoBase* info = dot == std::string::npos ? nullptr : host->classes.find(rest.substr(0, dot));
-        if (!o || !info) return err = "no object or class in '" + what + "'", std::pair{nullptr, nullptr};
-        for (auto& c : o->components())
-            if (info->isInstance(c.get())) {
-                const FieldAccess* f = info->field(rest.substr(dot + 1));
-                if (!f) err = rest.substr(0, dot) + " has no field '" + rest.substr(dot + 1) + "'";
-                return {c.get(), f};
-            }
-        return err = what.substr(0, hash) + " has no " + rest.substr(0, dot), std::pair{nullptr, nullptr};
-    }
-    size_t dot = what.find('.');
-    if (dot == std::string::npos) return err = "expected Class.field, got '" + what + "'", std::pair{nullptr, nullptr};
-    Component* c = single(what.substr(0, dot), err);
-    if (!c) return {nullptr, nullptr};
-    const FieldAccess* f = c->info()->field(what.substr(dot + 1));
-    if (!f) err = what.substr(0, dot) + " has no field '" + what.substr(dot + 1) + "'";
-    return {c, f};
+    return lookup::classField(*host->engine, what, err);
 }
-
-// An object path, or Class.field naming the object wired in that field.
-SceneObject* object(const std::string& name, std::string& err) {
-    size_t dot = name.find('.');
-    if (dot != std::string::npos && host->classes.find(name.substr(0, dot))) {
-        auto [c, f] = classField(name, err);
-        if (!f) return nullptr;
-        SceneObject* o = f->objectOf(c->info()->self(c));
-        if (!o) err = name + " is not wired to an object";
-        return o;
-    }
-    SceneObject* o = host->engine->find(name);
-    if (!o) err = "no object named '" + name + "' in scene " + host->engine->activeScene();
-    return o;
-}
+SceneObject* object(const std::string& name, std::string& err) { return lookup::object(*host->engine, name, err); }
 
 nlohmann::json rectJson(const StageRect& r) { return {r.cx - r.w / 2, r.cy - r.h / 2, r.w, r.h}; }
 
