@@ -38,11 +38,8 @@ protected:
             w.content = ContentLibrary::open(ZT_CONTENT_DIR, err);
             ASSERT_TRUE(w.content) << err;
         }
-        Services svc{&w.prefs,   &w.http, &w.location, &w.compass, &w.accel,   &w.vibrator,
-                     &w.network, &w.qr,   &w.opener,   &w.audio,   &w.settings};
-        w.engine = std::make_unique<Engine>(w.classes, *w.content, svc);
-        w.engine->random().reseed(seed);
-        ASSERT_TRUE(w.engine->buildScene("01.Title"));
+        w.start(seed);
+        ASSERT_EQ(w.engine->activeScene(), "01.Title");
         w.frames(1);
         w.engine->loadScene("Mission Mode");
         w.engine->flushPendingLoad();

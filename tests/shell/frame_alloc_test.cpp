@@ -14,12 +14,8 @@ namespace {
 struct ShippedGame : test::World {
     ShippedGame() {
         std::string err;
-        content = ContentLibrary::open(ZT_CONTENT_DIR, err);
-        EXPECT_TRUE(content) << err;
-        Services svc{&prefs, &http, &location, &compass, &accel, &vibrator, &network, &qr, &opener, &audio, &settings};
-        engine = std::make_unique<Engine>(classes, *content, svc);
         http.script(HttpMethod::PostEmptyForm, "release_check_quillbrook.php", false, "1");
-        engine->buildScene(content->scenes()[0].name);
+        EXPECT_TRUE(openShipped(err)) << err;
         frames(2);
     }
     void load(const std::string& scene) {

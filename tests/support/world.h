@@ -36,8 +36,24 @@ struct World {
         std::vector<SceneEntry> list;
         for (auto& [name, text] : scenes) list.push_back({name, name + ".json", nlohmann::json::parse(text)});
         content = ContentLibrary::fromScenes(std::move(list));
+        start();
+    }
+#ifdef ZT_CONTENT_DIR
+    // The game's own content; false (with the reason) when it does not open.
+    bool openShipped(std::string& err) {
+        content = ContentLibrary::open(ZT_CONTENT_DIR, err);
+        if (!content) return false;
+        start();
+        return true;
+    }
+#endif
+    // A new engine over the same content and devices (the preference store is kept): the
+    // application starting again. Its first scene is built at once.
+    void start(uint64_t seed = 1) {
+        engine.reset();
         Services svc{&prefs, &http, &location, &compass, &accel, &vibrator, &network, &qr, &opener, &audio, &settings};
         engine = std::make_unique<Engine>(classes, *content, svc);
+        engine->random().reseed(seed);
         engine->buildScene(content->scenes()[0].name);
     }
     void frames(int n) {
