@@ -49,39 +49,24 @@ constexpr std::array<Ref<SceneObject> StageManager::*, 6> kLocks{&StageManager::
 }  // namespace
 
 bool& StageManager::selected(int station) {
-    switch (station) {
-        case 1: return stage1Select;
-        case 2: return stage2Select;
-        case 3: return stage3Select;
-        case 4: return stage4Select;
-        case 5: return stage5Select;
-        case 6: return stage6Select;
-        default: return stage7Select;
-    }
+    static constexpr bool StageManager::*kSelect[7] = {&StageManager::stage1Select, &StageManager::stage2Select,
+                                                       &StageManager::stage3Select, &StageManager::stage4Select,
+                                                       &StageManager::stage5Select, &StageManager::stage6Select,
+                                                       &StageManager::stage7Select};
+    return this->*kSelect[(station >= 1 && station <= 6 ? station : 7) - 1];
 }
 
-bool& StageManager::lockOf(int station) {
-    switch (station) {
-        case 2: return stage2Lock;
-        case 3: return stage3Lock;
-        case 4: return stage4Lock;
-        case 5: return stage5Lock;
-        case 6: return stage6Lock;
-        default: return stage7Lock;
-    }
+// The lock flag of station 2 ... 7 (anything else reads station 7's).
+bool StageManager::*StageManager::lockField(int station) {
+    static constexpr bool StageManager::*kLock[6] = {&StageManager::stage2Lock, &StageManager::stage3Lock,
+                                                     &StageManager::stage4Lock, &StageManager::stage5Lock,
+                                                     &StageManager::stage6Lock, &StageManager::stage7Lock};
+    return kLock[(station >= 2 && station <= 6 ? station : 7) - 2];
 }
 
-bool StageManager::locked(int station) const {
-    switch (station) {
-        case 2: return stage2Lock;
-        case 3: return stage3Lock;
-        case 4: return stage4Lock;
-        case 5: return stage5Lock;
-        case 6: return stage6Lock;
-        case 7: return stage7Lock;
-        default: return false;  // station 1 has no lock
-    }
-}
+bool& StageManager::lockOf(int station) { return this->*lockField(station); }
+
+bool StageManager::locked(int station) const { return station >= 2 && station <= 7 && this->*lockField(station); }
 
 void StageManager::runBlock(const char* name) {
     if (Flowchart* f = flowchart.get()) f->ExecuteBlock(name);

@@ -53,6 +53,7 @@ private:
     void refreshLocks();
 
     bool& lockOf(int station);  // 2 ... 7
+    static bool StageManager::*lockField(int station);
     void runBlock(const char* name);
 
     bool stage2Lock = true;
