@@ -16,6 +16,16 @@ bool rounded(double value, long long& out) {
     return true;
 }
 
+// Appends the sign of a rounded value and writes its digits to `buf`; their count, or -1 when
+// the value cannot be shown.
+long signAndDigits(std::string& out, double value, char (&buf)[24]) {
+    long long v;
+    if (!rounded(value, v)) return -1;
+    if (v < 0) out.push_back('-');
+    unsigned long long mag = v < 0 ? 0ull - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+    return std::to_chars(buf, buf + sizeof buf, mag).ptr - buf;
+}
+
 }  // namespace
 
 void appendInt(std::string& out, long long value) {
@@ -25,24 +35,16 @@ void appendInt(std::string& out, long long value) {
 }
 
 void appendWhole(std::string& out, double value, int minDigits) {
-    long long v;
-    if (!rounded(value, v)) return;
-    if (v < 0) out.push_back('-');
-    unsigned long long mag = v < 0 ? 0ull - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
     char buf[24];
-    auto res = std::to_chars(buf, buf + sizeof buf, mag);
-    for (long pad = minDigits - (res.ptr - buf); pad > 0; --pad) out.push_back('0');
-    out.append(buf, res.ptr);
+    long n = signAndDigits(out, value, buf);
+    if (n < 0) return;
+    for (long pad = minDigits - n; pad > 0; --pad) out.push_back('0');
+    out.append(buf, static_cast<size_t>(n));
 }
 
 void appendN0(std::string& out, double value) {
-    long long v;
-    if (!rounded(value, v)) return;
-    if (v < 0) out.push_back('-');
-    unsigned long long mag = v < 0 ? 0ull - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
     char buf[24];
-    auto res = std::to_chars(buf, buf + sizeof buf, mag);
-    long n = res.ptr - buf;
+    long n = signAndDigits(out, value, buf);
     for (long i = 0; i < n; ++i) {
         if (i > 0 && (n - i) % 3 == 0) out.push_back(',');
         out.push_back(buf[i]);
