@@ -77,7 +77,7 @@ Sequence CarController::Dead() {
     move = false;
     if (bombEffect) bombEffect->setActive(true);
     engine().vibrate();
-    if (auto* s = SoundManager::Ins()) s->Play("Bomb");
+    playSound("Bomb");
     if (auto* mm = MissionManager::Ins()) mm->OnDamage();
     if (failText) failText->setActive(true);
     co_await wait(2.0);

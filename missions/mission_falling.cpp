@@ -52,7 +52,7 @@ void MissionManager::M4Touch() {
     if (name == "X") {
         for (bool* c : caught) *c = false;
         OnDamage();
-        if (auto* s = SoundManager::Ins()) s->Play("wrongAnswer");
+        playSound("wrongAnswer");
         engine().vibrate();
         if (flowchart) flowchart->ExecuteBlock("M4 Failed");
     }

@@ -17,7 +17,7 @@ void MissionManager::M8AnswerCheck() {
         if (b) b->setActive(false);
     OnDamage();
     engine().vibrate();
-    if (auto* s = SoundManager::Ins()) s->Play("wrongAnswer");
+    playSound("wrongAnswer");
 }
 
 }  // namespace zt

@@ -21,7 +21,7 @@ void MissionManager::Mission5Start() {
     setShown(retrunText, false);
     setShown(missionText, true);
     mission5Start = true;
-    if (auto* s = SoundManager::Ins()) s->Play("Mission5");
+    playSound("Mission5");
 }
 
 void MissionManager::Mission5() {

@@ -10,7 +10,7 @@ namespace zt {
 void Title::start() {
     engine().reclaimMemory();
     engine().setTargetFrameRate(30);
-    if (auto* sound = SoundManager::Ins()) sound->Play("Title Bgm");
+    playSound("Title Bgm");
     startSequence(ShowStartButton());
 }
 

@@ -63,9 +63,7 @@ void RabbitOXQuiz::BtnOn() {
 
 void RabbitOXQuiz::Vibrate() { engine().vibrate(); }
 
-void RabbitOXQuiz::BGMOn() {
-    if (auto* s = SoundManager::Ins()) s->Play("Title Bgm");
-}
+void RabbitOXQuiz::BGMOn() { playSound("Title Bgm"); }
 
 void RabbitOXQuiz::OXSave() { engine().prefs().setString(keys::kRabbitOxClear, "true"); }
 
