@@ -368,7 +368,8 @@ EMSCRIPTEN_KEEPALIVE int zt_pointer(int phase, float x, float y) {
         return 0;
     }
     e.pointerDown({x, 1280.0f - y});
-    auto items = layoutUi(e);
+    std::vector<UiItem> items;
+    layoutUi(e, items);
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         if (it->kind != UiItem::Draw) continue;
         if (it->clipped && !it->clip.contains(x, y)) continue;

@@ -32,12 +32,16 @@ bool isUiRoot(const SceneObject& o) {
     return false;
 }
 
-// Children in hierarchy order, with an image's order deciding among siblings.
-std::vector<SceneObject*> ordered(const std::vector<SceneObject*>& children) {
-    std::vector<SceneObject*> out(children.begin(), children.end());
-    std::stable_sort(out.begin(), out.end(),
+// Children in hierarchy order, with an image's order deciding among siblings. Most siblings
+// carry no order: then the hierarchy's own list serves and nothing is copied.
+const std::vector<SceneObject*>& ordered(const std::vector<SceneObject*>& children, std::vector<SceneObject*>& sorted) {
+    bool anyOrder = false;
+    for (const SceneObject* c : children) anyOrder = anyOrder || siblingOrder(c) != 0;
+    if (!anyOrder) return children;
+    sorted.assign(children.begin(), children.end());
+    std::stable_sort(sorted.begin(), sorted.end(),
                      [](const SceneObject* a, const SceneObject* b) { return siblingOrder(a) < siblingOrder(b); });
-    return out;
+    return sorted;
 }
 
 StageRect intersect(const StageRect& a, const StageRect& b) {
@@ -60,7 +64,8 @@ void walkUi(SceneObject* o, bool uiTree, bool dim, bool clipped, const StageRect
         inner = clipped ? intersect(clip, r) : r;
         out.push_back({o, inner, dim, true, inner, UiItem::ClipPush});
     }
-    for (SceneObject* ch : ordered(o->children())) walkUi(ch, uiTree, dim, clipped || scroll, inner, out);
+    std::vector<SceneObject*> sorted;
+    for (SceneObject* ch : ordered(o->children(), sorted)) walkUi(ch, uiTree, dim, clipped || scroll, inner, out);
     if (scroll) out.push_back({o, inner, dim, true, inner, UiItem::ClipPop});
 }
 
@@ -114,17 +119,19 @@ StageRect uiRect(const SceneObject& o) {
     return r;
 }
 
-std::vector<UiItem> layoutUi(const Engine& e) {
-    std::vector<UiItem> out;
+void layoutUi(const Engine& e, std::vector<UiItem>& out) {
+    out.clear();
     for (SceneObject* root : e.roots())
         if (root->alive()) walkUi(root, isUiRoot(*root), false, false, {}, out);
-    return out;
 }
 
 void drawFrame(const Engine& e, int cameraBehind) {
     zt_js_begin(cameraBehind);
 
-    std::vector<WorldItem> world;
+    // Kept between frames, so drawing reuses their room.
+    static std::vector<WorldItem> world;
+    static std::vector<UiItem> items;
+    world.clear();
     for (SceneObject* root : e.roots())
         if (root->alive() && !isUiRoot(*root)) collectWorld(e, root, world);
     std::stable_sort(world.begin(), world.end(), [](const WorldItem& a, const WorldItem& b) {
@@ -143,7 +150,8 @@ void drawFrame(const Engine& e, int cameraBehind) {
     };
     drawWorld(false);
 
-    for (const UiItem& it : layoutUi(e)) {
+    layoutUi(e, items);
+    for (const UiItem& it : items) {
         const StageRect& s = it.rect;
         if (it.kind == UiItem::ClipPush || it.kind == UiItem::ClipPop) {
             zt_js_clip(it.kind == UiItem::ClipPush, s.cx, s.cy, s.w, s.h);

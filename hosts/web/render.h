@@ -23,8 +23,8 @@ struct UiItem {
     enum { Draw, ClipPush, ClipPop } kind;
 };
 
-// The screen-space (user-interface) objects in drawing order.
-std::vector<UiItem> layoutUi(const Engine& e);
+// The screen-space (user-interface) objects in drawing order, into `out`.
+void layoutUi(const Engine& e, std::vector<UiItem>& out);
 // The rectangle of a user-interface object on the stage.
 StageRect uiRect(const SceneObject& o);
 // Draws the frame. `cameraBehind`: 1 the AR camera view, 2 the QR scanner's view.
