@@ -23,8 +23,11 @@ protected:
     // A delayed step whose name is misspelt only logs; no test may leave one behind.
     void expectEveryDelayedStepExists() {
         if (!w.engine) return;
-        for (auto& e : w.engine->journal().entries())
-            if (e.kind == Event::Error) EXPECT_EQ(e.text.find("callLater"), std::string::npos) << e.text;
+        for (auto& e : w.engine->journal().entries()) {
+            if (e.kind == Event::Error) {
+                EXPECT_EQ(e.text.find("callLater"), std::string::npos) << e.text;
+            }
+        }
     }
 
     // Starts the application again (keeping the preference store) and enters Mission Mode.

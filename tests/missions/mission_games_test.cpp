@@ -214,8 +214,9 @@ TEST_F(MissionGames, ArrowSequencesAreJudgedAtTheSixthPress) {
         seconds(0.5);
         EXPECT_EQ(mm()->curHp, c.clears ? 3 : 2);
         EXPECT_EQ(mm()->state().boxCount, c.clears ? 6 : 0);
-        if (!c.clears)
+        if (!c.clears) {
             for (auto& mark : mm()->box3) EXPECT_FALSE(mark->activeSelf());
+        }
     }
 }
 

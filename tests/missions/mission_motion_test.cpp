@@ -147,9 +147,9 @@ TEST_F(StopAndGo, AChangeOfExactlyTheDeadRangePassesAndJustAboveFails) {
         bool fails;
     };
     const float r = 0.3f;
-    for (Case c : {Case{r, 0, 0},
-                   {0, -r, 0},
-                   {0, 0, r},
+    for (Case c : {Case{r, 0, 0, false},
+                   {0, -r, 0, false},
+                   {0, 0, r, false},
                    {std::nextafter(r, 1.0f), 0, 0, true},
                    {0, 0, -std::nextafter(r, 1.0f), true}}) {
         startGame();
