@@ -17,6 +17,7 @@
 #include "platform/services/settings.h"
 #include "platform/sim/sim_devices.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/touch_input.h"
 
 namespace zt {
 namespace {
@@ -134,12 +135,26 @@ public:
         } else if (c == "type") {
             need(3, "type NAME TEXT");
             SceneObject* o = object(w[1]);
-            auto* in = o->get<InputField>();
-            if (!in) throw Failure{w[1] + " is not an input field"};
+            if (!o->get<InputField>()) throw Failure{w[1] + " is not an input field"};
             if (!o->activeInHierarchy()) throw Failure{"cannot type into " + w[1] + ": it is hidden"};
-            in->text = w[2];
-            Ref<Component> guard(in);
-            for (size_t i = 0; guard && i < in->onEndEdit.size(); ++i) in->onEndEdit[i].run(game(), o);
+            if (!TouchInput::commitText(game(), *o, w[2]))
+                throw Failure{"cannot type into " + w[1] + ": it is not interactable"};
+        } else if (c == "pointer") {
+            // A raw finger on the stage (pixels, origin top left), through the same touch rules
+            // as the phone: `down` runs a frame, as a tap does.
+            if (w.size() == 4 && (w[1] == "down" || w[1] == "move")) {
+                float x = static_cast<float>(number(w[2])), y = static_cast<float>(number(w[3]));
+                if (w[1] == "down") {
+                    touch_.down(game(), x, y);
+                    run(1);
+                } else {
+                    touch_.move(x, y);
+                }
+            } else if (w.size() == 2 && w[1] == "up") {
+                touch_.up();
+            } else {
+                throw Failure{"usage: pointer down X Y | pointer move X Y | pointer up"};
+            }
         } else if (c == "touch") {
             need(2, "touch NAME");
             SceneObject* o = object(w[1]);
@@ -385,6 +400,10 @@ private:
             if (w.size() == 3 ? n != static_cast<size_t>(number(w[2])) : n == 0)
                 throw Failure{"expected " + std::string(w.size() == 3 ? w[2] : "at least 1") + " vibration(s), saw " +
                               std::to_string(n)};
+        } else if (what == "notice") {
+            need(3);
+            if (game().notice() != w[2])
+                throw Failure{"expected the notice \"" + w[2] + "\", saw \"" + game().notice() + "\""};
         } else if (what == "opened") {
             need(3);
             std::vector<std::string> all;
@@ -415,6 +434,7 @@ private:
     SimOpener opener_;
     SimAudio audio_;
     std::unique_ptr<Engine> engine_;
+    TouchInput touch_;
     uint64_t seed_ = 1;
     struct {
         size_t ran = 0, sound = 0, log = 0, logErrors = 0, vibrated = 0;

@@ -6,6 +6,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/field_codecs.h"
 #include "platform/engine/load_context.h"
+#include "platform/engine/scene_assembly.h"
 
 namespace zt {
 namespace {
@@ -20,15 +21,15 @@ struct Pending {
 
 class SceneBuilder final : public LoadContext {
 public:
-    SceneBuilder(Engine& e, std::string file) : e_(e), file_(std::move(file)) {}
+    SceneBuilder(SceneAssembly& into, std::string file) : a_(into), e_(into.engine()), file_(std::move(file)) {}
 
     Engine& engine() override { return e_; }
 
     SceneObject* resolve(const std::string& path, std::string& err) override {
         if (path.find('/') != std::string::npos) {
-            for (auto* r : roots_)
+            for (auto* r : a_.roots())
                 if (auto* f = byPath(r, path)) return f;
-            if (auto* f = e_.find(path); f && f->alive()) return f;  // an object kept from before
+            if (auto* f = a_.findLive(path)) return f;  // an object kept from before
             return err = "no object at path '" + path + "'", nullptr;
         }
         auto range = names_.equal_range(path);
@@ -39,7 +40,7 @@ public:
             for (auto it = range.first; it != range.second; ++it) all += (all.empty() ? "" : ", ") + it->second->path();
             return err = "name '" + path + "' is not unique (" + all + "); use a path", nullptr;
         }
-        if (auto* f = e_.find(path)) return f;
+        if (auto* f = a_.findLive(path)) return f;
         return err = "no object named '" + path + "'", nullptr;
     }
 
@@ -69,9 +70,7 @@ public:
         if (!o.contains("name") || !o["name"].is_string() || o["name"].get<std::string>().empty())
             return fail(err, path + "?", "name", "a non-empty string is required"), nullptr;
         std::string name = o["name"].get<std::string>();
-        SceneObject* obj = e_.createObject(name, parent);
-        if (!parent) roots_.push_back(obj);
-        created_.push_back(obj);
+        SceneObject* obj = a_.create(name, parent);
         names_.emplace(name, obj);
         for (auto it = o.begin(); it != o.end(); ++it) {
             const std::string& k = it.key();
@@ -82,7 +81,7 @@ public:
             if (k == "active") {
                 ok = v.is_boolean();
                 if (ok)
-                    obj->active_ = v.get<bool>();
+                    SceneAssembly::initActive(*obj, v.get<bool>());
                 else
                     ferr = "expected true or false";
             } else if (k == "tag") {
@@ -122,7 +121,7 @@ public:
                 if (c.contains("enabled")) {
                     if (!c["enabled"].is_boolean())
                         return fail(err, obj->path(), type + ".enabled", "expected true or false"), nullptr;
-                    comp->enabled_ = c["enabled"].get<bool>();
+                    SceneAssembly::initEnabled(*comp, c["enabled"].get<bool>());
                 }
                 pending_.push_back({comp, &c, type});
             }
@@ -163,24 +162,6 @@ public:
         return true;
     }
 
-    // Hands the objects to the engine and runs awake/onEnable for the active ones.
-    void activate() {
-        for (auto* o : created_)
-            for (auto& c : o->components()) e_.registerComponent(c.get());
-        for (auto* o : created_) {
-            if (!o->activeInHierarchy()) continue;
-            for (auto& c : o->components())
-                if (c->enabled()) e_.componentActivation(c.get(), true);
-        }
-    }
-
-    void discard() {
-        for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) e_.destroyNow(*it, false);
-        roots_.clear();
-        created_.clear();
-    }
-
-    const std::vector<SceneObject*>& roots() const { return roots_; }
     const std::map<std::string, std::shared_ptr<const TemplateData>>& templates() const { return templates_; }
 
 private:
@@ -197,17 +178,18 @@ private:
         return slash == std::string::npos ? root : root->findChild(path.substr(slash + 1));
     }
 
+    SceneAssembly& a_;
     Engine& e_;
     std::string file_;
-    std::vector<SceneObject*> roots_, created_;
     std::multimap<std::string, SceneObject*> names_;
     std::vector<Pending> pending_;
     std::map<std::string, std::shared_ptr<const TemplateData>> templates_;
 };
 
-bool ContentLoader::buildScene(Engine& e, const SceneEntry& scene, std::string& err) {
+bool ContentLoader::assemble(SceneAssembly& into, const SceneEntry& scene, std::string& err) {
     const std::string file = scene.file.empty() ? scene.name : scene.file;
-    SceneBuilder b(e, file);
+    Engine& e = into.engine();
+    SceneBuilder b(into, file);
     const auto& d = scene.data;
     for (auto it = d.begin(); it != d.end(); ++it)
         if (it.key() != "objects" && it.key() != "templates" && it.key() != "comment")
@@ -222,28 +204,15 @@ bool ContentLoader::buildScene(Engine& e, const SceneEntry& scene, std::string& 
             SceneObject* kept = e.find(o["name"].get<std::string>());
             if (kept && kept->parent() == nullptr && kept->kept()) continue;
         }
-        if (!b.create(o, nullptr, err)) {
-            b.discard();
-            return false;
-        }
+        if (!b.create(o, nullptr, err)) return false;
     }
-    if (!b.wire(err)) {
-        b.discard();
-        return false;
-    }
-    b.activate();
-    return true;
+    return b.wire(err);
 }
 
-SceneObject* ContentLoader::instantiate(Engine& e, const TemplateData& tpl, SceneObject* parent, std::string& err) {
-    SceneBuilder b(e, tpl.file + " (template " + tpl.name + ")");
+SceneObject* ContentLoader::assemble(SceneAssembly& into, const TemplateData& tpl, std::string& err) {
+    SceneBuilder b(into, tpl.file + " (template " + tpl.name + ")");
     SceneObject* o = b.create(tpl.object, nullptr, err);
-    if (!o || !b.wire(err)) {
-        b.discard();
-        return nullptr;
-    }
-    if (parent) o->setParent(parent, true);
-    b.activate();
+    if (!o || !b.wire(err)) return nullptr;
     return o;
 }
 

@@ -6,22 +6,24 @@
 //    "scale": [x, y, z], "size": [w, h], "components": [{"type": "Button", FIELD: VALUE...}],
 //    "children": [OBJECT...]}
 // Fields name other objects by path ("Canvas/Start") or by a name unique in the scene.
-// Any fault fails the whole load with the file, the object and the field named, and leaves
-// nothing of the scene behind.
+// Any fault fails the whole load with the file, the object and the field named. The objects are
+// made detached, in a SceneAssembly: the engine decides when (and whether) they go live.
 #include <string>
 
 #include "platform/content/library.h"
 
 namespace zt {
 
-class Engine;
+class SceneAssembly;
 class SceneObject;
 struct TemplateData;
 
 class ContentLoader {
 public:
-    static bool buildScene(Engine& e, const SceneEntry& scene, std::string& err);
-    static SceneObject* instantiate(Engine& e, const TemplateData& tpl, SceneObject* parent, std::string& err);
+    // Builds the scene's objects into `into`; false with the fault in `err`.
+    static bool assemble(SceneAssembly& into, const SceneEntry& scene, std::string& err);
+    // Builds a copy of the template into `into`; its root, or null with the fault in `err`.
+    static SceneObject* assemble(SceneAssembly& into, const TemplateData& tpl, std::string& err);
 };
 
 }  // namespace zt

@@ -7,6 +7,7 @@
 #include "platform/content/loader.h"
 #include "platform/engine/flowchart.h"
 #include "platform/engine/parts.h"
+#include "platform/engine/scene_assembly.h"
 #include "platform/services/device.h"
 #include "platform/services/http.h"
 #include "platform/services/opener.h"
@@ -16,6 +17,9 @@
 namespace zt {
 namespace {
 Engine* gCurrent = nullptr;
+
+// What the player reads when the next scene's file could not be built (the log has the fault).
+constexpr const char* kSceneFailedNotice = "화면을 불러오지 못했어요. 지금 화면에서 계속할 수 있어요.";
 
 template <class T>
 void eraseValue(std::vector<T*>& v, const void* p) {
@@ -82,15 +86,35 @@ void Engine::flushPendingLoad() {
     if (loadPending_) performLoad();
 }
 
+// The next scene is built first and the current one leaves only once that worked: a scene file
+// that fails to build leaves the player where they were, with a message, never in an empty world.
 void Engine::performLoad() {
     loadPending_ = false;
     std::string name = std::move(pendingScene_);
     pendingScene_.clear();
+    const SceneEntry* s = content_.scene(name);
+    if (!s) {
+        logError("no scene named '" + name + "'");
+        return;
+    }
+    ++sceneSerial_;
+    SceneAssembly next(*this, SceneAssembly::Refers::KeptOnly);
+    std::string err;
+    if (!ContentLoader::assemble(next, *s, err)) {
+        next.discard();
+        --sceneSerial_;
+        logError(err);
+        showNotice(kSceneFailedNotice, 5.0);
+        return;
+    }
     // Leaving the scene: everything not kept goes, with its hooks.
     auto roots = roots_;
     for (auto* r : roots)
         if (!r->keep_) destroyNow(r, true);
-    buildScene(name);
+    next.attachRoots();
+    next.activate();
+    activeScene_ = name;
+    journal_.add(Event::SceneLoaded, name, frame_);
 }
 
 bool Engine::buildScene(const std::string& name) {
@@ -100,31 +124,60 @@ bool Engine::buildScene(const std::string& name) {
         return false;
     }
     ++sceneSerial_;
+    SceneAssembly scene(*this, SceneAssembly::Refers::KeptOnly);
     std::string err;
-    if (!ContentLoader::buildScene(*this, *s, err)) {
+    if (!ContentLoader::assemble(scene, *s, err)) {
+        scene.discard();
+        --sceneSerial_;
         logError(err);
         return false;
     }
+    scene.attachRoots();
+    scene.activate();
     activeScene_ = name;
     journal_.add(Event::SceneLoaded, name, frame_);
     return true;
 }
 
+void Engine::showNotice(std::string text, double seconds) {
+    notice_ = std::move(text);
+    noticeUntil_ = time_ + seconds;
+}
+
+const std::string& Engine::notice() const {
+    static const std::string none;
+    return time_ < noticeUntil_ ? notice_ : none;
+}
+
 // ---------------------------------------------------------------- objects
 
 SceneObject* Engine::createObject(std::string name, SceneObject* parent) {
+    SceneObject* o = createDetached(std::move(name), parent);
+    if (!parent) roots_.push_back(o);
+    return o;
+}
+
+SceneObject* Engine::createDetached(std::string name, SceneObject* parent) {
     SceneObject* o = ObjectPool::acquire(*this);
     o->name_ = std::move(name);
     o->sceneSerial_ = sceneSerial_;
     o->parent_ = parent;
-    (parent ? parent->children_ : roots_).push_back(o);
+    if (parent) parent->children_.push_back(o);
     return o;
 }
 
 SceneObject* Engine::instantiate(const TemplateData& tpl, SceneObject* parent) {
+    SceneAssembly copy(*this, SceneAssembly::Refers::Live);
     std::string err;
-    SceneObject* o = ContentLoader::instantiate(*this, tpl, parent, err);
-    if (!o) logError(err);
+    SceneObject* o = ContentLoader::assemble(copy, tpl, err);
+    if (!o) {
+        copy.discard();
+        logError(err);
+        return nullptr;
+    }
+    copy.attachRoots();
+    if (parent) o->setParent(parent, true);
+    copy.activate();
     return o;
 }
 

@@ -97,8 +97,13 @@ public:
     // Performs a pending scene change now (hosts call it after the first frame, for example).
     void flushPendingLoad();
     const std::string& activeScene() const { return activeScene_; }
-    // Builds a scene's objects immediately; false with the load error logged.
+    // Builds a scene's objects immediately, beside whatever is loaded; false with the load error
+    // logged and nothing of that scene left behind.
     bool buildScene(const std::string& name);
+    // A short message from the platform itself to the player (a scene that could not be opened),
+    // shown by the host over the game for `seconds`; empty when there is none.
+    void showNotice(std::string text, double seconds);
+    const std::string& notice() const;
 
     // ---- objects
     SceneObject* createObject(std::string name, SceneObject* parent = nullptr);
@@ -134,6 +139,8 @@ public:
     void setFrameTime(float dt) { dt_ = dt; }
 
     // ---- screen and GUI
+    // The game's portrait stage, in pixels: the screen every scene is laid out for.
+    static constexpr int kStageWidth = 720, kStageHeight = 1280;
     int screenWidth() const { return screenW_; }
     int screenHeight() const { return screenH_; }
     void setResolution(int w, int h) { screenW_ = w, screenH_ = h; }
@@ -183,14 +190,14 @@ public:
 
 private:
     friend class SceneObject;
-    friend class ContentLoader;
-    friend class SceneBuilder;
+    friend class SceneAssembly;
     struct Delayed {
         Ref<Component> target;
         const OpInfo* op;
         OpArg arg;
         double due;
     };
+    SceneObject* createDetached(std::string name, SceneObject* parent);
     void destroyNow(SceneObject* o, bool runHooks);
     void unregister(SceneObject* o);
     void stepPhysics2D();
@@ -220,13 +227,15 @@ private:
     size_t guiCount_ = 0;
     std::string activeScene_;
     std::string pendingScene_;
+    std::string notice_;
+    double noticeUntil_ = 0;
     bool loadPending_ = false;
     uint32_t sceneSerial_ = 0;
     double time_ = 0;
     float dt_ = 1.0f / 30.0f;
     uint64_t frame_ = 0;
     int targetFps_ = -1;
-    int screenW_ = 720, screenH_ = 1280;
+    int screenW_ = kStageWidth, screenH_ = kStageHeight;
     Touch touches_[1];
     int touchCount_ = 0;
     bool pointerQueued_ = false;

@@ -35,7 +35,7 @@ public:
 private:
     friend class SceneObject;
     friend class Engine;
-    friend class SceneBuilder;
+    friend class SceneAssembly;
     SceneObject* object_ = nullptr;
     const ClassInfoBase* info_ = nullptr;
     bool enabled_ = true;
@@ -126,7 +126,7 @@ public:
 private:
     friend class Engine;
     friend class ObjectPool;
-    friend class SceneBuilder;
+    friend class SceneAssembly;
     void propagateActive(bool wasActive);
     std::string name_;
     std::string tag_ = "Untagged";
