@@ -6,8 +6,8 @@ namespace zt {
 
 class ResolutionFixer : public Behaviour {
 public:
-    static constexpr int kWidth = 720;
-    static constexpr int kHeight = 1280;
+    static constexpr int kWidth = Engine::kStageWidth;
+    static constexpr int kHeight = Engine::kStageHeight;
     void awake() override;
     static void describe(ClassInfo<ResolutionFixer>&) {}
 };

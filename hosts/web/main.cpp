@@ -23,6 +23,7 @@
 #include "platform/engine/parts.h"
 #include "platform/services/settings.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/touch_input.h"
 #include "shell/game_classes.h"
 
 namespace zt {
@@ -51,11 +52,8 @@ struct Host {
     uint64_t coreFrames = 0;
     std::vector<double> recentMs;  // the last frames' core times, for a median
 
-    // A drag in progress: a slider's handle or a scroll view's content.
-    Ref<SceneObject> dragSlider, dragScroll;
-    float dragLastY = 0;
-    // The input field the player last touched; the page puts the phone's keyboard over it.
-    Ref<SceneObject> focus;
+    // The finger on the stage: what it reaches, drags and focuses.
+    TouchInput touch;
 };
 
 Host* host = nullptr;
@@ -286,7 +284,7 @@ nlohmann::json hook(const nlohmann::json& q) {
         return (emscripten_get_now() - t0) / n;
     }
     if (op == "inputField") {
-        SceneObject* o = name.empty() ? host->focus.get() : object(name, err);
+        SceneObject* o = name.empty() ? host->touch.focus() : object(name, err);
         if (!o) return fail(err.empty() ? "no input field has the focus" : err);
         auto* in = o->get<InputField>();
         if (!in) return fail(name + " is not an input field");
@@ -333,77 +331,15 @@ EMSCRIPTEN_KEEPALIVE int zt_boot() {
     return 1;
 }
 
-// A pointer on the stage (pixels, origin top left). Returns what it landed on, so the page can
-// open the phone's keyboard over an input field: 0 nothing, 1 a button, 2 an input field,
-// 3 a slider, 4 a scroll view.
+// A pointer on the stage (pixels, origin top left): 0 down, 1 move, 2 up. Returns what a touch
+// went down on, so the page can open the phone's keyboard over an input field: 0 nothing,
+// 1 a button, 2 an input field, 3 a slider, 4 a scroll view.
 EMSCRIPTEN_KEEPALIVE int zt_pointer(int phase, float x, float y) {
     if (!host || !host->engine) return 0;
-    Engine& e = *host->engine;
-    if (phase == 1) {
-        if (auto* o = host->dragSlider.get()) {
-            auto* sl = o->get<Slider>();
-            StageRect r = uiRect(*o);
-            if (sl && r.w > 0) sl->set(sl->minValue + (x - (r.cx - r.w / 2)) / r.w * (sl->maxValue - sl->minValue));
-        } else if (auto* o = host->dragScroll.get()) {
-            auto* sv = o->get<ScrollView>();
-            if (sv && sv->scrolling && sv->content) {
-                // The content follows the finger but never uncovers the view: its top stays at or
-                // above the view's top, its bottom at or below the view's bottom.
-                StageRect view = uiRect(*o), content = uiRect(*sv->content);
-                float want = content.cy + (y - host->dragLastY);  // stage y, down
-                float lo = view.cy + view.h / 2 - content.h / 2, hi = view.cy - view.h / 2 + content.h / 2;
-                float cy = content.h <= view.h ? hi : std::clamp(want, lo, hi);
-                float dy = content.cy - cy;  // the scene is y up
-                float k = sv->content->parent() ? sv->content->parent()->worldScale().y : 1.0f;
-                sv->content->local().position.y += k != 0 ? dy / k : dy;
-                sv->scroll.y += dy;
-            }
-            host->dragLastY = y;
-        }
-        return 0;
-    }
-    if (phase == 2) {
-        host->dragSlider.reset();
-        host->dragScroll.reset();
-        return 0;
-    }
-    e.pointerDown({x, 1280.0f - y});
-    std::vector<UiItem> items;
-    layoutUi(e, items);
-    for (auto it = items.rbegin(); it != items.rend(); ++it) {
-        if (it->kind != UiItem::Draw) continue;
-        if (it->clipped && !it->clip.contains(x, y)) continue;
-        if (!it->rect.contains(x, y)) continue;
-        SceneObject* o = it->object;
-        // The topmost picture or control takes the touch; a bare label lets it through to
-        // the control it labels.
-        if (!(o->get<Image>() || o->get<Button>() || o->get<InputField>() || o->get<Slider>() || o->get<ScrollView>()))
-            continue;
-        for (SceneObject* c = o; c; c = c->parent()) {
-            if (c->get<Button>()) {
-                std::string why;
-                return e.queuePress(c, why) ? 1 : 0;
-            }
-            if (auto* in = c->get<InputField>()) {
-                if (!in->interactable) return 0;
-                host->focus.reset(c);
-                return 2;
-            }
-            if (auto* sl = c->get<Slider>()) {
-                if (!sl->interactable) return 0;
-                host->dragSlider.reset(c);
-                zt_pointer(1, x, y);
-                return 3;
-            }
-            if (c->get<ScrollView>()) {
-                host->dragScroll.reset(c);
-                host->dragLastY = y;
-                return 4;
-            }
-        }
-        return 0;
-    }
-    return 0;
+    if (phase == 1) host->touch.move(x, y);
+    if (phase == 2) host->touch.up();
+    if (phase != 0) return 0;
+    return static_cast<int>(host->touch.down(*host->engine, x, y));
 }
 
 // The text typed into the phone's keyboard over an input field; its end-of-edit actions run.
@@ -411,12 +347,7 @@ EMSCRIPTEN_KEEPALIVE int zt_input_commit(const char* path, const char* text) {
     if (!host || !host->engine) return 0;
     std::string err;
     SceneObject* o = object(path, err);
-    auto* in = o ? o->get<InputField>() : nullptr;
-    if (!in || !o->activeInHierarchy() || !in->interactable) return 0;
-    in->text = text;
-    Ref<Component> guard(in);
-    for (size_t i = 0; guard && i < in->onEndEdit.size(); ++i) in->onEndEdit[i].run(*host->engine, o);
-    return 1;
+    return o && TouchInput::commitText(*host->engine, *o, text) ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* zt_hook(const char* query) {

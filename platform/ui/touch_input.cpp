@@ -1,0 +1,100 @@
+#include "platform/ui/touch_input.h"
+
+#include <algorithm>
+
+#include "platform/engine/engine.h"
+#include "platform/ui/controls.h"
+
+namespace zt {
+namespace {
+
+bool takesTouches(const SceneObject& o) {
+    return o.get<Image>() || o.get<Button>() || o.get<InputField>() || o.get<Slider>() || o.get<ScrollView>();
+}
+
+SceneObject* topmost(const std::vector<UiItem>& items, float x, float y) {
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        if (it->kind != UiItem::Draw) continue;
+        if (it->clipped && !it->clip.contains(x, y)) continue;
+        if (!it->rect.contains(x, y)) continue;
+        if (takesTouches(*it->object)) return it->object;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+SceneObject* TouchInput::topmostAt(const Engine& e, float x, float y) {
+    std::vector<UiItem> items;
+    layoutUi(e, items);
+    return topmost(items, x, y);
+}
+
+TouchInput::Hit TouchInput::down(Engine& e, float x, float y) {
+    e.pointerDown({x, static_cast<float>(e.screenHeight()) - y});
+    layoutUi(e, items_);
+    SceneObject* o = topmost(items_, x, y);
+    // The control that owns the picture or label under the finger: it or a parent of it.
+    for (SceneObject* c = o; c; c = c->parent()) {
+        if (c->get<Button>()) {
+            std::string why;
+            return e.queuePress(c, why) ? Hit::Button : Hit::Nothing;
+        }
+        if (auto* in = c->get<InputField>()) {
+            if (!in->interactable) return Hit::Nothing;
+            focus_.reset(c);
+            return Hit::InputField;
+        }
+        if (auto* sl = c->get<Slider>()) {
+            if (!sl->interactable) return Hit::Nothing;
+            dragSlider_.reset(c);
+            move(x, y);
+            return Hit::Slider;
+        }
+        if (c->get<ScrollView>()) {
+            dragScroll_.reset(c);
+            dragLastY_ = y;
+            return Hit::ScrollView;
+        }
+    }
+    return Hit::Nothing;
+}
+
+void TouchInput::move(float x, float y) {
+    if (auto* o = dragSlider_.get()) {
+        auto* sl = o->get<Slider>();
+        StageRect r = uiRect(*o);
+        if (sl && r.w > 0) sl->set(sl->minValue + (x - r.left()) / r.w * (sl->maxValue - sl->minValue));
+    } else if (auto* o = dragScroll_.get()) {
+        auto* sv = o->get<ScrollView>();
+        if (sv && sv->scrolling && sv->content) {
+            // The content follows the finger but never uncovers the view: its top stays at or
+            // above the view's top, its bottom at or below the view's bottom.
+            StageRect view = uiRect(*o), content = uiRect(*sv->content);
+            float want = content.cy + (y - dragLastY_);  // stage y, down
+            float lo = view.cy + view.h / 2 - content.h / 2, hi = view.cy - view.h / 2 + content.h / 2;
+            float cy = content.h <= view.h ? hi : std::clamp(want, lo, hi);
+            float dy = content.cy - cy;  // the scene is y up
+            float k = sv->content->parent() ? sv->content->parent()->worldScale().y : 1.0f;
+            sv->content->local().position.y += k != 0 ? dy / k : dy;
+            sv->scroll.y += dy;
+        }
+        dragLastY_ = y;
+    }
+}
+
+void TouchInput::up() {
+    dragSlider_.reset();
+    dragScroll_.reset();
+}
+
+bool TouchInput::commitText(Engine& e, SceneObject& field, const std::string& text) {
+    auto* in = field.get<InputField>();
+    if (!in || !field.activeInHierarchy() || !in->interactable) return false;
+    in->text = text;
+    Ref<Component> guard(in);
+    for (size_t i = 0; guard && i < in->onEndEdit.size(); ++i) in->onEndEdit[i].run(e, &field);
+    return true;
+}
+
+}  // namespace zt

@@ -1,0 +1,81 @@
+// A finger on the stage: raw pointer events reach what is drawn on top, and drag sliders and
+// scroll views, by the same rules on every host.
+#include <gtest/gtest.h>
+
+#include "platform/ui/controls.h"
+#include "platform/ui/touch_input.h"
+#include "tests/support/world.h"
+
+namespace zt {
+namespace {
+
+// Stage coordinates are y down from the top; scene positions are y up from the bottom (1280).
+constexpr float kH = Engine::kStageHeight;
+
+class Touch : public ::testing::Test {
+protected:
+    void SetUp() override {
+        w.open({{"main", R"({"objects": [{"name": "Canvas", "children": [
+            {"name": "Go", "position": [200, 1080, 0], "size": [200, 100],
+             "components": [{"type": "Button"}, {"type": "Image"}],
+             "children": [{"name": "Label", "size": [200, 100], "components": [{"type": "Text", "text": "가자"}]}]},
+            {"name": "Under", "position": [500, 1080, 0], "size": [200, 100], "components": [{"type": "Button"}]},
+            {"name": "Cover", "position": [500, 1080, 0], "size": [220, 120], "components": [{"type": "Image"}]},
+            {"name": "Volume", "position": [360, 800, 0], "size": [400, 40],
+             "components": [{"type": "Slider", "minValue": 0, "maxValue": 10}]},
+            {"name": "List", "position": [360, 400, 0], "size": [400, 300],
+             "components": [{"type": "ScrollView", "content": "Rows"}, {"type": "Image"}],
+             "children": [{"name": "Rows", "size": [400, 900], "position": [0, -300, 0],
+                           "components": [{"type": "Image"}]}]}]}]})"}});
+        w.frames(1);
+    }
+    test::World w;
+    TouchInput touch;
+};
+
+TEST_F(Touch, ALabelPassesTheTouchToItsButtonAndAPictureOnTopTakesIt) {
+    EXPECT_EQ(touch.down(*w.engine, 200, kH - 1080), TouchInput::Hit::Button);
+    EXPECT_EQ(TouchInput::topmostAt(*w.engine, 200, kH - 1080), w.find("Canvas/Go"));
+    // "Under" is covered by a later-drawn picture: the picture takes the touch, nothing is pressed.
+    EXPECT_EQ(TouchInput::topmostAt(*w.engine, 500, kH - 1080), w.find("Canvas/Cover"));
+    EXPECT_EQ(touch.down(*w.engine, 500, kH - 1080), TouchInput::Hit::Nothing);
+    // Beside everything: nothing.
+    EXPECT_EQ(touch.down(*w.engine, 20, 20), TouchInput::Hit::Nothing);
+}
+
+TEST_F(Touch, ASliderFollowsTheFingerWithinItsRange) {
+    auto* sl = w.find("Canvas/Volume")->get<Slider>();
+    // The slider spans x 160..560 on the stage.
+    ASSERT_EQ(touch.down(*w.engine, 260, kH - 800), TouchInput::Hit::Slider);
+    EXPECT_FLOAT_EQ(sl->value, 2.5f);
+    touch.move(460, kH - 700);  // off the bar vertically still drags
+    EXPECT_FLOAT_EQ(sl->value, 7.5f);
+    touch.move(900, kH - 800);
+    EXPECT_FLOAT_EQ(sl->value, 10.0f);
+    touch.up();
+    touch.move(160, kH - 800);  // after the finger lifted nothing follows
+    EXPECT_FLOAT_EQ(sl->value, 10.0f);
+}
+
+TEST_F(Touch, AScrollViewsContentFollowsTheFingerButNeverUncoversTheView) {
+    SceneObject* rows = w.find("Canvas/List/Rows");
+    // View: stage y 730..1030; content 900 high, its top at the view's top.
+    ASSERT_FLOAT_EQ(uiRect(*rows).top(), uiRect(*w.find("Canvas/List")).top());
+    ASSERT_EQ(touch.down(*w.engine, 360, 900), TouchInput::Hit::ScrollView);
+    touch.move(360, 700);  // up by 200: the content moves up by 200
+    EXPECT_FLOAT_EQ(uiRect(*rows).top(), 730 - 200);
+    touch.move(360, -1000);  // far up: the content's bottom stops at the view's bottom
+    EXPECT_FLOAT_EQ(uiRect(*rows).top() + 900, 1030);
+    touch.move(360, 2000);  // far down: its top stops at the view's top
+    EXPECT_FLOAT_EQ(uiRect(*rows).top(), 730);
+    touch.up();
+}
+
+TEST_F(Touch, ADisabledControlTakesTheTouchButDoesNothing) {
+    w.find("Canvas/Volume")->get<Slider>()->interactable = false;
+    EXPECT_EQ(touch.down(*w.engine, 260, kH - 800), TouchInput::Hit::Nothing);
+    EXPECT_FLOAT_EQ(w.find("Canvas/Volume")->get<Slider>()->value, 0.0f);
+}
+
+}  // namespace
+}  // namespace zt
