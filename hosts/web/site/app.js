@@ -489,6 +489,30 @@
   }
   window.addEventListener('resize', fit);
 
+  // A phone held sideways: a prompt to turn it upright (a desk or a computer keeps the stage).
+  const turnPrompt = document.getElementById('turn');
+  const touchPhone = window.matchMedia('(pointer: coarse)');
+  function checkOrientation() {
+    turnPrompt.hidden = deskMode || !touchPhone.matches || window.innerWidth <= window.innerHeight;
+  }
+  window.addEventListener('resize', checkOrientation);
+  checkOrientation();
+
+  // On a phone taller than the stage the bars above and below take the colours of the scene's
+  // own top and bottom edges, read back a pixel each, a few times a second (never per frame).
+  const phoneWrap = document.getElementById('phone-wrap');
+  let edges = '';
+  function extendBackground() {
+    if (deskMode || document.hidden || !frames) return;
+    const px = (y) => { const d = ctx.getImageData(STAGE_W / 2, y, 1, 1).data; return `rgb(${d[0]},${d[1]},${d[2]})`; };
+    const now = `${px(2)}|${px(STAGE_H - 3)}`;
+    if (now === edges) return;
+    edges = now;
+    const [top, bottom] = now.split('|');
+    phoneWrap.style.background = `linear-gradient(${top} 0 50%, ${bottom} 50% 100%)`;
+  }
+  setInterval(extendBackground, 400);
+
   function toStage(e) {
     const r = canvas.getBoundingClientRect();
     return [(e.clientX - r.left) * (STAGE_W / r.width), (e.clientY - r.top) * (STAGE_H / r.height)];
