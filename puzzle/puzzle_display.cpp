@@ -153,6 +153,7 @@ void ST_PuzzleDisplay::describe(ClassInfo<ST_PuzzleDisplay>& c) {
     c.field("Tile", &ST_PuzzleDisplay::Tile).field("PuzzleShader", &ST_PuzzleDisplay::PuzzleShader);
     c.field("Complete", &ST_PuzzleDisplay::Complete);
     c.field("flowchart", &ST_PuzzleDisplay::flowchart).field("nextBlock", &ST_PuzzleDisplay::nextBlock);
+    c.namesBlock("nextBlock", "flowchart");
     c.field("passButton", &ST_PuzzleDisplay::passButton);
     c.op("JP", &ST_PuzzleDisplay::JP);
     c.op("PassButton", &ST_PuzzleDisplay::PassButton);

@@ -80,6 +80,7 @@ bool GameMaterialController::checkContent(std::string& err) const {
 
 void GameMaterialController::describe(ClassInfo<GameMaterialController>& c) {
     c.field("atgBlock", &GameMaterialController::atgBlock).field("gtaBlock", &GameMaterialController::gtaBlock);
+    c.namesBlock("atgBlock").namesBlock("gtaBlock");
     c.field("arc", &GameMaterialController::arc);
     c.op("ArcGtA", &GameMaterialController::ArcGtA);
     c.op("ArcAtg", &GameMaterialController::ArcAtg);
@@ -119,7 +120,7 @@ bool ARtageted_Game::checkContent(std::string& err) const {
 
 void ARtageted_Game::describe(ClassInfo<ARtageted_Game>& c) {
     c.field("fill", &ARtageted_Game::fill).field("fc", &ARtageted_Game::fc);
-    c.field("targetBlock", &ARtageted_Game::targetBlock);
+    c.field("targetBlock", &ARtageted_Game::targetBlock).namesBlock("targetBlock", "fc");
     c.field("enableMaxTime", &ARtageted_Game::enableMaxTime).field("enableSpeed", &ARtageted_Game::enableSpeed);
     c.field("isFlowchartFirst", &ARtageted_Game::isFlowchartFirst);
 }

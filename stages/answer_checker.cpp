@@ -116,7 +116,7 @@ void InputFieldAnserChecker::describe(ClassInfo<InputFieldAnserChecker>& c) {
     c.field("answerList", &InputFieldAnserChecker::answerList);
     c.field("isBlock", &InputFieldAnserChecker::isBlock).field("isHint", &InputFieldAnserChecker::isHint);
     c.field("complete", &InputFieldAnserChecker::complete);
-    c.field("completeBlock", &InputFieldAnserChecker::completeBlock);
+    c.field("completeBlock", &InputFieldAnserChecker::completeBlock).namesBlock("completeBlock", "_flowchart");
     c.field("failed", &InputFieldAnserChecker::failed).field("StageName", &InputFieldAnserChecker::StageName);
     c.op("AnswerCheck", &InputFieldAnserChecker::AnswerCheck);
     c.op("MultiAnswerCheck", &InputFieldAnserChecker::MultiAnswerCheck);

@@ -35,6 +35,7 @@ Sequence Quiz_Timer::Run() {
 
 void Quiz_Timer::describe(ClassInfo<Quiz_Timer>& c) {
     c.field("fc", &Quiz_Timer::fc).field("SL", &Quiz_Timer::SL).field("BlockName", &Quiz_Timer::BlockName);
+    c.namesBlock("BlockName", "fc");
     c.field("Anim", &Quiz_Timer::Anim);
     c.op("Start_Timer", &Quiz_Timer::Start_Timer);
     c.op("StartMethod", &Quiz_Timer::StartMethod);

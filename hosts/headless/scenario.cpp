@@ -18,6 +18,7 @@
 #include "platform/sim/sim_devices.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/touch_input.h"
+#include "platform/util/cut.h"
 
 namespace zt {
 namespace {
@@ -86,7 +87,7 @@ public:
         };
         if (c == "seed") {
             need(2, "seed N");
-            seed_ = static_cast<uint64_t>(number(w[1]));
+            seed_ = whole<uint64_t>(w[1], "the seed");
             if (engine_) engine_->random().reseed(seed_);
         } else if (c == "prefs") {
             if (w.size() == 2 && w[1] == "clear") {
@@ -95,9 +96,9 @@ public:
                 if (w[3] == "string")
                     prefs_->setString(w[2], w[4]);
                 else if (w[3] == "int")
-                    prefs_->setInt(w[2], static_cast<int32_t>(number(w[4])));
+                    prefs_->setInt(w[2], whole<int32_t>(w[4], "an int preference"));
                 else if (w[3] == "float")
-                    prefs_->setFloat(w[2], static_cast<float>(number(w[4])));
+                    prefs_->setFloat(w[2], floatNumber(w[4], "a float preference"));
                 else
                     throw Failure{"usage: prefs set KEY string|int|float VALUE"};
             } else {
@@ -122,10 +123,13 @@ public:
             callOp(w);
         } else if (c == "frames") {
             need(2, "frames N");
-            run(static_cast<long>(number(w[1])));
+            run(whole<long>(w[1], "the number of frames"));
         } else if (c == "wait") {
             need(2, "wait SECONDS");
-            run(static_cast<long>(std::ceil(number(w[1]) * 30.0 - 1e-6)));
+            double seconds = number(w[1]);
+            if (seconds < 0) throw Failure{"a negative wait"};
+            if (seconds > kMaxSeconds) throw Failure{"a wait longer than " + std::to_string(kMaxSeconds) + " s"};
+            run(static_cast<long>(std::ceil(seconds * 30.0 - 1e-6)));
         } else if (c == "tap") {
             need(2, "tap NAME");
             SceneObject* o = object(w[1]);
@@ -143,7 +147,7 @@ public:
             // A raw finger on the stage (pixels, origin top left), through the same touch rules
             // as the phone: `down` runs a frame, as a tap does.
             if (w.size() == 4 && (w[1] == "down" || w[1] == "move")) {
-                float x = static_cast<float>(number(w[2])), y = static_cast<float>(number(w[3]));
+                float x = floatNumber(w[2], "x"), y = floatNumber(w[3], "y");
                 if (w[1] == "down") {
                     touch_.down(game(), x, y);
                     run(1);
@@ -163,7 +167,7 @@ public:
             run(1);
         } else if (c == "fix") {
             need(3, "fix LAT LON");
-            double lat = std::strtod(w[1].c_str(), nullptr), lon = std::strtod(w[2].c_str(), nullptr);
+            double lat = reading(w[1]), lon = reading(w[2]);
             if (!location_.report(lat, lon, engine_ ? engine_->time() : 0))
                 out_ << "  (fix " << w[1] << " " << w[2] << " ignored: not a valid position)\n";
         } else if (c == "gps") {
@@ -179,17 +183,20 @@ public:
                 throw Failure{"usage: gps off|initializing|failed|disabled"};
         } else if (c == "heading") {
             need(2, "heading DEG");
-            compass_.heading = static_cast<float>(number(w[1]));
+            double h = reading(w[1]);
+            compass_.heading = std::isfinite(h) ? floatNumber(w[1], "the heading") : static_cast<float>(h);
         } else if (c == "accel") {
             need(4, "accel X Y Z");
-            accel_.ax = static_cast<float>(number(w[1]));
-            accel_.ay = static_cast<float>(number(w[2]));
-            accel_.az = static_cast<float>(number(w[3]));
+            accel_.ax = floatNumber(w[1], "x");
+            accel_.ay = floatNumber(w[2], "y");
+            accel_.az = floatNumber(w[3], "z");
         } else if (c == "scan") {
             need(2, "scan TEXT");
             qr_.decode(w[1]);
         } else if (c == "reply") {
-            need(4, "reply METHOD PATH BODY|error");
+            // "body TEXT" delivers TEXT as it is, also a body that reads "error".
+            bool literal = w.size() == 5 && w[3] == "body";
+            if (!literal) need(4, "reply METHOD PATH BODY|error | reply METHOD PATH body TEXT");
             HttpMethod m;
             if (w[1] == "GET")
                 m = HttpMethod::Get;
@@ -197,7 +204,10 @@ public:
                 m = HttpMethod::PostEmptyForm;
             else
                 throw Failure{"reply: METHOD must be GET or POST"};
-            http_.script(m, w[2], w[3] == "error", w[3]);
+            if (literal)
+                http_.script(m, w[2], false, w[4]);
+            else
+                http_.script(m, w[2], w[3] == "error", w[3]);
         } else if (c == "reach") {
             need(2, "reach lan|carrier|none");
             if (w[1] == "lan")
@@ -259,15 +269,39 @@ private:
         return *engine_;
     }
 
+    // Frames are counted against the play time a scenario may simulate in all.
     void run(long n) {
         if (n < 0) throw Failure{"a negative number of frames"};
+        if (n > kMaxFrames - framesRun_)
+            throw Failure{"the scenario would play longer than its cap of " + std::to_string(kMaxSeconds) + " s (" +
+                          std::to_string(kMaxFrames) + " frames)"};
+        framesRun_ += n;
         for (long i = 0; i < n; ++i) game().frame();
     }
 
+    // Decimal numbers only (no hex, no trailing text, nothing beyond double range).
     static double number(const std::string& s) {
         double d;
-        if (!codec::parseNumber(s, d)) throw Failure{"'" + s + "' is not a number"};
+        if (!codec::parseNumber(s, d)) throw Failure{"'" + cutText(s) + "' is not a number"};
         return d;
+    }
+    // A device reading: a number, or what a broken device may report (nan, inf, -inf).
+    static double reading(const std::string& s) {
+        if (s == "nan") return std::nan("");
+        if (s == "inf" || s == "-inf") return s[0] == '-' ? -HUGE_VAL : HUGE_VAL;
+        return number(s);
+    }
+    // A whole number that N holds, checked before it is converted.
+    template <class N>
+    static N whole(const std::string& s, const char* what) {
+        double d = number(s);
+        if (!codec::fits<N>(d)) throw Failure{std::string(what) + " must be a whole number in range, got " + cutText(s)};
+        return static_cast<N>(d);
+    }
+    static float floatNumber(const std::string& s, const char* what) {
+        double d = number(s);
+        if (!codec::fits<float>(d)) throw Failure{std::string(what) + " is out of range: " + cutText(s)};
+        return static_cast<float>(d);
     }
 
     // Names resolve as in every tool (platform/engine/lookup.h); a miss fails the line.
@@ -302,8 +336,8 @@ private:
         switch (op->kind) {
             case ArgKind::None: break;
             case ArgKind::String: arg = {ArgKind::String, w[2], 0, nullptr}; break;
-            case ArgKind::Int:
-            case ArgKind::Float: arg = {op->kind, {}, number(w[2]), nullptr}; break;
+            case ArgKind::Int: arg = {op->kind, {}, static_cast<double>(whole<int32_t>(w[2], "the argument")), nullptr}; break;
+            case ArgKind::Float: arg = {op->kind, {}, static_cast<double>(floatNumber(w[2], "the argument")), nullptr}; break;
             case ArgKind::Bool: arg = {ArgKind::Bool, {}, (w[2] == "true" || w[2] == "1") ? 1.0 : 0.0, nullptr}; break;
             case ArgKind::Object: arg = {ArgKind::Object, {}, 0, object(w[2])}; break;
         }
@@ -397,7 +431,7 @@ private:
         } else if (what == "vibrated") {
             if (w.size() > 3) throw Failure{"usage: expect vibrated [N]"};
             size_t n = since(Event::Vibrated, cursors_.vibrated).size();
-            if (w.size() == 3 ? n != static_cast<size_t>(number(w[2])) : n == 0)
+            if (w.size() == 3 ? n != whole<uint32_t>(w[2], "the number of vibrations") : n == 0)
                 throw Failure{"expected " + std::string(w.size() == 3 ? w[2] : "at least 1") + " vibration(s), saw " +
                               std::to_string(n)};
         } else if (what == "notice") {
@@ -436,6 +470,9 @@ private:
     std::unique_ptr<Engine> engine_;
     TouchInput touch_;
     uint64_t seed_ = 1;
+    static constexpr long kMaxSeconds = 4 * 3600;  // simulated play time, all commands together
+    static constexpr long kMaxFrames = kMaxSeconds * 30;
+    long framesRun_ = 0;
     struct {
         size_t ran = 0, sound = 0, log = 0, logErrors = 0, vibrated = 0;
     } cursors_;

@@ -1,39 +1,13 @@
 #include "platform/content/library.h"
 
-#include <fstream>
-#include <sstream>
+#include "platform/content/json_reader.h"
+#include "platform/util/cut.h"
 
 namespace zt {
-namespace {
-
-bool readJson(const std::string& path, const std::string& shown, nlohmann::json& out, std::string& err) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return err = shown + ": cannot be read", false;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    out = nlohmann::json::parse(ss.str(), nullptr, false);
-    if (out.is_discarded()) {
-#ifndef JSON_NOEXCEPTION
-        // Parse again with exceptions on for the position of the fault.
-        try {
-            nlohmann::json again = nlohmann::json::parse(ss.str());
-            (void)again;
-        } catch (const nlohmann::json::parse_error& e) {
-            err = shown + ": not valid JSON (" + e.what() + ")";
-            return false;
-        }
-#endif
-        err = shown + ": not valid JSON";
-        return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 std::unique_ptr<ContentLibrary> ContentLibrary::open(const std::string& dir, std::string& err) {
     nlohmann::json list;
-    if (!readJson(dir + "/scenes.json", "scenes.json", list, err)) return nullptr;
+    if (!content::readFile(dir, "scenes.json", list, err)) return nullptr;
     if (!list.is_object() || !list.contains("scenes") || !list["scenes"].is_array())
         return err = "scenes.json: field 'scenes' must be a list of {\"name\", \"file\"}", nullptr;
     auto lib = std::unique_ptr<ContentLibrary>(new ContentLibrary);
@@ -48,8 +22,8 @@ std::unique_ptr<ContentLibrary> ContentLibrary::open(const std::string& dir, std
         if (s.file.find("..") != std::string::npos || (!s.file.empty() && s.file[0] == '/'))
             return err = where + ": field 'file' must stay inside the content folder", nullptr;
         if (lib->indexOf(s.name) >= 0) return err = where + ": scene '" + s.name + "' listed twice", nullptr;
-        if (!readJson(dir + "/" + s.file, s.file, s.data, err)) return nullptr;
-        if (!s.data.is_object()) return err = s.file + ": a scene file must hold a JSON object", nullptr;
+        if (!content::readFile(dir, s.file, s.data, err)) return nullptr;
+        if (!s.data.is_object()) return err = cutText(s.file) + ": a scene file must hold a JSON object", nullptr;
         lib->scenes_.push_back(std::move(s));
     }
     if (lib->scenes_.empty()) return err = "scenes.json: field 'scenes' is empty", nullptr;

@@ -43,6 +43,21 @@ struct SceneCheck {
         }
     }
 
+    // A block held in a plain string field, looked up in the flowchart the behaviour runs it on.
+    void blockField(Component& c, const ClassInfoBase& info, const ClassInfoBase::BlockField& bf,
+                    const std::string& at) {
+        const FieldAccess* fa = info.field(bf.field);
+        std::string name;
+        if (!fa || !fa->getText(info.self(&c), name) || name.empty()) return;  // checkContent's business
+        Flowchart* f = flowchart;
+        if (const FieldAccess* ff = bf.flowchart.empty() ? nullptr : info.field(bf.flowchart))
+            if (SceneObject* o = ff->objectOf(info.self(&c)))
+                if (auto* own = o->get<Flowchart>()) f = own;
+        if (!f || !f->HasBlock(name))
+            problems.push_back(at + ": field '" + info.name + "." + bf.field + "': block '" + name +
+                               "' does not exist");
+    }
+
     void object(SceneObject& o) {
         std::string at = file + ": object '" + o.path() + "'";
         for (auto& c : o.components()) {
@@ -73,6 +88,8 @@ struct SceneCheck {
                     if (!found)
                         problems.push_back(at + ": Animator.events: '" + ev.call + "' is no operation on this object");
                 }
+            if (const ClassInfoBase* info = c->info())
+                for (auto& bf : info->blockFields) blockField(*c, *info, bf, at);
             if (const ClassInfoBase* info = c->info())
                 for (auto& blk : info->blocks)
                     if (!flowchart || !flowchart->HasBlock(blk))

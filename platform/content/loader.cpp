@@ -7,6 +7,7 @@
 #include "platform/engine/field_codecs.h"
 #include "platform/engine/load_context.h"
 #include "platform/engine/scene_assembly.h"
+#include "platform/util/cut.h"
 
 namespace zt {
 namespace {
@@ -58,7 +59,8 @@ public:
             d->file = file_;
             d->name = t["name"].get<std::string>();
             d->object = t;
-            templates_[d->name] = d;
+            if (!templates_.emplace(d->name, d).second)
+                return fail(err, "", "templates", "two templates are named '" + d->name + "'");
         }
         return true;
     }
@@ -70,6 +72,11 @@ public:
         if (!o.contains("name") || !o["name"].is_string() || o["name"].get<std::string>().empty())
             return fail(err, path + "?", "name", "a non-empty string is required"), nullptr;
         std::string name = o["name"].get<std::string>();
+        // Objects at the top are found by name alone (kept objects, managers, guidance): two of
+        // them with one name would both run.
+        const auto& roots = a_.roots();
+        if (!parent && std::any_of(roots.begin(), roots.end(), [&](SceneObject* r) { return r->name() == name; }))
+            return fail(err, name, "name", "another object at the top of the scene has this name"), nullptr;
         SceneObject* obj = a_.create(name, parent);
         names_.emplace(name, obj);
         for (auto it = o.begin(); it != o.end(); ++it) {
@@ -167,9 +174,9 @@ public:
 private:
     bool fail(std::string& err, const std::string& object, const std::string& field, const std::string& msg) {
         err = file_;
-        if (!object.empty()) err += ": object '" + object + "'";
-        if (!field.empty()) err += ": field '" + field + "'";
-        if (!msg.empty()) err += ": " + msg;
+        if (!object.empty()) err += ": object '" + cutText(object, 160) + "'";
+        if (!field.empty()) err += ": field '" + cutText(field) + "'";
+        if (!msg.empty()) err += ": " + cutText(msg, 400);
         return false;
     }
     static SceneObject* byPath(SceneObject* root, const std::string& path) {

@@ -89,6 +89,8 @@ bool loadArg(Action& a, const nlohmann::json& v, LoadContext& ctx, std::string& 
                 return true;
             }
             if (!x.is_number()) return err = what + " takes a number 'arg'", false;
+            if (op.kind == ArgKind::Int ? !codec::fits<int32_t>(x.get<double>()) : !codec::fits<float>(x.get<double>()))
+                return err = what + ": 'arg' " + cutText(x.dump()) + " is out of range", false;
             a.arg = {op.kind, {}, x.get<double>(), nullptr};
             return true;
         case ArgKind::Object: {
@@ -173,9 +175,13 @@ bool FieldCodec<Action>::load(Action& a, const nlohmann::json& v, LoadContext& c
             a.prefType = Action::PrefType::String;
             a.value = v["string"].get<std::string>();
         } else if (v.contains("int") && v["int"].is_number_integer()) {
+            if (!codec::fits<int32_t>(v["int"].get<double>()))
+                return err = "'pref' \"int\" " + cutText(v["int"].dump()) + " is out of range", false;
             a.prefType = Action::PrefType::Int;
             a.arg.number = v["int"].get<double>();
         } else if (v.contains("float") && v["float"].is_number()) {
+            if (!codec::fits<float>(v["float"].get<double>()))
+                return err = "'pref' \"float\" " + cutText(v["float"].dump()) + " is out of range", false;
             a.prefType = Action::PrefType::Float;
             a.arg.number = v["float"].get<double>();
         } else {
@@ -183,7 +189,7 @@ bool FieldCodec<Action>::load(Action& a, const nlohmann::json& v, LoadContext& c
         }
         return true;
     }
-    return err = "unknown action " + v.dump() + " (call, block, show, hide, load, text, pref)", false;
+    return err = "unknown action " + cutText(v.dump(), 120) + " (call, block, show, hide, load, text, pref)", false;
 }
 
 }  // namespace zt

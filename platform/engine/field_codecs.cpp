@@ -1,6 +1,9 @@
 #include "platform/engine/field_codecs.h"
 
 #include <cstdlib>
+#include <limits>
+
+#include "platform/util/cut.h"
 
 namespace zt::codec {
 
@@ -15,17 +18,49 @@ std::string numberText(double v) {
     return buf;
 }
 
+// Decimal only: [+-]digits[.digits][e[+-]digits] (also ".5" and "5."); no hex, no "inf" or
+// "nan", nothing after the number.
 bool parseNumber(std::string_view text, double& out) {
-    if (text.empty()) return false;
+    size_t i = 0, n = text.size();
+    auto digits = [&] {
+        size_t from = i;
+        while (i < n && text[i] >= '0' && text[i] <= '9') ++i;
+        return i - from;
+    };
+    if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+    size_t whole = digits(), frac = 0;
+    if (i < n && text[i] == '.') {
+        ++i;
+        frac = digits();
+    }
+    if (whole + frac == 0) return false;
+    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+        if (digits() == 0) return false;
+    }
+    if (i != n || n > 400) return false;
     std::string s(text);
     char* end = nullptr;
     out = std::strtod(s.c_str(), &end);
-    return end && *end == '\0' && std::isfinite(out);
+    return end == s.c_str() + s.size() && std::isfinite(out);
 }
 
+// Never the whole of a list or an object: a deep or long one is described, not printed.
 std::string kindOf(const nlohmann::json& v) {
-    if (v.is_string()) return "the string \"" + v.get<std::string>() + "\"";
-    return std::string(v.type_name()) + " " + v.dump();
+    if (v.is_string()) return "the string \"" + cutText(v.get_ref<const std::string&>()) + "\"";
+    if (v.is_array()) return "a list of " + std::to_string(v.size());
+    if (v.is_object()) return "an object of " + std::to_string(v.size()) + " fields";
+    return std::string(v.type_name()) + " " + cutText(v.dump());
+}
+
+bool toFloat(const nlohmann::json& v, float& out, std::string& err) {
+    if (!v.is_number()) return err = "expected a number, got " + kindOf(v), false;
+    double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+        return err = "the number " + cutText(v.dump()) + " is out of range", false;
+    out = static_cast<float>(d);
+    return true;
 }
 
 }  // namespace zt::codec

@@ -2,13 +2,17 @@
 // How each field type is read from content and, for scalars, from scenario text.
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/engine/load_context.h"
 #include "platform/engine/reflect.h"
+#include "platform/util/cut.h"
 
 namespace zt {
 
@@ -16,6 +20,22 @@ namespace codec {
 std::string numberText(double v);
 bool parseNumber(std::string_view text, double& out);
 std::string kindOf(const nlohmann::json& v);
+// A JSON number into a float, refused (with a message) when it does not fit.
+bool toFloat(const nlohmann::json& v, float& out, std::string& err);
+
+// A double into N when it is a value N holds (whole for integers); never a cast out of range.
+template <class N>
+bool fits(double d) {
+    if (!std::isfinite(d)) return false;
+    if constexpr (std::is_integral_v<N>) {
+        // The bounds are powers of two, exact in a double: [min, max + 1).
+        constexpr double lo = static_cast<double>(std::numeric_limits<N>::min());
+        constexpr double hi = 2.0 * static_cast<double>(std::numeric_limits<N>::max() / 2 + 1);
+        return d == std::floor(d) && d >= lo && d < hi;
+    } else {
+        return std::fabs(d) <= static_cast<double>(std::numeric_limits<N>::max());
+    }
+}
 }  // namespace codec
 
 template <>
@@ -39,17 +59,34 @@ requires std::is_arithmetic_v<N>
 struct FieldCodec<N> {
     static bool load(N& f, const nlohmann::json& v, LoadContext&, std::string& err) {
         if (!v.is_number()) return err = "expected a number, got " + codec::kindOf(v), false;
-        double d = v.get<double>();
         if constexpr (std::is_integral_v<N>) {
-            if (d != std::floor(d) || d < -2147483648.0 || d > 2147483647.0)
-                return err = "expected a whole number, got " + v.dump(), false;
+            if (v.is_number_integer()) {  // exact, also beyond 2^53
+                if (v.is_number_unsigned() ? v.get<std::uint64_t>() > static_cast<std::uint64_t>(
+                                                                         std::numeric_limits<N>::max())
+                                           : !std::in_range<N>(v.get<std::int64_t>()))
+                    return err = "the whole number " + cutText(v.dump()) + " is out of range", false;
+                f = static_cast<N>(v.is_number_unsigned() ? static_cast<N>(v.get<std::uint64_t>())
+                                                          : static_cast<N>(v.get<std::int64_t>()));
+                return true;
+            }
         }
+        double d = v.get<double>();
+        if (!codec::fits<N>(d))
+            return err = std::string(std::is_integral_v<N> ? "expected a whole number in range, got "
+                                                           : "the number is out of range: ") +
+                         cutText(v.dump()),
+                   false;
         f = static_cast<N>(d);
         return true;
     }
     static bool fromText(N& f, std::string_view t, std::string& err) {
         double d;
-        if (!codec::parseNumber(t, d)) return err = "expected a number, got '" + std::string(t) + "'", false;
+        if (!codec::parseNumber(t, d)) return err = "expected a number, got '" + cutText(t) + "'", false;
+        if (!codec::fits<N>(d))
+            return err = std::string(std::is_integral_v<N> ? "expected a whole number in range, got '"
+                                                           : "the number is out of range: '") +
+                         cutText(t) + "'",
+                   false;
         f = static_cast<N>(d);
         return true;
     }
@@ -77,7 +114,11 @@ struct FieldCodec<Vec3> {
             return err = "expected [x, y] or [x, y, z], got " + codec::kindOf(v), false;
         for (auto& e : v)
             if (!e.is_number()) return err = "expected numbers in [x, y, z]", false;
-        f = {v[0].get<float>(), v[1].get<float>(), v.size() == 3 ? v[2].get<float>() : 0.0f};
+        Vec3 r{};
+        if (!codec::toFloat(v[0], r.x, err) || !codec::toFloat(v[1], r.y, err) ||
+            (v.size() == 3 && !codec::toFloat(v[2], r.z, err)))
+            return false;
+        f = r;
         return true;
     }
 };
@@ -87,7 +128,9 @@ struct FieldCodec<Vec2> {
     static bool load(Vec2& f, const nlohmann::json& v, LoadContext&, std::string& err) {
         if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
             return err = "expected [x, y], got " + codec::kindOf(v), false;
-        f = {v[0].get<float>(), v[1].get<float>()};
+        Vec2 r{};
+        if (!codec::toFloat(v[0], r.x, err) || !codec::toFloat(v[1], r.y, err)) return false;
+        f = r;
         return true;
     }
 };
@@ -127,7 +170,7 @@ struct FieldCodec<std::shared_ptr<const TemplateData>> {
                      std::string& err) {
         if (!v.is_string()) return err = "expected a template name, got " + codec::kindOf(v), false;
         f = ctx.findTemplate(v.get<std::string>());
-        if (!f) return err = "no template named '" + v.get<std::string>() + "'", false;
+        if (!f) return err = "no template named '" + cutText(v.get<std::string>()) + "'", false;
         return true;
     }
 };
@@ -153,7 +196,7 @@ struct FieldCodec<R> {
         if (!v.is_object()) return err = "expected an object, got " + codec::kindOf(v), false;
         for (auto it = v.begin(); it != v.end(); ++it) {
             const FieldAccess* fa = info().field(it.key());
-            if (!fa) return err = "unknown field '" + it.key() + "'", false;
+            if (!fa) return err = "unknown field '" + cutText(it.key()) + "'", false;
             if (!fa->load(&f, it.value(), ctx, err)) return err = it.key() + ": " + err, false;
         }
         return true;

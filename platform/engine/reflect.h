@@ -80,6 +80,12 @@ public:
     std::vector<std::unique_ptr<FieldAccess>> fields;
     std::vector<OpInfo> ops;
     std::vector<std::string> blocks;  // flowchart blocks the class starts by name
+    // String fields that hold a block name, each with the field wiring the flowchart it runs on
+    // (empty: the scene's flowchart), so the content check can prove the block exists.
+    struct BlockField {
+        std::string field, flowchart;
+    };
+    std::vector<BlockField> blockFields;
     std::unique_ptr<Component> (*create)() = nullptr;
     bool (*isInstance)(const Component*) = nullptr;
     void* (*self)(Component*) = nullptr;
@@ -139,6 +145,11 @@ public:
     }
     ClassInfo& usesBlock(std::string b) {
         blocks.push_back(std::move(b));
+        return *this;
+    }
+    // Marks the string field `n` as a block name, run on the flowchart wired in `flowchartField`.
+    ClassInfo& namesBlock(const char* n, const char* flowchartField = "") {
+        blockFields.push_back({n, flowchartField});
         return *this;
     }
 

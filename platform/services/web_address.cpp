@@ -29,9 +29,12 @@ bool allDigits(std::string_view s) {
     return true;
 }
 
-// authority = [userinfo@]host[:port]; only an empty host or a malformed port is refused.
+// authority = host[:port]. A user or password is refused (it would be sent along, and it hides
+// the real host from a reader: "https://zoo.example@elsewhere/"), as is a wildcard, an empty
+// host or a port outside 1..65535. tests/tables/setting_addresses.json holds the cases the
+// site build judges the same way.
 bool hasHost(std::string_view authority) {
-    if (auto at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
+    if (authority.find('@') != std::string_view::npos || authority.find('*') != std::string_view::npos) return false;
     std::string_view host, rest;
     if (!authority.empty() && authority.front() == '[') {
         const auto close = authority.find(']');
@@ -47,7 +50,11 @@ bool hasHost(std::string_view authority) {
     if (rest.empty()) return true;
     if (rest.front() != ':') return false;
     rest.remove_prefix(1);
-    return rest.size() <= 5 && allDigits(rest);
+    if (rest.empty()) return true;  // "host:" is the default port
+    if (rest.size() > 5 || !allDigits(rest)) return false;
+    int port = 0;
+    for (char c : rest) port = port * 10 + (c - '0');
+    return port >= 1 && port <= 65535;
 }
 
 }  // namespace

@@ -81,7 +81,7 @@ TEST(WebAddress, AcceptsOnlyAbsoluteHttpWithHost) {
         {"https://example.com/path?q=1#frag", true},
         {"HTTP://EXAMPLE.COM/", true},
         {"HtTpS://a.b:8080/x", true},
-        {"http://user:pw@host/", true},
+        {"http://user:pw@host/", false},  // a user or password is never sent along
         {"http://[::1]:8080/", true},
         {"http://127.0.0.1", true},
         {longest, true},

@@ -7,6 +7,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { execFileSync } from 'node:child_process';
+import { settingAddress } from './setting_address.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '../../..');
@@ -63,8 +64,13 @@ fs.writeFileSync(path.join(out, 'park.json'), JSON.stringify(park, null, 1) + '\
 // Scripts and connections only from this origin and the configured servers.
 const settings = JSON.parse(fs.readFileSync(path.join(out, 'settings.json'), 'utf8'));
 const origins = new Set();
-for (const v of Object.values(settings)) {
-  if (typeof v === 'string' && /^https?:\/\//.test(v)) origins.add(new URL(v).origin);
+for (const [k, v] of Object.entries(settings)) {
+  const a = settingAddress(v);
+  if (a.error) {
+    console.error(`build-site: settings.json: field '${k}': refused, ${a.error}`);
+    process.exit(1);
+  }
+  if (a.origin) origins.add(a.origin);
 }
 const remote = [...origins].join(' ');
 const csp = [

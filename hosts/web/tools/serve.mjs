@@ -6,6 +6,7 @@ import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { LIMITS, pushBounded, readCappedBody, requestPath, siteFile, within } from './serve_guard.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export function startServer({ dir, port = 8080, host = '127.0.0.1', release = '0;', quiet = false } = {}) {
@@ -19,33 +20,31 @@ export function startServer({ dir, port = 8080, host = '127.0.0.1', release = '0
   };
   const state = { release, online: true, requests: [], releaseChecks: [] };
 
-  const server = http.createServer((req, res) => {
-    const url = new URL(req.url, 'http://local');
-    state.requests.push(`${req.method} ${url.pathname}`);
+  const handle = (req, res) => {
     const send = (status, body, type = 'text/plain; charset=utf-8', extra = {}) => {
+      if (res.headersSent || res.destroyed) return;
       res.writeHead(status, { 'Content-Type': type, 'Cache-Control': 'no-cache', 'X-Content-Type-Options': 'nosniff', ...extra });
       res.end(req.method === 'HEAD' ? undefined : body);
     };
-    if (url.pathname === '/release/release_check_quillbrook.php') {
+    const pathname = requestPath(req.url);
+    pushBounded(state.requests, `${req.method} ${pathname ?? '(bad target)'}`.slice(0, 300), LIMITS.loggedRequests);
+    if (pathname === null) return send(400, 'bad request\n', undefined, { Connection: 'close' });
+    if (pathname === '/release/release_check_quillbrook.php') {
       if (req.method !== 'POST') return send(405, 'POST only\n');
-      const body = [];
-      req.on('data', (c) => { if (body.length < 64) body.push(c); });
-      return req.on('end', () => {
-        state.releaseChecks.push({ contentType: req.headers['content-type'] || '', body: Buffer.concat(body).toString('latin1') });
+      return readCappedBody(req, { maxBytes: LIMITS.postBytes, keepBytes: LIMITS.keptBodyBytes }, (err, body) => {
+        if (err) return send(413, 'too large\n', undefined, { Connection: 'close' });
+        pushBounded(state.releaseChecks, { contentType: String(req.headers['content-type'] || '').slice(0, 200), body: body.toString('latin1') },
+          LIMITS.keptReleaseChecks);
         send(200, state.release);
       });
     }
-    if (url.pathname === '/probe') return state.online ? send(200, 'ok\n') : send(503, 'offline\n');
+    if (pathname === '/probe') return state.online ? send(200, 'ok\n') : send(503, 'offline\n');
     if (req.method !== 'GET' && req.method !== 'HEAD') return send(405, 'method not allowed\n');
 
-    let rel;
-    try { rel = decodeURIComponent(url.pathname); } catch { return send(400, 'bad path\n'); }
-    if (rel.includes('\0')) return send(400, 'bad path\n');
-    if (rel.endsWith('/')) rel += 'index.html';
-    const file = path.resolve(siteDir, '.' + path.posix.normalize('/' + rel));
-    if (file !== siteDir && !file.startsWith(siteDir + path.sep)) return send(404, 'not found\n');
+    const file = siteFile(siteDir, pathname);
+    if (file === null) return send(404, 'not found\n');
     fs.realpath(file, (err, real) => {
-      if (err || !(real === siteDir || real.startsWith(siteDir + path.sep))) return send(404, 'not found\n');
+      if (err || !within(siteDir, real)) return send(404, 'not found\n');
       fs.stat(real, (err2, st) => {
         if (err2 || !st.isFile()) return send(404, 'not found\n');
         const headers = { 'Content-Length': st.size };
@@ -54,9 +53,28 @@ export function startServer({ dir, port = 8080, host = '127.0.0.1', release = '0
         res.writeHead(200, { 'Content-Type': types[path.extname(real)] || 'application/octet-stream', 'Cache-Control': 'no-cache',
           'X-Content-Type-Options': 'nosniff', ...headers });
         if (req.method === 'HEAD') return res.end();
-        fs.createReadStream(real).pipe(res);
+        fs.createReadStream(real).on('error', () => res.destroy()).pipe(res);
       });
     });
+  };
+  const server = http.createServer({ maxHeaderSize: LIMITS.headerBytes, requestTimeout: LIMITS.requestTimeoutMs,
+    headersTimeout: LIMITS.headersTimeoutMs }, (req, res) => {
+    // Whatever a request holds, it is answered or dropped; it never ends the server.
+    try {
+      handle(req, res);
+    } catch (e) {
+      if (!quiet) console.error(`serve: ${req.method} request failed: ${String(e && e.message).slice(0, 200)}`);
+      if (!res.headersSent) res.writeHead(500, { 'Content-Type': 'text/plain; charset=utf-8', Connection: 'close' });
+      res.end('server error\n');
+    }
+  });
+  server.maxHeadersCount = LIMITS.headerCount;
+  server.maxRequestsPerSocket = LIMITS.requestsPerSocket;
+  server.maxConnections = LIMITS.connections;
+  server.on('clientError', (err, socket) => {
+    const status = err && err.code === 'HPE_HEADER_OVERFLOW' ? '431 Request Header Fields Too Large' : '400 Bad Request';
+    if (socket.writable && !socket.destroyed) socket.end(`HTTP/1.1 ${status}\r\nConnection: close\r\n\r\n`);
+    else socket.destroy();
   });
   return new Promise((resolve, reject) => {
     server.once('error', reject);

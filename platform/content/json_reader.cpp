@@ -1,0 +1,154 @@
+#include "platform/content/json_reader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <set>
+#include <vector>
+
+#include "platform/util/cut.h"
+
+namespace zt::content {
+namespace {
+
+using json = nlohmann::json;
+
+// Walks the text once before it is built: depth, duplicate keys and number range, with the place
+// of a fault ("objects[2].children[0].name") and, when known, the object's name.
+class Checker final : public nlohmann::json_sax<json> {
+public:
+    std::string error;
+
+    bool null() override { return value(); }
+    bool boolean(bool) override { return value(); }
+    bool number_integer(number_integer_t) override { return value(); }
+    bool number_unsigned(number_unsigned_t) override { return value(); }
+    bool number_float(number_float_t, const string_t&) override { return value(); }
+    bool string(string_t& s) override {
+        if (!frames_.empty() && frames_.back().object && pendingKey_ == "name") frames_.back().name = s;
+        return value();
+    }
+    bool binary(binary_t&) override { return value(); }
+    bool start_object(std::size_t) override { return open(true); }
+    bool key(string_t& k) override {
+        Frame& f = frames_.back();
+        if (!f.keys.insert(k).second) return fail("key '" + cutText(k) + "' appears twice in one object");
+        pendingKey_ = k;
+        f.at = k;
+        return true;
+    }
+    bool end_object() override { return close(); }
+    bool start_array(std::size_t) override { return open(false); }
+    bool end_array() override { return close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
+        std::string what = ex.what();
+        // The parser's message quotes the offending token whole; keep its head.
+        error = "not valid JSON (" + cutText(what, 200) + ")";
+        return false;
+    }
+
+private:
+    struct Frame {
+        bool object = false;
+        size_t index = 0;
+        std::string at;    // the current key, or the index of an array
+        std::string name;  // an object's "name", once read
+        std::set<std::string> keys;
+    };
+
+    bool value() {
+        if (!frames_.empty() && !frames_.back().object) ++frames_.back().index;
+        pendingKey_.clear();
+        return true;
+    }
+    bool open(bool object) {
+        if (static_cast<int>(frames_.size()) >= kMaxDepth)
+            return fail("nested deeper than " + std::to_string(kMaxDepth) + " levels");
+        if (!frames_.empty() && !frames_.back().object) frames_.back().at = std::to_string(frames_.back().index);
+        frames_.emplace_back();
+        frames_.back().object = object;
+        pendingKey_.clear();
+        return true;
+    }
+    bool close() {
+        frames_.pop_back();
+        return value();
+    }
+    bool fail(const std::string& msg) {
+        std::string where, object;
+        for (size_t i = 0; i < frames_.size(); ++i) {
+            const Frame& f = frames_[i];
+            if (!f.name.empty()) object += (object.empty() ? "" : "/") + cutText(f.name, 40);
+            if (i + 1 == frames_.size() && f.object) break;  // the key at fault is in the message
+            if (f.object)
+                where += (where.empty() ? "" : ".") + cutText(f.at, 40);
+            else
+                where += "[" + std::to_string(f.index) + "]";
+        }
+        error.clear();
+        if (!object.empty()) error += "object '" + cutText(object, 160) + "': ";
+        if (!where.empty()) error += "at " + cutText(where, 160) + ": ";
+        error += msg;
+        return false;
+    }
+
+    std::vector<Frame> frames_;
+    std::string pendingKey_;
+};
+
+}  // namespace
+
+bool parse(std::string_view text, const std::string& shown, json& out, std::string& err) {
+    if (text.size() > kMaxBytes)
+        return err = shown + ": larger than " + std::to_string(kMaxBytes) + " bytes", false;
+    Checker check;
+    if (!json::sax_parse(text.begin(), text.end(), &check)) {
+        err = shown + ": " + (check.error.empty() ? std::string("not valid JSON") : check.error);
+        return false;
+    }
+    out = json::parse(text.begin(), text.end(), nullptr, false);
+    if (out.is_discarded()) return err = shown + ": not valid JSON", false;
+    return true;
+}
+
+bool readFile(const std::string& dir, const std::string& rel, json& out, std::string& err) {
+    const std::string path = dir + "/" + rel;
+    char realDir[PATH_MAX], realFile[PATH_MAX];
+    if (!::realpath(dir.c_str(), realDir)) return err = rel + ": the content folder cannot be read", false;
+    if (!::realpath(path.c_str(), realFile)) return err = rel + ": cannot be read", false;
+    std::string base = realDir, real = realFile;
+    if (real.compare(0, base.size() + 1, base + "/") != 0)
+        return err = rel + ": leads outside the content folder", false;
+    // Opened without waiting, so that a pipe or a device never holds the loader up.
+    int fd = ::open(realFile, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return err = rel + ": cannot be read", false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return err = rel + ": not a regular file", false;
+    }
+    if (static_cast<unsigned long long>(st.st_size) > kMaxBytes) {
+        ::close(fd);
+        return err = rel + ": larger than " + std::to_string(kMaxBytes) + " bytes", false;
+    }
+    std::string text;
+    text.resize(static_cast<size_t>(st.st_size) + 1);
+    size_t got = 0;
+    while (got < text.size()) {
+        ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+        if (n < 0) {
+            ::close(fd);
+            return err = rel + ": cannot be read", false;
+        }
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    text.resize(got);
+    return parse(text, rel, out, err);
+}
+
+}  // namespace zt::content

@@ -1,0 +1,21 @@
+#pragma once
+// Reads content JSON strictly: a regular file inside the content folder, at most kMaxBytes,
+// nested at most kMaxDepth deep, every number within double range and every key once per object.
+// Anything else is refused with the file and the place in it named, the offending text cut short.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace zt::content {
+
+inline constexpr size_t kMaxBytes = size_t{4} << 20;  // the largest shipped scene is ~170 KB
+inline constexpr int kMaxDepth = 100;                 // lists and objects inside each other
+
+// `rel` is relative to `dir` and is what messages show.
+bool readFile(const std::string& dir, const std::string& rel, nlohmann::json& out, std::string& err);
+// The same checks on text already in memory (tests, fuzzing); `shown` names it in messages.
+bool parse(std::string_view text, const std::string& shown, nlohmann::json& out, std::string& err);
+
+}  // namespace zt::content

@@ -1,0 +1,174 @@
+// Bad content files: each row a file as an author (or an accident) might leave it, and the
+// outcome: the library refuses to open, the scene refuses to load, or the content check reports
+// it, always with a message that names the file (and the object and field where there is one),
+// quotes at most a short piece of the offending value, and never takes the game down.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/content/json_reader.h"
+#include "platform/content/lint.h"
+#include "platform/engine/field_codecs.h"
+#include "tests/support/world.h"
+
+namespace zt {
+namespace {
+
+namespace fs = std::filesystem;
+
+enum class Stage { Open, Load, Lint };
+enum class Make { SceneText, ListText, Fifo, SymlinkOut, Oversize };
+
+struct ContentRow {
+    const char* what;
+    Make make;
+    std::string text;  // the scene file (or scenes.json) for SceneText / ListText
+    Stage stage;       // where the fault is reported
+    const char* expect;
+};
+
+std::string nested(const std::string& open, const std::string& inner, const std::string& close, int n) {
+    std::string s;
+    s.reserve((open.size() + close.size()) * static_cast<size_t>(n) + inner.size());
+    for (int i = 0; i < n; ++i) s += open;
+    s += inner;
+    for (int i = 0; i < n; ++i) s += close;
+    return s;
+}
+
+const char* kTitle = R"({"objects": [{"name": "Keep", "components": [{"type": "SoundManager"}]}]})";
+const char* kList =
+    R"({"scenes": [{"name": "title", "file": "scenes/title.json"}, {"name": "bad", "file": "scenes/bad.json"}]})";
+
+std::vector<ContentRow> rows() {
+    std::string chain = R"({"objects": [)" + nested(R"({"name": "c", "children": [)", "", "]}", 15000) + "]}";
+    std::string deepField = R"({"objects": [{"name": "T", "components": [{"type": "Text", "fontSize": )" +
+                            nested("[", "1", "]", 100000) + "}]}]}";
+    std::string longName = R"({"objects": [{"name": ")" + std::string(3 << 20, 'n') + R"(", "activ": 1}]})";
+    std::string longNumber = R"({"objects": [{"name": "T", "position": [1)" + std::string(200000, '0') + "e400, 0]}]}";
+    return {
+        {"a number beyond double range", Make::SceneText, R"({"objects": [{"name": "P", "position": [1e400, 0]}]})",
+         Stage::Open, "scenes/bad.json: not valid JSON ("},
+        {"a number beyond double range in scenes.json", Make::ListText,
+         R"({"scenes": [{"name": "title", "file": "scenes/title.json", "x": -1e400}]})", Stage::Open,
+         "scenes.json: not valid JSON ("},
+        {"a very long number is quoted short", Make::SceneText, longNumber, Stage::Open, "scenes/bad.json: not valid JSON ("},
+        {"a children chain 15000 deep", Make::SceneText, chain, Stage::Open,
+         "scenes/bad.json: object 'c/c/c/c/c/c/c/c/c/c/c/c/c/c/c/c/c/c/c/c/c/c/c/c/c/c/c/c/c/c/c/c/c/"},
+        {"a 100000-deep array in a field", Make::SceneText, deepField, Stage::Open, "nested deeper than 100 levels"},
+        {"a duplicate key", Make::SceneText, R"({"objects": [{"name": "A", "position": [1, 2], "position": [3, 4]}]})",
+         Stage::Open, "scenes/bad.json: object 'A': at objects[0]: key 'position' appears twice in one object"},
+        {"a duplicate key in scenes.json", Make::ListText,
+         R"({"scenes": [{"name": "title", "name": "x", "file": "scenes/title.json"}]})", Stage::Open,
+         "scenes.json: object 'title': at scenes[0]: key 'name' appears twice in one object"},
+        {"a FIFO as a scene file", Make::Fifo, "", Stage::Open, "scenes/bad.json: not a regular file"},
+        {"a symlink out of the content folder", Make::SymlinkOut, "", Stage::Open,
+         "scenes/bad.json: leads outside the content folder"},
+        {"a file over the size limit", Make::Oversize, "", Stage::Open, "scenes/bad.json: larger than 4194304 bytes"},
+        {"a 3 MB name is cut in the message", Make::SceneText, longName, Stage::Load,
+         "scenes/bad.json: object 'nnnnnnnnnnnnnnnnnnnn"},
+        {"a float field beyond float range", Make::SceneText,
+         R"({"objects": [{"name": "P", "position": [1e39, 0]}]})", Stage::Load,
+         "scenes/bad.json: object 'P': field 'position': the number 1e+39 is out of range"},
+        {"a float part field beyond float range", Make::SceneText,
+         R"({"objects": [{"name": "S", "components": [{"type": "AudioSource", "volume": -3.5e38}]}]})", Stage::Load,
+         "scenes/bad.json: object 'S': field 'AudioSource.volume': the number is out of range: -3.5e+38"},
+        {"an int field beyond int range", Make::SceneText,
+         R"({"objects": [{"name": "R", "components": [{"type": "Renderer", "sortingOrder": 4294967296}]}]})",
+         Stage::Load, "scenes/bad.json: object 'R': field 'Renderer.sortingOrder': the whole number 4294967296 is out of range"},
+        {"a fractional int field", Make::SceneText,
+         R"({"objects": [{"name": "R", "components": [{"type": "Renderer", "sortingOrder": 1.5}]}]})", Stage::Load,
+         "scenes/bad.json: object 'R': field 'Renderer.sortingOrder': expected a whole number in range, got 1.5"},
+        {"two top objects with one name", Make::SceneText,
+         R"({"objects": [{"name": "Guide", "components": [{"type": "GpsCalc"}]}, {"name": "Guide", "components": [{"type": "GpsCalc"}]}]})",
+         Stage::Load, "scenes/bad.json: object 'Guide': field 'name': another object at the top of the scene has this name"},
+        {"two templates with one name", Make::SceneText,
+         R"({"objects": [], "templates": [{"name": "T"}, {"name": "T"}]})", Stage::Load,
+         "scenes/bad.json: field 'templates': two templates are named 'T'"},
+        {"an unknown block in the AR view switch", Make::SceneText, R"({"objects": [
+            {"name": "Flowchart", "components": [{"type": "Flowchart", "blocks": [{"name": "Go", "steps": []}]}]},
+            {"name": "Fill", "components": [{"type": "Image"}]},
+            {"name": "Hold", "components": [{"type": "ARtageted_Game", "fill": "Fill", "fc": "Flowchart",
+              "targetBlock": "Og", "enableSpeed": 0.1, "enableMaxTime": 1}]}]})",
+         Stage::Lint, "scenes/bad.json: object 'Hold': field 'ARtageted_Game.targetBlock': block 'Og' does not exist"},
+    };
+}
+
+class ContentBadInput : public ::testing::TestWithParam<ContentRow> {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("zt-bad-content-" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "scenes");
+        std::ofstream(dir_ / "scenes" / "title.json") << kTitle;
+    }
+    void TearDown() override {
+        fs::remove_all(dir_);
+        fs::remove(fs::temp_directory_path() / "zt-outside.json");
+    }
+    fs::path dir_;
+};
+
+TEST_P(ContentBadInput, IsRefusedWithAShortMessageNamingTheFile) {
+    const ContentRow& row = GetParam();
+    std::ofstream(dir_ / "scenes.json") << (row.make == Make::ListText ? row.text : std::string(kList));
+    fs::path bad = dir_ / "scenes" / "bad.json";
+    switch (row.make) {
+        case Make::SceneText: std::ofstream(bad) << row.text; break;
+        case Make::ListText: std::ofstream(bad) << kTitle; break;
+        case Make::Fifo: ASSERT_EQ(::mkfifo(bad.c_str(), 0600), 0); break;
+        case Make::SymlinkOut: {
+            fs::path outside = fs::temp_directory_path() / "zt-outside.json";
+            std::ofstream(outside) << kTitle;
+            fs::create_symlink(outside, bad);
+            break;
+        }
+        case Make::Oversize: {
+            std::ofstream out(bad);
+            out << R"({"objects": [], "comment": ")" << std::string(content::kMaxBytes, 'x') << "\"}";
+            break;
+        }
+    }
+    std::string err;
+    test::World w;
+    w.content = ContentLibrary::open(dir_.string(), err);
+    std::string message;
+    if (row.stage == Stage::Open) {
+        ASSERT_EQ(w.content, nullptr) << row.what;
+        message = err;
+    } else {
+        ASSERT_NE(w.content, nullptr) << row.what << ": " << err;
+        w.start();
+        w.engine->loadScene("bad");
+        w.frames(1);
+        if (row.stage == Stage::Load) {
+            auto errors = w.journal(Event::Error);
+            ASSERT_FALSE(errors.empty()) << row.what;
+            message = errors.back();
+            EXPECT_NE(w.engine->activeScene(), "bad") << row.what;
+        } else {
+            auto errors = w.journal(Event::Error);
+            EXPECT_EQ(w.engine->activeScene(), "bad") << row.what << ": " << (errors.empty() ? "" : errors.back());
+            for (auto& p : lintContent(w.classes, *w.content))
+                if (p.find(row.expect) != std::string::npos) message = p;
+        }
+    }
+    EXPECT_NE(message.find(row.expect), std::string::npos) << row.what << ":\n" << message.substr(0, 600);
+    EXPECT_LT(message.size(), 700u) << row.what << ": the message quotes too much";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ContentBadInput, ::testing::ValuesIn(rows()),
+                         [](const auto& info) { return "row" + std::to_string(info.index); });
+
+// Messages about a field never print a whole list or object: a deep one is described instead.
+TEST(ContentMessages, ADeepValueIsDescribedNotPrinted) {
+    nlohmann::json deep = 1;
+    for (int i = 0; i < 100000; ++i) deep = nlohmann::json::array({std::move(deep)});
+    EXPECT_EQ(codec::kindOf(deep), "a list of 1");
+    EXPECT_LT(codec::kindOf(std::string(1 << 20, 'x')).size(), 120u);
+}
+
+}  // namespace
+}  // namespace zt
