@@ -4,16 +4,20 @@
 The seven stations' scenes share one layout; this script keeps them alike so that a change of
 layout is made once. Run it from anywhere; it rewrites content/scenes/stage_*.json, ar_*.json and
 ox_quiz.json and adds missing entries to content/scenes.json. The JSON files are committed.
+With --check it writes nothing and exits 1 if a committed file differs from what it would write.
 """
 import json
 import os
 import sys
 
+sys.dont_write_bytecode = True  # keep the content folder free of caches
 sys.path.insert(0, os.path.dirname(__file__))
+from scenelib import Outputs, particle  # noqa: E402
 from stations import GIRAFFE, OX_QUESTIONS, STATIONS  # noqa: E402
 
 CONTENT = os.path.normpath(os.path.join(os.path.dirname(__file__), ".."))
 MAP = "04.Stage_AR"
+OUT = Outputs("content/tools/make_scenes.py")
 
 
 # ---------------------------------------------------------------- building blocks
@@ -72,9 +76,7 @@ def write(file, comment, objects, templates=None):
     scene = {"comment": comment, "objects": objects}
     if templates:
         scene["templates"] = templates
-    with open(os.path.join(CONTENT, "scenes", file), "w", encoding="utf-8") as f:
-        json.dump(scene, f, ensure_ascii=False, indent=1)
-        f.write("\n")
+    OUT.put(os.path.join(CONTENT, "scenes", file), json.dumps(scene, ensure_ascii=False, indent=1) + "\n")
 
 
 # ---------------------------------------------------------------- stage scenes
@@ -176,14 +178,15 @@ def stage_scene(st):
         blocks.append(("Open Quiz", [{"hide": "Canvas/Cards"}, {"show": "Canvas/Quiz"}] +
                        ([{"call": "Quiz_Timer.Start_Timer"}] if key == "Tiger" else [])))
         blocks.append(("Typed Right", ([{"call": "Quiz_Timer.StopMethod"}] if key == "Tiger" else []) +
-                       [say("정답이에요! 이제 %s를 직접 만나 봐요." % ko, who), {"hide": "Canvas/Quiz"},
+                       [say("정답이에요! 이제 %s 직접 만나 봐요." % particle(ko, "을/를"), who), {"hide": "Canvas/Quiz"},
                         {"show": "Canvas/ArWarning"}]))
         if key == "Tiger":
             blocks.append(("Tiger Hint", [{"show": "Canvas/Quiz/Hint"}]))
     blocks.append(("Show Warning", [{"hide": "Canvas/Cards"}, {"show": "Canvas/ArWarning"}]))
     blocks.append(("Run View", [stop_music, {"load": ar_scene}]))
     blocks.append(("AnimalAnswer", [{"hide": "Canvas/ArWarning"}, {"show": "Canvas/AnswerPanel"},
-                                    say("AR 화면에서 %s를 살펴보고, 맞는 설명을 모두 찾으면 스테이션 클리어예요!" % ko, who, 3),
+                                    say("AR 화면에서 %s 살펴보고, 맞는 설명을 모두 찾으면 스테이션 클리어예요!" % particle(ko, "을/를"),
+                                        who, 3),
                                     stop_music, {"load": ar_scene}]))
 
     cards = []
@@ -225,7 +228,7 @@ def stage_scene(st):
                             image("Treat", "Stage/%s_Treat" % key, (230, 300), (100, 100), active=False)]
     if has_open:
         canvas_children.insert(-1, obj("Gate", [0, -40], [680, 760], [{"type": "Image", "sprite": "Stage/Gate"}], [
-            text("Guide", "철문을 열어 %s를 만나 볼까요?" % ko, (0, 300), (640, 60), 30),
+            text("Guide", "철문을 열어 %s 만나 볼까요?" % particle(ko, "을/를"), (0, 300), (640, 60), 30),
             obj("Open", [0, 0], [260, 260], [{"type": "Image", "sprite": "BtnImg/Open"},
                                              {"type": "Button", "onClick": [{"call": cls + ".IronOpen"}]}]),
             obj("OpenSnd", comps=[{"type": "AudioSource", "clip": "Sound/IronDoor"}])], active=False))
@@ -390,7 +393,7 @@ def ar_scene(st, scene_key, next_back=None):
     if cls == "SeagulAR":
         clear_kids.append(button("Giraffe Btn", "기린 만나기", (0, -100), [click(), {"load": "AR_Giraffe"}]))
     canvas = [
-        text("Heading", "%s를 만나 보세요" % ko, (0, 570), (560, 80), 40),
+        text("Heading", "%s 만나 보세요" % particle(ko, "을/를"), (0, 570), (560, 80), 40),
         button("Back", "", (-300, 570), [click(), {"load": next_back or MAP}], size=(100, 80), sprite="BtnImg/Back"),
         image("RabbitBg", "AR/%s_Bg" % key, (0, 0), (720, 1280)),
         image("Effect", "AR/Sparkle", (0, 200), (400, 300)),
@@ -478,11 +481,9 @@ def scene_list():
     for name, file in wanted:
         if name not in have:
             data["scenes"].append({"name": name, "file": file})
-    with open(path, "w", encoding="utf-8") as f:
-        f.write('{\n  "scenes": [\n')
-        f.write(",\n".join("    " + json.dumps(s, ensure_ascii=False).replace('{"', '{ "').replace('"}', '" }')
-                           for s in data["scenes"]))
-        f.write("\n  ]\n}\n")
+    OUT.put(path, '{\n  "scenes": [\n' +
+            ",\n".join("    " + json.dumps(s, ensure_ascii=False).replace('{"', '{ "').replace('"}', '" }')
+                       for s in data["scenes"]) + "\n  ]\n}\n")
 
 
 def main():
@@ -492,7 +493,8 @@ def main():
     ar_scene(GIRAFFE, "Giraffe", next_back="AR_Seagull")
     ox_scene()
     scene_list()
+    return OUT.finish()
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())
