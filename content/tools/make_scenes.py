@@ -383,7 +383,8 @@ def ar_scene(st, scene_key, next_back=None):
     found = [text("Text%d" % (i + 1), st["found"][i], (0, 60 - 50 * i), (620, 50), 28, active=False)
              for i in range(n)]
 
-    blocks = [("Right", [say("모두 맞혔어요! %s 박사가 되었네요." % ko, who), {"call": cls + ".Save"},
+    # Saved first: leaving during the messages keeps the clear.
+    blocks = [("Right", [{"call": cls + ".Save"}, say("모두 맞혔어요! %s 박사가 되었네요." % ko, who),
                          say("스테이션 클리어! 지도에서 다음 동물을 만나러 가요.", who)])]
     blocks += lay["blocks"]
     if cls == "RabbitAR":

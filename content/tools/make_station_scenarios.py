@@ -32,7 +32,7 @@ def quiz(st, lines):
               "tap " + q(first_wrong), "expect vibrated 1", "expect hidden Canvas/Found/Text1"]
     for i in reversed(range(n)):
         lines.append("tap " + q(at["Answer Btn %d" % (i + 1)]))
-    lines += ["expect ran Right", "wait 6"]
+    lines.append("expect ran Right")
 
 
 def encounter(st, key, lines, warning=True):
@@ -42,7 +42,8 @@ def encounter(st, key, lines, warning=True):
     lines += ["expect shown Canvas/QuizUI", "expect hidden Canvas/ClearPanel"]
     quiz(st, lines)
     clear_key = CLEAR_KEY.get(key, key + " Clear")
-    lines += ['expect pref %s True' % q(clear_key), "expect hidden Canvas/QuizUI", "expect shown Canvas/ClearPanel",
+    lines += ["# Saved as soon as the quiz is solved, before the messages.", 'expect pref %s True' % q(clear_key),
+              "wait 6", "expect hidden Canvas/QuizUI", "expect shown Canvas/ClearPanel",
               "expect shown RabbitOn", "expect hidden Canvas/Effect"]
 
 
