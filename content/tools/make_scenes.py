@@ -162,14 +162,16 @@ def stage_scene(st):
         done = [{"hide": "Stage/SlidingPuzzle"}, {"hide": "Canvas/SlideInfo"}, {"show": "Canvas/Gate"}]
         blocks.append(("Clear", [say("밀기 퍼즐 완성! 판다가 아주 좋아해요.", who)] + done))
         blocks.append(("Pass Slide", [say("밀기 퍼즐은 다음에 다시 도전해요.", who)] + done))
+        blocks.append(("Bamboo", [say("판다가 대나무를 맛있게 먹어요. 세 가지 놀이를 모두 했어요!", who)]))
     else:
         blocks.append(("Puzzle Clear", [say("그림 완성! %s 친구를 만나러 가 볼까요?" % ko, who),
                                         {"hide": "Canvas/Puzzle"}] + after_puzzle))
     if has_open:
         for name, line, pause in (("Fast", "문이 활짝 열렸어요!", 0.5), ("Half Fast", "문이 덜컹덜컹 열려요.", 1.0),
                                   ("Half Slow", "문이 천천히… 아주 천천히 열려요.", 1.5)):
-            blocks.append((name, [say(line, who, 2), {"wait": pause}, {"hide": "Canvas/Gate"},
-                                  {"show": "Canvas/Cards"}]))
+            # The open button goes while the door opens, so a second press cannot start another opening.
+            blocks.append((name, [{"hide": "Canvas/Gate/Open"}, say(line, who, 2), {"wait": pause},
+                                  {"hide": "Canvas/Gate"}, {"show": "Canvas/Cards"}]))
     for i, fact in enumerate(st["facts"]):
         blocks.append(("Card %d" % (i + 1), [{"show": "Canvas/Cards/CardView"},
                                              {"text": "Canvas/Cards/CardView/Fact", "value": fact}]))
@@ -238,14 +240,18 @@ def stage_scene(st):
         canvas_children.insert(-1, obj("SlideInfo", [0, 480], [680, 200], None, [
             text("Guide", "구멍 옆의 조각을 눌러 밀어 보세요.", (0, 40), (640, 60), 30),
             button("Pass", "건너뛰기", (0, -50), [{"call": "ST_PuzzleDisplay.Pass"}], active=False)], active=False))
-        # The roar (first game) and the sliding puzzle (second) open the third game: feeding the
-        # panda bamboo. Clearing it shows the reward from then on.
-        canvas_children.insert(-1, obj("Game3", [0, -40], [680, 760], [{"type": "Image", "sprite": "UI/Panel"}], [
+        # The roar (first game) and the sliding puzzle (second) open the third game, feeding the
+        # panda bamboo: from then on its small button in the heading (shown again every frame)
+        # opens the game's panel, which the player plays or closes. Clearing it shows the reward
+        # below the panels from then on, where it covers no control.
+        canvas_children.insert(-1, button("Game3", "판다 놀이", (275, 560), [click(), {"show": "Canvas/Game3Panel"}],
+                                          size=(150, 80), active=False))
+        canvas_children.insert(-1, image("Reward", "Stage/Panda_Reward", (0, -530), (200, 200), active=False))
+        canvas_children.insert(-1, obj("Game3Panel", [0, -40], [680, 760], [{"type": "Image", "sprite": "UI/Panel"}], [
             text("Guide", "판다의 세 번째 놀이가 열렸어요! 대나무를 건네 주세요.", (0, 200), (640, 120), 30),
-            button("Feed", "대나무 주기", (0, -100), [{"call": "ClearCheck.Clear_Check"},
-                                                     {"call": "SoundManager.Play", "arg": "Click"},
-                                                     {"hide": "Canvas/Game3"}])], active=False))
-        canvas_children.insert(-1, image("Reward", "Stage/Panda_Reward", (0, 0), (400, 400), active=False))
+            button("Feed", "대나무 주기", (0, -100), [{"call": "ClearCheck.Clear_Check"}, click(),
+                                                     {"hide": "Canvas/Game3Panel"}, {"block": "Bamboo"}]),
+            button("Close", "닫기", (0, -250), [click(), {"hide": "Canvas/Game3Panel"}])], active=False))
         canvas_children.insert(-1, obj("MiniGames", comps=[
             {"type": "GameClearCheck", "Game3": "Canvas/Game3"},
             {"type": "ClearCheck"},
