@@ -444,13 +444,17 @@ def ox_scene():
     for q, (question, right, why) in enumerate(OX_QUESTIONS, start=1):
         nxt = ([{"show": "Canvas/Q%d" % (q + 1)}, {"call": "RabbitOXQuiz.StartQuiz"}] if q < 5
                else [{"block": "Quiz End"}])
-        blocks.append(("Q%d Right" % q, [{"call": "RabbitOXQuiz.StopTimer"}, say("정답이에요! " + why, who),
-                                          {"call": "RabbitOXQuiz.TimeReturn"}, {"hide": "Canvas/Q%d" % q}] + nxt))
+        # A right answer and the time over each end the question at once: the clock stops and the
+        # O and X buttons go while the explanation shows. The right answer also refills the clock
+        # at once, so the time over cannot follow on the same frame.
+        settle = [{"call": "RabbitOXQuiz.StopTimer"}, {"hide": "Canvas/Q%d/O" % q}, {"hide": "Canvas/Q%d/X" % q}]
+        blocks.append(("Q%d Right" % q, settle + [{"call": "RabbitOXQuiz.TimeReturn"}, say("정답이에요! " + why, who),
+                                                   {"hide": "Canvas/Q%d" % q}] + nxt))
         blocks.append(("Q%d Wrong" % q, [{"call": "RabbitOXQuiz.Vibrate"}, {"call": "RabbitOXQuiz.BtnOff"},
                                           say("아쉬워요! 다시 생각해 보세요.", who, 1.5)]))
-        blocks.append(("Time Over %d" % q, [{"call": "RabbitOXQuiz.StopTimer"},
-                                             say("시간이 다 됐어요! 정답은 %s예요. %s" % (right, why), who),
-                                             {"call": "RabbitOXQuiz.TimeReturn"}, {"hide": "Canvas/Q%d" % q}] + nxt))
+        blocks.append(("Time Over %d" % q, settle + [say("시간이 다 됐어요! 정답은 %s예요. %s" % (right, why), who),
+                                                      {"call": "RabbitOXQuiz.TimeReturn"},
+                                                      {"hide": "Canvas/Q%d" % q}] + nxt))
         kids = [text("Number", "문제 %d" % q, (0, 200), (300, 60), 36), text("Question", question, (0, 80), (620, 160))]
         for mark, x in (("O", -150), ("X", 150)):
             block = "Q%d Right" % q if mark == right else "Q%d Wrong" % q
@@ -461,11 +465,15 @@ def ox_scene():
                           active=False))
     blocks.append(("Quiz End", [say("O/X 퀴즈 끝! 이제 토끼 박사예요.", who), {"call": "RabbitOXQuiz.OXSave"},
                                 {"call": "RabbitOXQuiz.RabbitOXClear"}]))
-    blocks.append(("Back Stage", [{"load": "Stage_Rabbit"}]))
+    # The quiz's music is its own: it stops whichever way the quiz is left.
+    leave = [{"call": "RabbitOXQuiz.StopTimer"}, {"call": "SoundManager.Stop", "arg": "Title Bgm"}]
+    blocks.append(("Back Stage", leave + [{"load": "Stage_Rabbit"}]))
     quiz = {"type": "RabbitOXQuiz", "flowchart": "Flowchart", "timeGauges": ["Canvas/Clock/Ring", "Canvas/Clock/Bar"],
             "btnList": buttons, "quizNum": 0, "StartTIme": 10}
     canvas = [
         text("Heading", "토끼 O/X 퀴즈", (0, 560), (560, 80), 44),
+        button("Back", "", (-300, 560), [click()] + leave + [{"load": "AR_Rabbit"}], size=(100, 80),
+               sprite="BtnImg/Back"),
         obj("Clock", [0, 400], [600, 120], None, [image("Ring", "UI/ClockRing", (-200, 0), (100, 100)),
                                                    image("Bar", "UI/ClockBar", (60, 0), (400, 30))]),
         obj("Intro", [0, -60], [680, 600], [{"type": "Image", "sprite": "UI/Panel"}], [
