@@ -156,10 +156,13 @@ def stage_scene(st):
 
     blocks = []
     if has_slide:
-        blocks.append(("Puzzle Clear", [say("그림 완성! 이번에는 조각을 밀어서 판다 사진을 맞춰 볼까요?", who),
+        # The sliding board draws above the canvas, so the third game waits until it is done.
+        blocks.append(("Puzzle Clear", [{"hide": "Canvas/Game3/Open"}, {"hide": "Canvas/Game3Panel"},
+                                        say("그림 완성! 이번에는 조각을 밀어서 판다 사진을 맞춰 볼까요?", who),
                                         {"hide": "Canvas/Puzzle"}, {"show": "Canvas/SlideInfo"},
                                         {"show": "Stage/SlidingPuzzle"}, {"call": "ST_PuzzleDisplay.JP"}]))
-        done = [{"hide": "Stage/SlidingPuzzle"}, {"hide": "Canvas/SlideInfo"}, {"show": "Canvas/Gate"}]
+        done = [{"hide": "Stage/SlidingPuzzle"}, {"hide": "Canvas/SlideInfo"}, {"show": "Canvas/Gate"},
+                {"show": "Canvas/Game3/Open"}]
         blocks.append(("Clear", [say("밀기 퍼즐 완성! 판다가 아주 좋아해요.", who)] + done))
         blocks.append(("Pass Slide", [say("밀기 퍼즐은 다음에 다시 도전해요.", who)] + done))
         blocks.append(("Bamboo", [say("판다가 대나무를 맛있게 먹어요. 세 가지 놀이를 모두 했어요!", who)]))
@@ -241,11 +244,12 @@ def stage_scene(st):
             text("Guide", "구멍 옆의 조각을 눌러 밀어 보세요.", (0, 40), (640, 60), 30),
             button("Pass", "건너뛰기", (0, -50), [{"call": "ST_PuzzleDisplay.Pass"}], active=False)], active=False))
         # The roar (first game) and the sliding puzzle (second) open the third game, feeding the
-        # panda bamboo: from then on its small button in the heading (shown again every frame)
-        # opens the game's panel, which the player plays or closes. Clearing it shows the reward
-        # below the panels from then on, where it covers no control.
-        canvas_children.insert(-1, button("Game3", "판다 놀이", (275, 560), [click(), {"show": "Canvas/Game3Panel"}],
-                                          size=(150, 80), active=False))
+        # panda bamboo: from then on its small button in the heading (its holder is shown again
+        # every frame) opens the game's panel, which the player plays or closes. Clearing it shows
+        # the reward below the panels from then on, where it covers no control.
+        canvas_children.insert(-1, obj("Game3", [275, 560], [150, 80], None, [
+            button("Open", "판다 놀이", (0, 0), [click(), {"show": "Canvas/Game3Panel"}], size=(150, 80))],
+            active=False))
         canvas_children.insert(-1, image("Reward", "Stage/Panda_Reward", (0, -530), (200, 200), active=False))
         canvas_children.insert(-1, obj("Game3Panel", [0, -40], [680, 760], [{"type": "Image", "sprite": "UI/Panel"}], [
             text("Guide", "판다의 세 번째 놀이가 열렸어요! 대나무를 건네 주세요.", (0, 200), (640, 120), 30),

@@ -18,21 +18,21 @@ test("the panda's stage with the roar and the sliding puzzle done: the third gam
   await zt(page, 'setPref', 'Panda_Game2', 'string', 'True');
   await zt(page, 'load', 'Stage_Panda');
   await waitForScene(page, 'Stage_Panda');
-  await waitShown(page, 'Canvas/Game3');
+  await waitShown(page, 'Canvas/Game3/Open');
   // A puzzle piece takes the touch: it is placed, drawn one step further back.
   const piece = 'Canvas/Puzzle/Pieces/1#Renderer.sortingOrder';
   const order = Number(await field(page, piece));
   await clickObject(page, 'Canvas/Puzzle/Pieces/1');
   await waitFor(page, ([p, o]) => Number(window.zootrail.field(p)) < o, [piece, order]);
   // The third game: opened, left, opened again and played.
-  await clickObject(page, 'Canvas/Game3');
+  await clickObject(page, 'Canvas/Game3/Open');
   await waitShown(page, 'Canvas/Game3Panel');
   await screenshot(page, 'panda-third-game');
   await clickObject(page, 'Canvas/Game3Panel/Close');
   await hidden(page, 'Canvas/Game3Panel');
   await page.waitForTimeout(200);  // shown again by the every-frame gate, were it the panel
   assert.equal(await zt(page, 'shown', 'Canvas/Game3Panel'), false);
-  await clickObject(page, 'Canvas/Game3');
+  await clickObject(page, 'Canvas/Game3/Open');
   await waitShown(page, 'Canvas/Game3Panel/Feed');
   await clickObject(page, 'Canvas/Game3Panel/Feed');
   await hidden(page, 'Canvas/Game3Panel');
