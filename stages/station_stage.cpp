@@ -173,10 +173,15 @@ void StationStage::StopBgm() {
     if (auto* s = SoundManager::Ins()) s->Stop(traits_.music);
 }
 
+// A press while an opening still plays (they run longer than the lock) is ignored: one door,
+// one opening.
 void StationStage::IronOpen() {
+    static const char* const kOpenings[3] = {"Half Slow", "Fast", "Half Fast"};
+    if (Flowchart* f = flowchart.get())
+        for (const char* o : kOpenings)
+            if (f->IsRunning(o)) return;
     if (openBtn) openBtn->interactable = false;
     if (openSnd) openSnd->Play();
-    static const char* const kOpenings[3] = {"Half Slow", "Fast", "Half Fast"};
     run(kOpenings[engine().random().range(0, 3)]);
     callLater("BtnActivity", 1.5f);
 }

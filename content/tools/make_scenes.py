@@ -4,16 +4,20 @@
 The seven stations' scenes share one layout; this script keeps them alike so that a change of
 layout is made once. Run it from anywhere; it rewrites content/scenes/stage_*.json, ar_*.json and
 ox_quiz.json and adds missing entries to content/scenes.json. The JSON files are committed.
+With --check it writes nothing and exits 1 if a committed file differs from what it would write.
 """
 import json
 import os
 import sys
 
+sys.dont_write_bytecode = True  # keep the content folder free of caches
 sys.path.insert(0, os.path.dirname(__file__))
+from scenelib import Outputs, particle  # noqa: E402
 from stations import GIRAFFE, OX_QUESTIONS, STATIONS  # noqa: E402
 
 CONTENT = os.path.normpath(os.path.join(os.path.dirname(__file__), ".."))
 MAP = "04.Stage_AR"
+OUT = Outputs("content/tools/make_scenes.py")
 
 
 # ---------------------------------------------------------------- building blocks
@@ -72,9 +76,7 @@ def write(file, comment, objects, templates=None):
     scene = {"comment": comment, "objects": objects}
     if templates:
         scene["templates"] = templates
-    with open(os.path.join(CONTENT, "scenes", file), "w", encoding="utf-8") as f:
-        json.dump(scene, f, ensure_ascii=False, indent=1)
-        f.write("\n")
+    OUT.put(os.path.join(CONTENT, "scenes", file), json.dumps(scene, ensure_ascii=False, indent=1) + "\n")
 
 
 # ---------------------------------------------------------------- stage scenes
@@ -154,20 +156,25 @@ def stage_scene(st):
 
     blocks = []
     if has_slide:
-        blocks.append(("Puzzle Clear", [say("그림 완성! 이번에는 조각을 밀어서 판다 사진을 맞춰 볼까요?", who),
+        # The sliding board draws above the canvas, so the third game waits until it is done.
+        blocks.append(("Puzzle Clear", [{"hide": "Canvas/Game3/Open"}, {"hide": "Canvas/Game3Panel"},
+                                        say("그림 완성! 이번에는 조각을 밀어서 판다 사진을 맞춰 볼까요?", who),
                                         {"hide": "Canvas/Puzzle"}, {"show": "Canvas/SlideInfo"},
                                         {"show": "Stage/SlidingPuzzle"}, {"call": "ST_PuzzleDisplay.JP"}]))
-        done = [{"hide": "Stage/SlidingPuzzle"}, {"hide": "Canvas/SlideInfo"}, {"show": "Canvas/Gate"}]
+        done = [{"hide": "Stage/SlidingPuzzle"}, {"hide": "Canvas/SlideInfo"}, {"show": "Canvas/Gate"},
+                {"show": "Canvas/Game3/Open"}]
         blocks.append(("Clear", [say("밀기 퍼즐 완성! 판다가 아주 좋아해요.", who)] + done))
         blocks.append(("Pass Slide", [say("밀기 퍼즐은 다음에 다시 도전해요.", who)] + done))
+        blocks.append(("Bamboo", [say("판다가 대나무를 맛있게 먹어요. 세 가지 놀이를 모두 했어요!", who)]))
     else:
         blocks.append(("Puzzle Clear", [say("그림 완성! %s 친구를 만나러 가 볼까요?" % ko, who),
                                         {"hide": "Canvas/Puzzle"}] + after_puzzle))
     if has_open:
         for name, line, pause in (("Fast", "문이 활짝 열렸어요!", 0.5), ("Half Fast", "문이 덜컹덜컹 열려요.", 1.0),
                                   ("Half Slow", "문이 천천히… 아주 천천히 열려요.", 1.5)):
-            blocks.append((name, [say(line, who, 2), {"wait": pause}, {"hide": "Canvas/Gate"},
-                                  {"show": "Canvas/Cards"}]))
+            # The open button goes while the door opens, so a second press cannot start another opening.
+            blocks.append((name, [{"hide": "Canvas/Gate/Open"}, say(line, who, 2), {"wait": pause},
+                                  {"hide": "Canvas/Gate"}, {"show": "Canvas/Cards"}]))
     for i, fact in enumerate(st["facts"]):
         blocks.append(("Card %d" % (i + 1), [{"show": "Canvas/Cards/CardView"},
                                              {"text": "Canvas/Cards/CardView/Fact", "value": fact}]))
@@ -176,14 +183,15 @@ def stage_scene(st):
         blocks.append(("Open Quiz", [{"hide": "Canvas/Cards"}, {"show": "Canvas/Quiz"}] +
                        ([{"call": "Quiz_Timer.Start_Timer"}] if key == "Tiger" else [])))
         blocks.append(("Typed Right", ([{"call": "Quiz_Timer.StopMethod"}] if key == "Tiger" else []) +
-                       [say("정답이에요! 이제 %s를 직접 만나 봐요." % ko, who), {"hide": "Canvas/Quiz"},
+                       [say("정답이에요! 이제 %s 직접 만나 봐요." % particle(ko, "을/를"), who), {"hide": "Canvas/Quiz"},
                         {"show": "Canvas/ArWarning"}]))
         if key == "Tiger":
             blocks.append(("Tiger Hint", [{"show": "Canvas/Quiz/Hint"}]))
     blocks.append(("Show Warning", [{"hide": "Canvas/Cards"}, {"show": "Canvas/ArWarning"}]))
     blocks.append(("Run View", [stop_music, {"load": ar_scene}]))
     blocks.append(("AnimalAnswer", [{"hide": "Canvas/ArWarning"}, {"show": "Canvas/AnswerPanel"},
-                                    say("AR 화면에서 %s를 살펴보고, 맞는 설명을 모두 찾으면 스테이션 클리어예요!" % ko, who, 3),
+                                    say("AR 화면에서 %s 살펴보고, 맞는 설명을 모두 찾으면 스테이션 클리어예요!" % particle(ko, "을/를"),
+                                        who, 3),
                                     stop_music, {"load": ar_scene}]))
 
     cards = []
@@ -225,7 +233,7 @@ def stage_scene(st):
                             image("Treat", "Stage/%s_Treat" % key, (230, 300), (100, 100), active=False)]
     if has_open:
         canvas_children.insert(-1, obj("Gate", [0, -40], [680, 760], [{"type": "Image", "sprite": "Stage/Gate"}], [
-            text("Guide", "철문을 열어 %s를 만나 볼까요?" % ko, (0, 300), (640, 60), 30),
+            text("Guide", "철문을 열어 %s 만나 볼까요?" % particle(ko, "을/를"), (0, 300), (640, 60), 30),
             obj("Open", [0, 0], [260, 260], [{"type": "Image", "sprite": "BtnImg/Open"},
                                              {"type": "Button", "onClick": [{"call": cls + ".IronOpen"}]}]),
             obj("OpenSnd", comps=[{"type": "AudioSource", "clip": "Sound/IronDoor"}])], active=False))
@@ -235,14 +243,19 @@ def stage_scene(st):
         canvas_children.insert(-1, obj("SlideInfo", [0, 480], [680, 200], None, [
             text("Guide", "구멍 옆의 조각을 눌러 밀어 보세요.", (0, 40), (640, 60), 30),
             button("Pass", "건너뛰기", (0, -50), [{"call": "ST_PuzzleDisplay.Pass"}], active=False)], active=False))
-        # The roar (first game) and the sliding puzzle (second) open the third game: feeding the
-        # panda bamboo. Clearing it shows the reward from then on.
-        canvas_children.insert(-1, obj("Game3", [0, -40], [680, 760], [{"type": "Image", "sprite": "UI/Panel"}], [
+        # The roar (first game) and the sliding puzzle (second) open the third game, feeding the
+        # panda bamboo: from then on its small button in the heading (its holder is shown again
+        # every frame) opens the game's panel, which the player plays or closes. Clearing it shows
+        # the reward below the panels from then on, where it covers no control.
+        canvas_children.insert(-1, obj("Game3", [275, 560], [150, 80], None, [
+            button("Open", "판다 놀이", (0, 0), [click(), {"show": "Canvas/Game3Panel"}], size=(150, 80))],
+            active=False))
+        canvas_children.insert(-1, image("Reward", "Stage/Panda_Reward", (0, -530), (200, 200), active=False))
+        canvas_children.insert(-1, obj("Game3Panel", [0, -40], [680, 760], [{"type": "Image", "sprite": "UI/Panel"}], [
             text("Guide", "판다의 세 번째 놀이가 열렸어요! 대나무를 건네 주세요.", (0, 200), (640, 120), 30),
-            button("Feed", "대나무 주기", (0, -100), [{"call": "ClearCheck.Clear_Check"},
-                                                     {"call": "SoundManager.Play", "arg": "Click"},
-                                                     {"hide": "Canvas/Game3"}])], active=False))
-        canvas_children.insert(-1, image("Reward", "Stage/Panda_Reward", (0, 0), (400, 400), active=False))
+            button("Feed", "대나무 주기", (0, -100), [{"call": "ClearCheck.Clear_Check"}, click(),
+                                                     {"hide": "Canvas/Game3Panel"}, {"block": "Bamboo"}]),
+            button("Close", "닫기", (0, -250), [click(), {"hide": "Canvas/Game3Panel"}])], active=False))
         canvas_children.insert(-1, obj("MiniGames", comps=[
             {"type": "GameClearCheck", "Game3": "Canvas/Game3"},
             {"type": "ClearCheck"},
@@ -380,7 +393,8 @@ def ar_scene(st, scene_key, next_back=None):
     found = [text("Text%d" % (i + 1), st["found"][i], (0, 60 - 50 * i), (620, 50), 28, active=False)
              for i in range(n)]
 
-    blocks = [("Right", [say("모두 맞혔어요! %s 박사가 되었네요." % ko, who), {"call": cls + ".Save"},
+    # Saved first: leaving during the messages keeps the clear.
+    blocks = [("Right", [{"call": cls + ".Save"}, say("모두 맞혔어요! %s 박사가 되었네요." % ko, who),
                          say("스테이션 클리어! 지도에서 다음 동물을 만나러 가요.", who)])]
     blocks += lay["blocks"]
     if cls == "RabbitAR":
@@ -390,7 +404,7 @@ def ar_scene(st, scene_key, next_back=None):
     if cls == "SeagulAR":
         clear_kids.append(button("Giraffe Btn", "기린 만나기", (0, -100), [click(), {"load": "AR_Giraffe"}]))
     canvas = [
-        text("Heading", "%s를 만나 보세요" % ko, (0, 570), (560, 80), 40),
+        text("Heading", "%s 만나 보세요" % particle(ko, "을/를"), (0, 570), (560, 80), 40),
         button("Back", "", (-300, 570), [click(), {"load": next_back or MAP}], size=(100, 80), sprite="BtnImg/Back"),
         image("RabbitBg", "AR/%s_Bg" % key, (0, 0), (720, 1280)),
         image("Effect", "AR/Sparkle", (0, 200), (400, 300)),
@@ -434,13 +448,17 @@ def ox_scene():
     for q, (question, right, why) in enumerate(OX_QUESTIONS, start=1):
         nxt = ([{"show": "Canvas/Q%d" % (q + 1)}, {"call": "RabbitOXQuiz.StartQuiz"}] if q < 5
                else [{"block": "Quiz End"}])
-        blocks.append(("Q%d Right" % q, [{"call": "RabbitOXQuiz.StopTimer"}, say("정답이에요! " + why, who),
-                                          {"call": "RabbitOXQuiz.TimeReturn"}, {"hide": "Canvas/Q%d" % q}] + nxt))
+        # A right answer and the time over each end the question at once: the clock stops and the
+        # O and X buttons go while the explanation shows. The right answer also refills the clock
+        # at once, so the time over cannot follow on the same frame.
+        settle = [{"call": "RabbitOXQuiz.StopTimer"}, {"hide": "Canvas/Q%d/O" % q}, {"hide": "Canvas/Q%d/X" % q}]
+        blocks.append(("Q%d Right" % q, settle + [{"call": "RabbitOXQuiz.TimeReturn"}, say("정답이에요! " + why, who),
+                                                   {"hide": "Canvas/Q%d" % q}] + nxt))
         blocks.append(("Q%d Wrong" % q, [{"call": "RabbitOXQuiz.Vibrate"}, {"call": "RabbitOXQuiz.BtnOff"},
                                           say("아쉬워요! 다시 생각해 보세요.", who, 1.5)]))
-        blocks.append(("Time Over %d" % q, [{"call": "RabbitOXQuiz.StopTimer"},
-                                             say("시간이 다 됐어요! 정답은 %s예요. %s" % (right, why), who),
-                                             {"call": "RabbitOXQuiz.TimeReturn"}, {"hide": "Canvas/Q%d" % q}] + nxt))
+        blocks.append(("Time Over %d" % q, settle + [say("시간이 다 됐어요! 정답은 %s예요. %s" % (right, why), who),
+                                                      {"call": "RabbitOXQuiz.TimeReturn"},
+                                                      {"hide": "Canvas/Q%d" % q}] + nxt))
         kids = [text("Number", "문제 %d" % q, (0, 200), (300, 60), 36), text("Question", question, (0, 80), (620, 160))]
         for mark, x in (("O", -150), ("X", 150)):
             block = "Q%d Right" % q if mark == right else "Q%d Wrong" % q
@@ -451,11 +469,15 @@ def ox_scene():
                           active=False))
     blocks.append(("Quiz End", [say("O/X 퀴즈 끝! 이제 토끼 박사예요.", who), {"call": "RabbitOXQuiz.OXSave"},
                                 {"call": "RabbitOXQuiz.RabbitOXClear"}]))
-    blocks.append(("Back Stage", [{"load": "Stage_Rabbit"}]))
+    # The quiz's music is its own: it stops whichever way the quiz is left.
+    leave = [{"call": "RabbitOXQuiz.StopTimer"}, {"call": "SoundManager.Stop", "arg": "Title Bgm"}]
+    blocks.append(("Back Stage", leave + [{"load": "Stage_Rabbit"}]))
     quiz = {"type": "RabbitOXQuiz", "flowchart": "Flowchart", "timeGauges": ["Canvas/Clock/Ring", "Canvas/Clock/Bar"],
             "btnList": buttons, "quizNum": 0, "StartTIme": 10}
     canvas = [
         text("Heading", "토끼 O/X 퀴즈", (0, 560), (560, 80), 44),
+        button("Back", "", (-300, 560), [click()] + leave + [{"load": "AR_Rabbit"}], size=(100, 80),
+               sprite="BtnImg/Back"),
         obj("Clock", [0, 400], [600, 120], None, [image("Ring", "UI/ClockRing", (-200, 0), (100, 100)),
                                                    image("Bar", "UI/ClockBar", (60, 0), (400, 30))]),
         obj("Intro", [0, -60], [680, 600], [{"type": "Image", "sprite": "UI/Panel"}], [
@@ -478,11 +500,9 @@ def scene_list():
     for name, file in wanted:
         if name not in have:
             data["scenes"].append({"name": name, "file": file})
-    with open(path, "w", encoding="utf-8") as f:
-        f.write('{\n  "scenes": [\n')
-        f.write(",\n".join("    " + json.dumps(s, ensure_ascii=False).replace('{"', '{ "').replace('"}', '" }')
-                           for s in data["scenes"]))
-        f.write("\n  ]\n}\n")
+    OUT.put(path, '{\n  "scenes": [\n' +
+            ",\n".join("    " + json.dumps(s, ensure_ascii=False).replace('{"', '{ "').replace('"}', '" }')
+                       for s in data["scenes"]) + "\n  ]\n}\n")
 
 
 def main():
@@ -492,7 +512,8 @@ def main():
     ar_scene(GIRAFFE, "Giraffe", next_back="AR_Seagull")
     ox_scene()
     scene_list()
+    return OUT.finish()
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

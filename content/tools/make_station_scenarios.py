@@ -1,14 +1,17 @@
 #!/usr/bin/env python3
 """Writes scenarios/station_<animal>.scenario: each station's stage scene and AR encounter played
 from the stage scene to the saved clear key and back on the stage map. The stations differ only
-in their mini-games, so the walk is assembled here from the same station data as the scenes."""
+in their mini-games, so the walk is assembled here from the same station data as the scenes.
+With --check it writes nothing and exits 1 if a committed scenario differs from what it would write."""
 import os
 import sys
 
+sys.dont_write_bytecode = True  # keep the content folder free of caches
 sys.path.insert(0, os.path.dirname(__file__))
+from scenelib import ROOT, Outputs  # noqa: E402
 from stations import GIRAFFE, STATIONS  # noqa: E402
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
+OUT = Outputs("content/tools/make_station_scenarios.py")
 OPEN = {"Panda", "Tiger", "Gorilla", "Seagull"}
 CLEAR_KEY = {"Seagull": "Seagul Clear"}
 
@@ -29,7 +32,7 @@ def quiz(st, lines):
               "tap " + q(first_wrong), "expect vibrated 1", "expect hidden Canvas/Found/Text1"]
     for i in reversed(range(n)):
         lines.append("tap " + q(at["Answer Btn %d" % (i + 1)]))
-    lines += ["expect ran Right", "wait 6"]
+    lines.append("expect ran Right")
 
 
 def encounter(st, key, lines, warning=True):
@@ -39,7 +42,8 @@ def encounter(st, key, lines, warning=True):
     lines += ["expect shown Canvas/QuizUI", "expect hidden Canvas/ClearPanel"]
     quiz(st, lines)
     clear_key = CLEAR_KEY.get(key, key + " Clear")
-    lines += ['expect pref %s True' % q(clear_key), "expect hidden Canvas/QuizUI", "expect shown Canvas/ClearPanel",
+    lines += ["# Saved as soon as the quiz is solved, before the messages.", 'expect pref %s True' % q(clear_key),
+              "wait 6", "expect hidden Canvas/QuizUI", "expect shown Canvas/ClearPanel",
               "expect shown RabbitOn", "expect hidden Canvas/Effect"]
 
 
@@ -78,10 +82,10 @@ def station(st):
         lines += ["# The giraffe is met after the seagull; its key is its own.", 'tap "Canvas/ClearPanel/Giraffe Btn"']
         encounter(GIRAFFE, "Giraffe", lines, warning=False)
     lines += ['tap "Canvas/ClearPanel/Map Btn"', "expect scene 04.Stage_AR"]
-    with open(os.path.join(ROOT, "scenarios", "station_%s.scenario" % key.lower()), "w", encoding="utf-8") as f:
-        f.write("\n".join(lines) + "\n")
+    OUT.put(os.path.join(ROOT, "scenarios", "station_%s.scenario" % key.lower()), "\n".join(lines) + "\n")
 
 
 if __name__ == "__main__":
     for s in STATIONS:
         station(s)
+    sys.exit(OUT.finish())

@@ -1,10 +1,96 @@
-"""Helpers for the scene generators: building blocks of scene objects and a JSON writer that keeps
-short lists and objects on one line, so generated scenes read like the hand-written ones."""
+"""Helpers for the scene generators: building blocks of scene objects, a JSON writer that keeps
+short lists and objects on one line, so generated scenes read like the hand-written ones, the
+writing (or, with --check, the comparing) of generated files, and Korean particles after names."""
 import json
 import os
+import sys
 
 CONTENT = os.path.normpath(os.path.join(os.path.dirname(__file__), ".."))
+ROOT = os.path.dirname(CONTENT)
 WIDTH = 110
+
+# ---------------------------------------------------------------- Korean particles
+
+# Particles whose form follows the last sound of the word before them: (after a vowel, after a
+# final consonant). "(으)로" takes "로" after a vowel and after a final ㄹ.
+PARTICLES = {"을/를": ("를", "을"), "이/가": ("가", "이"), "은/는": ("는", "은"), "와/과": ("와", "과"),
+             "(으)로": ("로", "으로")}
+# Digits as they are read (일, 이, 삼, ...): whether the reading ends in a final consonant, and
+# whether that consonant is ㄹ.
+_DIGIT_FINAL = {"0": (True, False), "1": (True, True), "2": (False, False), "3": (True, False),
+                "4": (False, False), "5": (False, False), "6": (True, False), "7": (True, True),
+                "8": (True, True), "9": (False, False)}
+
+
+def final_consonant(word):
+    """(has a final consonant, that consonant is ㄹ) of the word's last syllable as it is read."""
+    last = word.rstrip()[-1:] if word.strip() else ""
+    if "가" <= last <= "힣":
+        jong = (ord(last) - 0xAC00) % 28
+        return jong != 0, jong == 8
+    if last in _DIGIT_FINAL:
+        return _DIGIT_FINAL[last]
+    raise ValueError("no Korean particle can follow %r: it does not end in a Hangul syllable or a digit" % word)
+
+
+def particle(word, which):
+    """The word followed by the particle `which` ("을/를", "이/가", "은/는", "와/과" or "(으)로")
+    in the form its last sound asks for: particle("기린", "을/를") == "기린을"."""
+    after_vowel, after_consonant = PARTICLES[which]
+    final, is_rieul = final_consonant(word)
+    if which == "(으)로" and is_rieul:
+        return word + after_vowel
+    return word + (after_consonant if final else after_vowel)
+
+
+def particle_faults(text, names):
+    """Each place in `text` where one of `names` is followed by a particle of the wrong form, as
+    "name+particle (want name+right)"; a particle counts when a space, a mark or the end follows."""
+    faults = []
+    forms = sorted({f for pair in PARTICLES.values() for f in pair}, key=len, reverse=True)
+    for name in names:
+        start = text.find(name)
+        while start >= 0:
+            rest = text[start + len(name):]
+            for form in forms:
+                tail = rest[len(form):len(form) + 1]
+                if rest.startswith(form) and (not tail or not ("가" <= tail <= "힣")):
+                    which = next(w for w, pair in PARTICLES.items() if form in pair)
+                    want = particle(name, which)
+                    if name + form != want:
+                        faults.append("%s%s (want %s)" % (name, form, want))
+                    break
+            start = text.find(name, start + 1)
+    return faults
+
+
+# ---------------------------------------------------------------- writing or checking
+
+
+class Outputs:
+    """The files a generator makes. Run without arguments it writes them; with --check it writes
+    nothing and reports each committed file that differs from what it would write."""
+
+    def __init__(self, tool, argv=None):
+        self.tool = tool
+        self.check = "--check" in (sys.argv[1:] if argv is None else argv)
+        self.stale = []
+
+    def put(self, path, text):
+        rel = os.path.relpath(path, ROOT)
+        if self.check:
+            have = open(path, encoding="utf-8").read() if os.path.exists(path) else None
+            if have != text:
+                self.stale.append(rel)
+        else:
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(text)
+
+    def finish(self):
+        if self.stale:
+            print("out of date (run %s): %s" % (self.tool, ", ".join(self.stale)))
+            return 1
+        return 0
 
 
 def dumps(value, indent=0):
@@ -20,12 +106,8 @@ def dumps(value, indent=0):
     return "{\n" + ",\n".join(items) + "\n" + " " * indent + "}"
 
 
-def write_scene(relpath, scene):
-    path = os.path.join(CONTENT, relpath)
-    text = dumps(scene) + "\n"
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(text)
-    return path
+def write_scene(out, relpath, scene):
+    out.put(os.path.join(CONTENT, relpath), dumps(scene) + "\n")
 
 
 def obj(name, *components, children=None, active=None, position=None, size=None):

@@ -14,6 +14,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/field_codecs.h"
 #include "platform/engine/lookup.h"
+#include "platform/engine/parts.h"
 #include "platform/services/settings.h"
 #include "platform/sim/sim_devices.h"
 #include "platform/ui/controls.h"
@@ -412,6 +413,14 @@ private:
                                                     : codec::numberText(p.getFloat(w[2]));
             if (!(s.empty() ? sameValue(w[3], got) : s == w[3]))
                 throw Failure{"expected pref " + w[2] + " = " + w[3] + ", saw " + got};
+        } else if (what == "playing" || what == "silent") {
+            need(3);
+            SceneObject* o = object(w[2]);
+            auto* src = o->get<AudioSource>();
+            if (!src) throw Failure{w[2] + " is not a sound"};
+            if (src->isPlaying() != (what == "playing"))
+                throw Failure{"expected " + w[2] + " " + what + ", but it is " +
+                              (src->isPlaying() ? "playing" : "silent")};
         } else if (what == "scene") {
             need(3);
             if (game().activeScene() != w[2]) throw Failure{"expected scene " + w[2] + ", saw " + game().activeScene()};

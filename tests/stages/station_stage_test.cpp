@@ -39,12 +39,14 @@ std::string sounds() {
     return s + "]}";
 }
 
-std::string stageScene(const Member& m) {
+// `opening`: the steps of the three opening blocks (by default they end at once).
+std::string stageScene(const Member& m, const std::string& opening = "[]") {
     std::string blocks;
-    for (const char* b :
+    for (std::string b :
          {"Puzzle Clear", "Run View", "AnimalAnswer", "Fast", "Half Fast", "Half Slow", "Card 1", "Card 2", "Card 3",
           "Card 4", "Card 1 Back Block", "Card 2 Back Block", "Card 3 Back Block", "Card 4 Back Block"})
-        blocks += std::string(blocks.empty() ? "" : ",") + R"({"name": ")" + b + R"(", "steps": []})";
+        blocks += std::string(blocks.empty() ? "" : ",") + R"({"name": ")" + b + R"(", "steps": )" +
+                  (b == "Fast" || b == "Half Fast" || b == "Half Slow" ? opening : "[]") + "}";
     std::string pieces;
     for (const char* p :
          {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16", "17", "x"})
@@ -72,8 +74,8 @@ std::string stageScene(const Member& m) {
 
 class StageTest : public ::testing::Test {
 protected:
-    void open(const Member& m) {
-        w.open({{"stage", stageScene(m)}});
+    void open(const Member& m, const std::string& opening = "[]") {
+        w.open({{"stage", stageScene(m, opening)}});
         w.frames(1);
         for (auto& e : w.journal(Event::Error)) ADD_FAILURE() << e;
         stage = dynamic_cast<StationStage*>(w.find("Stage")->components()[0].get());
@@ -161,6 +163,23 @@ TEST_F(StageTest, OpenButtonLocksForOneAndAHalfSecondsAndPicksEachOpeningEvenly)
         EXPECT_GT(n, 70);
         EXPECT_LT(n, 130);
     }
+}
+
+// An opening runs up to 3.5 s, longer than the button's lock: a press while the door still opens
+// starts no second opening and no second sound; once it has opened, the button works again.
+TEST_F(StageTest, APressWhileTheDoorStillOpensStartsNoSecondOpening) {
+    open(kMembers[1], R"([{"wait": 3.5}])");
+    auto openings = [&] { return runs("Fast") + runs("Half Fast") + runs("Half Slow"); };
+    stage->IronOpen();
+    w.frames(48);  // 1.6 s: unlocked, the door still opening
+    EXPECT_TRUE(w.find("Open")->get<Button>()->interactable);
+    stage->IronOpen();
+    EXPECT_EQ(openings(), 1);
+    EXPECT_EQ(sounds("Open"), 1);
+    w.frames(60);
+    stage->IronOpen();
+    EXPECT_EQ(openings(), 2);
+    EXPECT_EQ(sounds("Open"), 2);
 }
 
 class StageMembers : public StageTest, public ::testing::WithParamInterface<Member> {};
