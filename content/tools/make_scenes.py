@@ -467,7 +467,7 @@ def ox_scene():
             buttons.append("Canvas/Q%d/%s" % (q, mark))
         panels.append(obj("Q%d" % q, [0, -60], [680, 600], [{"type": "Image", "sprite": "UI/Panel"}], kids,
                           active=False))
-    blocks.append(("Quiz End", [say("O/X 퀴즈 끝! 이제 토끼 박사예요.", who), {"call": "RabbitOXQuiz.OXSave"},
+    blocks.append(("Quiz End", [{"call": "RabbitOXQuiz.OXSave"}, say("O/X 퀴즈 끝! 이제 토끼 박사예요.", who),
                                 {"call": "RabbitOXQuiz.RabbitOXClear"}]))
     # The quiz's music is its own: it stops whichever way the quiz is left.
     leave = [{"call": "RabbitOXQuiz.StopTimer"}, {"call": "SoundManager.Stop", "arg": "Title Bgm"}]
