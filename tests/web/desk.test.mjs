@@ -19,9 +19,9 @@ test('a click on the map places the player, and the walk moves them towards the 
   const { page } = await openGame(browser, server.url + '/?desk=1', { context });
   await page.waitForSelector('#desk canvas.map');
   await page.waitForFunction(() => document.querySelectorAll('#desk-target option').length > 1);
-  // The map holds the Mission Mode spots and every station's points from the game's tables.
+  // The map holds the Mission Mode spots and every station's points from the game's course.
   await page.waitForFunction(() => [...document.querySelectorAll('#desk-target option')]
-    .some((o) => o.textContent === '1번 (1)'));
+    .some((o) => o.textContent === '1번 토끼 · 코스 1 · 1'));
   await setField(page, 'LoadManager.gpsOn', true);
   const map = await page.locator('#desk canvas.map').boundingBox();
   await page.mouse.click(map.x + map.width * 0.2, map.y + map.height * 0.8);
@@ -32,7 +32,7 @@ test('a click on the map places the player, and the walk moves them towards the 
   const target = await page.evaluate(() => {
     const sel = document.getElementById('desk-target');
     sel.value = [...sel.options].find((o) => o.textContent === '미션 2').value;
-    return fetch('park.json').then((r) => r.json()).then((p) => p.points.find((x) => x.label === '미션 2'));
+    return fetch('content/course.json').then((r) => r.json()).then((c) => c.missions[1]);
   });
   await page.selectOption('#desk-timescale', '10');
   await page.click('#desk-walk');

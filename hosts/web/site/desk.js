@@ -277,16 +277,28 @@
   }
   setInterval(() => { status(); if (!dragging) view = null; drawMap(); }, 500);
 
-  // The park file's Mission Mode spots, then every station's points from the game's own tables.
-  fetch('park.json').then((r) => r.json()).then((p) => {
+  // Every point of the course the game reads (content/course.json): station, list and index,
+  // mission number.
+  function coursePoints(c) {
+    const pts = [];
+    for (const s of c.stations || []) {
+      (s.lists || []).forEach((l, li) => (l.points || []).forEach((p, pi) => pts.push({
+        label: `${s.station}번 ${s.animal || ''} · 코스 ${(l.courses || []).join('·')} · ${pi + 1}`.replace('  ', ' '),
+        lat: p[0], lon: p[1], station: s.station, list: li, index: pi,
+      })));
+    }
+    for (const m of c.missions || []) pts.push({ label: `미션 ${m.mission}`, lat: m.lat, lon: m.lon, mission: m.mission });
+    return pts;
+  }
+  // The park file (centre, other points of the scenes), then the course.
+  Promise.all([
+    fetch('park.json').then((r) => r.json()).catch(() => ({})),
+    fetch('content/course.json').then((r) => r.json()).catch(() => ({})),
+  ]).then(([p, c]) => {
     park = p;
-    park.points = park.points || [];
-    Z.ready.then(() => {
-      try { park.points.push(...Z.stationPoints()); } catch { /* an older core */ }
-      fillPick(); view = null; drawMap();
-    });
+    park.points = [...coursePoints(c), ...(park.points || [])];
     fillPick(); view = null; drawMap();
-  }).catch(() => drawMap());
+  });
   drawDial();
   status();
 })();
