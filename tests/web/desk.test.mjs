@@ -88,6 +88,12 @@ test('a GPX track replays, and the dial, the shake button and the switches drive
   assert.equal((await zt(page, 'devices')).reach, 0);
   await page.click('#desk button[data-reach="1"]');
   assert.equal((await zt(page, 'devices')).reach, 1);
+  // The release switch shows the game's radius, as the server's "1;" set it, and flips it.
+  await waitFor(page, () => Number(window.zootrail.field('LoadManager.myDis')) === 20);
+  await waitFor(page, () => document.getElementById('desk-release').textContent.includes('20 m'));
+  await page.click('#desk-release');
+  assert.ok(Number(await field(page, 'LoadManager.myDis')) > 1e17, 'the release flag switched on');
+  await waitFor(page, () => document.getElementById('desk-release').textContent.includes('반경 없음'));
   await page.click('#desk-release');
   assert.equal(Number(await field(page, 'LoadManager.myDis')), 20, 'the release flag switched off');
   await context.close();
