@@ -62,7 +62,7 @@ void BM_Frame(benchmark::State& state) {
         {"name": "Needle"}]})");
     auto scenes = content->scenes();
     scenes.push_back({"Guidance", "guidance.json", guidance});
-    auto lib = ContentLibrary::fromScenes(scenes);
+    auto lib = ContentLibrary::fromScenes(scenes, content->documents());
 
     MemoryPrefs prefs;
     SimLocation loc;

@@ -1,3 +1,4 @@
+#include "location/course.h"
 #include "location/gps_calc.h"
 #include "location/location_display.h"
 #include "location/station_gps.h"
@@ -20,6 +21,8 @@ void registerLocationClasses(ClassRegistry& r) {
     r.add<GorillaGps, StationGps>("GorillaGps");
     r.add<GiraffeGps, StationGps>("GiraffeGps");
     r.add<AligatorGps, StationGps>("AligatorGps");
+    // The park's course: the stations' target lists and the mission spots.
+    registerCourseCheck(r);
 }
 
 }  // namespace zt

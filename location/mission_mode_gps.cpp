@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "location/course.h"
+
 #include "platform/engine/field_codecs.h"
 #include "platform/services/location.h"
 #include "platform/util/format.h"
@@ -18,6 +20,18 @@ const TargetGPS& MissionModeGPS::missionGPS(int n) const {
     const TargetGPS* spots[8] = {&mission1GPS, &mission2GPS, &mission3GPS, &mission4GPS,
                                  &mission5GPS, &mission6GPS, &mission7GPS, &mission8GPS};
     return *spots[(n >= 1 && n <= 8) ? n - 1 : 0];
+}
+
+void MissionModeGPS::awake() {
+    Course course;
+    std::string err;
+    if (!Course::of(engine().content(), course, err)) {
+        engine().logError("MissionModeGPS: " + err);  // the spots stay at 0, 0
+        return;
+    }
+    TargetGPS* spots[8] = {&mission1GPS, &mission2GPS, &mission3GPS, &mission4GPS,
+                           &mission5GPS, &mission6GPS, &mission7GPS, &mission8GPS};
+    for (size_t i = 0; i < 8 && i < course.missions.size(); ++i) *spots[i] = course.missions[i];
 }
 
 void MissionModeGPS::start() {

@@ -13,15 +13,16 @@ class MissionModeGPS : public Behaviour {
 public:
     static MissionModeGPS* Ins();
 
-    // The spots of missions 1 ... 8; fixed here, never taken from a scene.
-    TargetGPS mission1GPS{35.18998253008961, 129.0401524550669};
-    TargetGPS mission2GPS{35.19026798712815, 129.04175792755535};
-    TargetGPS mission3GPS{35.18929422013273, 129.04061294786456};
-    TargetGPS mission4GPS{35.18831883218646, 129.04001336810364};
-    TargetGPS mission5GPS{35.18807799678024, 129.0400071224645};
-    TargetGPS mission6GPS{35.189333792381994, 129.041431582708};
-    TargetGPS mission7GPS{35.189498117746844, 129.04007899571968};
-    TargetGPS mission8GPS{35.18929392863539, 129.03917320216232};
+    // The spots of missions 1 ... 8, from the park's course (content/course.json) when the
+    // behaviour wakes; never taken from a scene.
+    TargetGPS mission1GPS;
+    TargetGPS mission2GPS;
+    TargetGPS mission3GPS;
+    TargetGPS mission4GPS;
+    TargetGPS mission5GPS;
+    TargetGPS mission6GPS;
+    TargetGPS mission7GPS;
+    TargetGPS mission8GPS;
     double targetLat = 0;
     double targetLon = 0;
     Ref<SceneObject> compass;
@@ -31,6 +32,7 @@ public:
     // The spot of mission n (1 ... 8); mission 1's for any other number.
     const TargetGPS& missionGPS(int n) const;
 
+    void awake() override;
     void start() override;
     void update() override;
     void UpdateGps();

@@ -1,5 +1,7 @@
 #include "location/station_gps.h"
 
+#include "location/course.h"
+
 #include "platform/engine/content_check.h"
 #include "platform/engine/field_codecs.h"
 #include "platform/services/location.h"
@@ -8,13 +10,37 @@
 
 namespace zt {
 
-std::vector<TargetGPS> StationGps::targetList(int course) const {
-    const std::span<const TargetGPS> list = member_.list[course - 1];
-    return {list.begin(), list.end()};
+const std::array<StationGpsMember, 7> kStationGps{{
+    {"RabbitGps", 1, true, false, false},
+    {"PandaGps", 2, true, true, true},
+    {"ElephantGps", 3, false, true, false},
+    {"TigerGps", 4, false, true, false},
+    {"GorillaGps", 5, false, true, false},
+    {"GiraffeGps", 6, false, true, false},
+    {"AligatorGps", 7, false, true, false},
+}};
+
+const StationGpsMember* findStationGps(std::string_view className) {
+    for (const StationGpsMember& s : kStationGps)
+        if (className == s.className) return &s;
+    return nullptr;
 }
+
+std::vector<TargetGPS> StationGps::targetList(int course) const { return lists_[course - 1]; }
 
 void StationGps::start() {
     gpsCalc.reset(object().get<GpsCalc>());
+    // The station's lists from the park's course; a broken course leaves them empty (the target
+    // stays at 0, 0: never reached) and says why in the log.
+    Course course;
+    std::string err;
+    const StationCourse* mine = nullptr;
+    if (!Course::of(engine().content(), course, err))
+        engine().logError(member_.className + std::string(": ") + err);
+    else if (!(mine = course.station(member_.className)))
+        engine().logError(member_.className + std::string(": the course has no station for it"));
+    for (int c = 1; c <= 3 && mine; ++c)
+        if (const CourseList* l = mine->listFor(c)) lists_[c - 1] = l->points;
     LoadManager* lm = LoadManager::Ins();
     if (!lm) return;
     lm->gpsOn = true;
@@ -23,6 +49,7 @@ void StationGps::start() {
     for (int course = 1; course <= 3; ++course) {
         if (!courses[course - 1]) continue;
         const std::vector<TargetGPS> list = targetList(course);
+        if (list.empty()) continue;
         const TargetGPS& point = list[engine().random().range(0, static_cast<int>(list.size()))];
         targetLat = point.targetLat;
         targetLon = point.targetLon;

@@ -6,9 +6,9 @@
 // every `resetTime` seconds of continued presence.
 //
 // One implementation, `StationGps`; the seven station classes are thin members that differ only
-// in their entries of `kStationGps` (target lists, list property names, `OffGps`, field order).
+// in their entries of `kStationGps` (list property names, `OffGps`, field order). The target
+// lists are the park's course (content/course.json, location/course.h), read at start.
 #include <array>
-#include <span>
 #include <vector>
 
 #include "location/gps_calc.h"
@@ -20,11 +20,10 @@ namespace zt {
 
 struct StationGpsMember {
     const char* className;
-    int station;                         // 1 ... 7, in course order
-    bool upperCaseLists;                 // TargetList1 ... (else targetList1 ...)
-    bool hasOffGps;                      // RabbitGps has none
-    bool latLonAfterCalc;                // PandaGps declares lat and lon directly after gpsCalc
-    std::span<const TargetGPS> list[3];  // course 1, 2, 3
+    int station;           // 1 ... 7, in course order
+    bool upperCaseLists;   // TargetList1 ... (else targetList1 ...)
+    bool hasOffGps;        // RabbitGps has none
+    bool latLonAfterCalc;  // PandaGps declares lat and lon directly after gpsCalc
 };
 
 // Station 1 ... 7: RabbitGps, PandaGps, ElephantGps, TigerGps, GorillaGps, GiraffeGps, AligatorGps.
@@ -56,17 +55,19 @@ public:
 
     const StationGpsMember& member() const { return member_; }
     TargetGPS target() const { return {targetLat, targetLon}; }
+    // A fresh copy of course n's list (1 ... 3) of the course read at start: each read of a list
+    // property builds a new one.
+    std::vector<TargetGPS> targetList(int course) const;
 
 protected:
     explicit StationGps(const StationGpsMember& member) : member_(member) {}
-    // A fresh copy of course n's list (1 ... 3): each read of a list property builds a new one.
-    std::vector<TargetGPS> targetList(int course) const;
 
 private:
     float AngleFromCoordinate(float lat1, float long1, float lat2, float long2) const {
         return geo::AngleFromCoordinate(lat1, long1, lat2, long2);
     }
     const StationGpsMember& member_;
+    std::vector<TargetGPS> lists_[3];  // course 1, 2, 3, from the content's course
     Ref<GpsCalc> gpsCalc;
     double targetLat = 0;
     double targetLon = 0;

@@ -15,7 +15,6 @@
 
 #include "hosts/web/backends.h"
 #include "hosts/web/render.h"
-#include "location/station_gps.h"
 #include "platform/content/library.h"
 #include "platform/engine/action.h"
 #include "platform/engine/engine.h"
@@ -120,18 +119,6 @@ nlohmann::json targets() {
             out.push_back({{"class", info->name}, {"object", c->object().path()}, {"lat", la}, {"lon", lo}});
         }
     }
-    return out;
-}
-
-// Every station's target points, course by course, for the desk simulator's map.
-nlohmann::json stationPoints() {
-    nlohmann::json out = nlohmann::json::array();
-    for (const StationGpsMember& m : kStationGps)
-        for (int course = 0; course < 3; ++course)
-            for (const TargetGPS& t : m.list[course])
-                out.push_back({{"label", std::to_string(m.station) + "번 (" + std::to_string(course + 1) + ")"},
-                               {"lat", t.targetLat},
-                               {"lon", t.targetLon}});
     return out;
 }
 
@@ -259,7 +246,6 @@ nlohmann::json hook(const nlohmann::json& q) {
         return true;
     }
     if (op == "targets") return targets();
-    if (op == "stations") return stationPoints();
     if (op == "timeScale") {
         host->timeScale = std::max(0.0, q.value("value", 1.0));
         return true;

@@ -27,13 +27,33 @@ std::unique_ptr<ContentLibrary> ContentLibrary::open(const std::string& dir, std
         lib->scenes_.push_back(std::move(s));
     }
     if (lib->scenes_.empty()) return err = "scenes.json: field 'scenes' is empty", nullptr;
+    if (auto d = list.find("data"); d != list.end()) {
+        if (!d->is_object()) return err = "scenes.json: field 'data' must map names to files", nullptr;
+        for (auto& [name, file] : d->items()) {
+            std::string where = "scenes.json: data '" + name + "'";
+            if (!file.is_string()) return err = where + ": must be a file name", nullptr;
+            DataEntry doc{name, file.get<std::string>(), {}};
+            if (doc.file.find("..") != std::string::npos || (!doc.file.empty() && doc.file[0] == '/'))
+                return err = where + ": the file must stay inside the content folder", nullptr;
+            if (!readJson(dir + "/" + doc.file, doc.file, doc.data, err)) return nullptr;
+            lib->documents_.push_back(std::move(doc));
+        }
+    }
     return lib;
 }
 
-std::unique_ptr<ContentLibrary> ContentLibrary::fromScenes(std::vector<SceneEntry> scenes) {
+std::unique_ptr<ContentLibrary> ContentLibrary::fromScenes(std::vector<SceneEntry> scenes,
+                                                           std::vector<DataEntry> documents) {
     auto lib = std::unique_ptr<ContentLibrary>(new ContentLibrary);
     lib->scenes_ = std::move(scenes);
+    lib->documents_ = std::move(documents);
     return lib;
+}
+
+const DataEntry* ContentLibrary::document(std::string_view name) const {
+    for (const DataEntry& d : documents_)
+        if (d.name == name) return &d;
+    return nullptr;
 }
 
 int ContentLibrary::indexOf(const std::string& name) const {

@@ -169,6 +169,10 @@ std::vector<std::string> lintContent(const ClassRegistry& classes, const Content
                 if (c->info()) used.insert(c->info()->name);
         }
     }
+    for (const auto& d : classes.dataChecks()) {
+        const DataEntry* doc = content.document(d.document);
+        d.check(doc ? &doc->data : nullptr, doc ? doc->file : "scenes.json", problems);
+    }
     for (auto& info : classes.all())
         if (!info->builtIn && !used.count(info->name))
             problems.push_back("class " + info->name + " is used by no scene");

@@ -227,7 +227,21 @@ public:
     }
     const std::vector<std::unique_ptr<ClassInfoBase>>& all() const { return order_; }
 
+    // A check of a data document for the content check: `doc` is null when the scene list names
+    // no such document; each fault is one message naming the file, object and field.
+    using DataCheck =
+        std::function<void(const nlohmann::json* doc, const std::string& file, std::vector<std::string>& problems)>;
+    struct DataCheckEntry {
+        std::string document;
+        DataCheck check;
+    };
+    void addDataCheck(std::string document, DataCheck check) {
+        dataChecks_.push_back({std::move(document), std::move(check)});
+    }
+    const std::vector<DataCheckEntry>& dataChecks() const { return dataChecks_; }
+
 private:
+    std::vector<DataCheckEntry> dataChecks_;
     std::vector<std::unique_ptr<ClassInfoBase>> order_;
     std::unordered_map<std::string, const ClassInfoBase*> byName_;
     std::unordered_map<std::type_index, const ClassInfoBase*> byType_;

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <limits>
 
+#include "location/course.h"
 #include "location/station_gps.h"
+#include "platform/content/library.h"
 #include "platform/engine/field_codecs.h"
 #include "tests/support/course_world.h"
 
@@ -53,49 +55,108 @@ protected:
     Random random;
 };
 
+// The shipped course, as the game reads it.
+Course shippedCourse() {
+    std::string err;
+    auto content = ContentLibrary::open(ZT_CONTENT_DIR, err);
+    Course c;
+    EXPECT_TRUE(content && Course::of(*content, c, err)) << err;
+    return c;
+}
+
 TEST(GuidanceTable, MembersHaveTheTabledListsOperationsAndFieldOrder) {
     ClassRegistry r;
     registerGameClasses(r);
+    const Course course = shippedCourse();
+    ASSERT_EQ(course.stations.size(), 7u);
     const int counts[7][3] = {{4, 7, 4}, {4, 6, 3}, {4, 6, 3}, {4, 6, 7}, {6, 6, 7}, {6, 6, 7}, {6, 6, 5}};
     for (int i = 0; i < 7; ++i) {
         const StationGpsMember& s = kStationGps[i];
         EXPECT_EQ(s.station, i + 1);
-        for (int c = 0; c < 3; ++c) EXPECT_EQ(s.list[c].size(), static_cast<size_t>(counts[i][c])) << s.className;
+        const StationCourse* sc = course.station(s.className);
+        ASSERT_NE(sc, nullptr) << s.className;
+        EXPECT_EQ(sc->station, i + 1);
+        for (int c = 1; c <= 3; ++c) {
+            ASSERT_NE(sc->listFor(c), nullptr) << s.className;
+            EXPECT_EQ(sc->listFor(c)->points.size(), static_cast<size_t>(counts[i][c - 1])) << s.className;
+        }
         const ClassInfoBase* info = r.find(s.className);
         ASSERT_NE(info, nullptr) << s.className;
         EXPECT_EQ(info->op("OffGps") != nullptr, i != 0) << s.className;  // RabbitGps has none
         EXPECT_EQ(info->fields[0]->name, i == 1 ? "lat" : "meterText") << s.className;
     }
-    EXPECT_EQ(RabbitGps().TargetList2().size(), 7u);
-    EXPECT_EQ(PandaGps().TargetList3().size(), 3u);
-    EXPECT_EQ(TigerGps().targetList3().size(), 7u);
     // Stations 5 to 7 share one list between courses 1 and 2.
-    for (int i = 4; i < 7; ++i) EXPECT_EQ(kStationGps[i].list[0].data(), kStationGps[i].list[1].data());
+    for (int i = 4; i < 7; ++i) {
+        const StationCourse* sc = course.station(kStationGps[i].className);
+        EXPECT_EQ(sc->listFor(1), sc->listFor(2)) << sc->guidance;
+    }
 }
 
-TEST(GuidanceTable, ListsHoldTheSpecsPointsInOrder) {
-    auto r1 = RabbitGps().TargetList1();
-    EXPECT_EQ(r1[0].targetLat, 35.185076653292164);
-    EXPECT_EQ(r1[0].targetLon, 129.04419516737698);
-    EXPECT_EQ(RabbitGps().TargetList2()[6].targetLon, 129.04629191480248);
-    EXPECT_EQ(ElephantGps().targetList3()[2].targetLat, 35.185329094671);
-    EXPECT_EQ(GorillaGps().targetList2()[5].targetLon, 129.04163470147);
-    EXPECT_EQ(GiraffeGps().targetList3()[0].targetLon, 129.038920668769);
-    auto a = AligatorGps().targetList1();
-    EXPECT_EQ(a[0].targetLat, 35.190213918967);
-    EXPECT_EQ(a[1].targetLon, 129.04023749563885);
-    EXPECT_EQ(AligatorGps().targetList3()[4].targetLat, 35.190059507453135);
-    // Each read is a fresh list.
-    a[0].targetLat = 0;
-    EXPECT_EQ(AligatorGps().targetList1()[0].targetLat, 35.190213918967);
+// Each member reads its lists from the course, in order, one fresh list per read.
+TEST(GuidanceTable, ListsAreTheCoursesPointsInOrder) {
+    const Course course = shippedCourse();
+    for (const StationGpsMember& s : kStationGps) {
+        test::CourseWorld w;
+        w.openCourse({{"g", guidanceScene(s.className)}});
+        auto* g = w.engine->findFirst<StationGps>();
+        ASSERT_NE(g, nullptr) << s.className;
+        w.frames(1);
+        for (int c = 1; c <= 3; ++c) {
+            const std::vector<TargetGPS>& want = course.station(s.className)->listFor(c)->points;
+            std::vector<TargetGPS> got = g->targetList(c);
+            ASSERT_EQ(got.size(), want.size()) << s.className << " course " << c;
+            for (size_t i = 0; i < want.size(); ++i) {
+                EXPECT_EQ(got[i].targetLat, want[i].targetLat) << s.className << " course " << c << " #" << i;
+                EXPECT_EQ(got[i].targetLon, want[i].targetLon) << s.className << " course " << c << " #" << i;
+            }
+            got[0].targetLat = 0;
+            EXPECT_EQ(g->targetList(c)[0].targetLat, want[0].targetLat);
+        }
+    }
+    // The list properties are the same lists.
+    test::CourseWorld w;
+    w.openCourse({{"g", guidanceScene("RabbitGps")}});
+    w.frames(1);
+    auto* rabbit = static_cast<RabbitGps*>(w.engine->findFirst<StationGps>());
+    EXPECT_EQ(rabbit->TargetList2().size(), 7u);
+    EXPECT_EQ(rabbit->TargetList3()[3].targetLon, course.stations[0].listFor(3)->points[3].targetLon);
+}
+
+// A station moved in the course moves the game's target; a broken course leaves the station
+// unreached and says why.
+TEST(GuidanceCourse, TheTargetComesFromTheContentsCourse) {
+    test::CourseWorld w;
+    nlohmann::json& doc = w.documents.front().data;
+    for (auto& p : doc["stations"][3]["lists"][0]["points"]) p = {35.1868, 129.0426};
+    w.openCourse({{"empty", R"({"objects": []})"}, {"g", guidanceScene("TigerGps")}});
+    w.play().num1 = true;
+    w.load("g");
+    w.frames(1);
+    auto* g = w.engine->findFirst<StationGps>();
+    EXPECT_EQ(g->target().targetLat, 35.1868);
+    EXPECT_EQ(g->target().targetLon, 129.0426);
+    EXPECT_TRUE(w.journal(Event::Error).empty());
+
+    test::CourseWorld broken;
+    broken.documents.front().data["stations"][3]["lists"][0]["points"][1] = {35.2, 200};
+    broken.openCourse({{"empty", R"({"objects": []})"}, {"g", guidanceScene("TigerGps")}});
+    broken.play().num1 = true;
+    broken.load("g");
+    broken.frames(1);
+    EXPECT_EQ(broken.engine->findFirst<StationGps>()->target().targetLat, 0);
+    auto errors = broken.journal(Event::Error);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors.back(),
+              "TigerGps: course.json: station 4 (TigerGps): field 'lists[0].points[1][1]': longitude 200 is off the "
+              "globe (-180 ... 180)");
 }
 
 TEST_F(Guidance, TheLaterSetFlagWinsButEverySetFlagDraws) {
     StationGps& g = open("ElephantGps", false, true, true);
     random.range(0, 6);  // list 2 draws first, then list 3 overrides it
     int index = random.range(0, 3);
-    EXPECT_EQ(g.target().targetLat, ElephantGps().targetList3()[index].targetLat);
-    EXPECT_EQ(g.target().targetLon, ElephantGps().targetList3()[index].targetLon);
+    EXPECT_EQ(g.target().targetLat, g.targetList(3)[index].targetLat);
+    EXPECT_EQ(g.target().targetLon, g.targetList(3)[index].targetLon);
 }
 
 TEST_F(Guidance, NoCourseFlagLeavesTheTargetAtZeroAndTheStationUnreached) {

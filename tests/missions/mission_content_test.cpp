@@ -2,6 +2,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "location/course.h"
 #include "tests/missions/mission_fixture.h"
 
 namespace zt::test {
@@ -99,16 +100,27 @@ TEST_F(MissionGuidance, TheNeedleClosesOnTheTargetAndTheLineShowsWholeMetres) {
     EXPECT_EQ(g->targetLat, lat);
 }
 
-TEST(MissionGuidanceSpots, TheEightSpotsAreFixed) {
-    MissionModeGPS g;
-    const double lat[8] = {35.18998253008961, 35.19026798712815,  35.18929422013273,  35.18831883218646,
-                           35.18807799678024, 35.189333792381994, 35.189498117746844, 35.18929392863539};
-    const double lon[8] = {129.0401524550669, 129.04175792755535, 129.04061294786456, 129.04001336810364,
-                           129.0400071224645, 129.041431582708,   129.04007899571968, 129.03917320216232};
+// The eight spots are the course's missions, in order, whatever the mission scene holds.
+TEST_F(MissionGuidance, TheEightSpotsAreTheCoursesMissions) {
+    Course course;
+    std::string err;
+    ASSERT_TRUE(Course::of(*w.content, course, err)) << err;
+    ASSERT_EQ(course.missions.size(), 8u);
+    auto* g = w.engine->findFirst<MissionModeGPS>();
     for (int n = 1; n <= 8; ++n) {
-        EXPECT_EQ(g.missionGPS(n).targetLat, lat[n - 1]);
-        EXPECT_EQ(g.missionGPS(n).targetLon, lon[n - 1]);
+        EXPECT_EQ(g->missionGPS(n).targetLat, course.missions[n - 1].targetLat) << n;
+        EXPECT_EQ(g->missionGPS(n).targetLon, course.missions[n - 1].targetLon) << n;
+        EXPECT_NE(g->missionGPS(n).targetLat, 0) << n;
     }
+}
+
+TEST(MissionGuidanceSpots, AMovedSpotMovesTheMissionsTarget) {
+    World w;
+    w.documents.front().data["missions"][2]["lat"] = 35.2;
+    w.open({{"mission_mode", shippedScene().dump()}});
+    auto* g = w.engine->findFirst<MissionModeGPS>();
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->missionGPS(3).targetLat, 35.2);
 }
 
 }  // namespace

@@ -31,12 +31,28 @@ struct World {
 
     World() { registerGameClasses(classes); }
 
+    // The data documents inline scenes come with: the shipped course unless a test sets its own.
+    std::vector<DataEntry> documents = shippedDocuments();
+
     // Scenes as (name, JSON text); the first is built at once.
     void open(const std::vector<std::pair<std::string, std::string>>& scenes) {
         std::vector<SceneEntry> list;
         for (auto& [name, text] : scenes) list.push_back({name, name + ".json", nlohmann::json::parse(text)});
-        content = ContentLibrary::fromScenes(std::move(list));
+        content = ContentLibrary::fromScenes(std::move(list), documents);
         start();
+    }
+    static std::vector<DataEntry> shippedDocuments() {
+#ifdef ZT_CONTENT_DIR
+        // Read once per test run.
+        static const std::vector<DataEntry> docs = [] {
+            std::string err;
+            auto shipped = ContentLibrary::open(ZT_CONTENT_DIR, err);
+            return shipped ? shipped->documents() : std::vector<DataEntry>{};
+        }();
+        return docs;
+#else
+        return {};
+#endif
     }
 #ifdef ZT_CONTENT_DIR
     // The game's own content; false (with the reason) when it does not open.

@@ -19,9 +19,9 @@ test('a click on the map places the player, and the walk moves them towards the 
   const { page } = await openGame(browser, server.url + '/?desk=1', { context });
   await page.waitForSelector('#desk canvas.map');
   await page.waitForFunction(() => document.querySelectorAll('#desk-target option').length > 1);
-  // The map holds the Mission Mode spots and every station's points from the game's tables.
+  // The map holds the Mission Mode spots and every station's points from the game's course.
   await page.waitForFunction(() => [...document.querySelectorAll('#desk-target option')]
-    .some((o) => o.textContent === '1번 (1)'));
+    .some((o) => o.textContent === '1번 토끼 · 코스 1 · 1'));
   await setField(page, 'LoadManager.gpsOn', true);
   const map = await page.locator('#desk canvas.map').boundingBox();
   await page.mouse.click(map.x + map.width * 0.2, map.y + map.height * 0.8);
@@ -32,7 +32,7 @@ test('a click on the map places the player, and the walk moves them towards the 
   const target = await page.evaluate(() => {
     const sel = document.getElementById('desk-target');
     sel.value = [...sel.options].find((o) => o.textContent === '미션 2').value;
-    return fetch('park.json').then((r) => r.json()).then((p) => p.points.find((x) => x.label === '미션 2'));
+    return fetch('content/course.json').then((r) => r.json()).then((c) => c.missions[1]);
   });
   await page.selectOption('#desk-timescale', '10');
   await page.click('#desk-walk');
@@ -88,6 +88,12 @@ test('a GPX track replays, and the dial, the shake button and the switches drive
   assert.equal((await zt(page, 'devices')).reach, 0);
   await page.click('#desk button[data-reach="1"]');
   assert.equal((await zt(page, 'devices')).reach, 1);
+  // The release switch shows the game's radius, as the server's "1;" set it, and flips it.
+  await waitFor(page, () => Number(window.zootrail.field('LoadManager.myDis')) === 20);
+  await waitFor(page, () => document.getElementById('desk-release').textContent.includes('20 m'));
+  await page.click('#desk-release');
+  assert.ok(Number(await field(page, 'LoadManager.myDis')) > 1e17, 'the release flag switched on');
+  await waitFor(page, () => document.getElementById('desk-release').textContent.includes('반경 없음'));
   await page.click('#desk-release');
   assert.equal(Number(await field(page, 'LoadManager.myDis')), 20, 'the release flag switched off');
   await context.close();

@@ -5,7 +5,8 @@ import assert from 'node:assert/strict';
 import { serve, launch, openGame, zt, field, setField, waitFor } from './support.mjs';
 
 let server, browser;
-before(async () => { server = await serve(); browser = await launch(); });
+// The server lifts the radius ("0;"), so the tests can tell its reply from the 20 m fallback.
+before(async () => { server = await serve({ release: '0;' }); browser = await launch(); });
 after(async () => { await browser?.close(); await server?.close(); });
 
 const near = (a, b, tol = 1e-5) => Math.abs(Number(a) - b) < tol;

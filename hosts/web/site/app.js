@@ -606,7 +606,6 @@
     devices: () => unwrap(query({ op: 'devices' })),
     scanner: (command) => unwrap(query({ op: 'qr', value: command })),
     targets: () => unwrap(query({ op: 'targets' })),
-    stationPoints: () => unwrap(query({ op: 'stations' })),
     vibrate: () => unwrap(query({ op: 'vibrate' })),
     // The sound names playing now (music started before the first tap waits for it).
     sounds: () => [...playing.keys()].map((k) => k.split('\u0000')[0]).sort(),
@@ -632,12 +631,14 @@
 
   // ------------------------------------------------------------ boot
   const host = { prefs, http, geo, compass, vibrate, qr, open, audio, draw };
-  // The scene list and every scene file it names, as the core's content folder.
+  // The scene list and every scene file and data document it names, as the core's content folder.
   async function fetchContent() {
     const text = (r) => { if (!r.ok) throw new Error(`${r.url}: ${r.status}`); return r.text(); };
     const list = await fetch('content/scenes.json').then(text);
     const files = [['scenes.json', list]];
-    const names = JSON.parse(list).scenes.map((s) => s.file).filter((f) => typeof f === 'string' && !f.split('/').includes('..'));
+    const parsed = JSON.parse(list);
+    const names = [...parsed.scenes.map((s) => s.file), ...Object.values(parsed.data || {})]
+      .filter((f) => typeof f === 'string' && !f.split('/').includes('..'));
     const scenes = await Promise.all(names.map((f) => fetch('content/' + f).then(text)));
     names.forEach((f, i) => files.push([f, scenes[i]]));
     return files;

@@ -224,17 +224,21 @@
 
   // ------------------------------------------------------------ network, release flag, time
   const net = section('네트워크 · 출시 플래그 · 시간');
-  let reach = 2, released = true;
+  let reach = 2;
   const settings = Z.settings();
   const reachBtns = [['LAN', 2], ['통신사', 1], ['없음', 0]].map(([label, code]) => el('button', {
     text: label, 'data-reach': String(code), on: { click: () => { reach = code; Z.inject.reach(code); toggles(); } },
   }));
   reachBtns.forEach((b) => net.appendChild(b));
+  // The release switch shows the game's own radius (the server's reply set it) and flips it.
+  const RELEASED = 1e17;
+  const gameRadius = () => { try { return Number(Z.field('LoadManager.myDis')); } catch { return NaN; } };
   const releaseBtn = el('button', {
     id: 'desk-release', on: {
       click: () => {
-        released = !released;
-        try { Z.setField('LoadManager.myDis', released ? 1e18 : 20); } catch { /* no play state yet */ }
+        const r = gameRadius();
+        if (!Number.isFinite(r)) return;
+        try { Z.setField('LoadManager.myDis', r > RELEASED ? 20 : 1e18); } catch { /* no play state yet */ }
         toggles();
       },
     },
@@ -242,15 +246,14 @@
   net.appendChild(releaseBtn);
   function toggles() {
     reachBtns.forEach((b) => b.classList.toggle('on', Number(b.dataset.reach) === reach));
-    releaseBtn.textContent = released ? '출시 플래그: 켜짐 (반경 없음)' : '출시 플래그: 꺼짐 (20 m)';
-    releaseBtn.classList.toggle('on', released);
+    const r = gameRadius();
+    releaseBtn.textContent = !Number.isFinite(r) ? '출시 플래그: (게임 시작 전)'
+      : r > RELEASED ? '출시 플래그: 켜짐 (반경 없음)' : r > 0 ? `출시 플래그: 꺼짐 (${Math.round(r)} m)` : '출시 플래그: 응답 대기 중';
+    releaseBtn.classList.toggle('on', r > RELEASED);
   }
-  // The desk answers the release flag itself; the probe fails while the network is "none".
-  Z.inject.http((post, url) => {
-    if (post && url.endsWith('release/release_check_quillbrook.php')) return { status: 200, body: released ? '0;' : '1;' };
-    if (reach === 0) return { error: true, body: 'offline (desk)' };
-    return null;
-  });
+  // The release flag goes to the server (./zootrail serve answers "1;" unless told otherwise);
+  // while the network is "none" every request fails, as on a phone without a connection.
+  Z.inject.http(() => (reach === 0 ? { error: true, body: 'offline (desk)' } : null));
   const scale = el('select', { id: 'desk-timescale' });
   for (const v of [0.5, 1, 2, 5, 10]) { const o = el('option', { value: String(v), text: `×${v}` }); if (v === 1) o.selected = true; scale.appendChild(o); }
   scale.addEventListener('change', () => { timeScale = Number(scale.value); Z.timeScale(timeScale); });
@@ -275,18 +278,30 @@
     ];
     out.textContent = lines.join('\n');
   }
-  setInterval(() => { status(); if (!dragging) view = null; drawMap(); }, 500);
+  setInterval(() => { status(); toggles(); if (!dragging) view = null; drawMap(); }, 500);
 
-  // The park file's Mission Mode spots, then every station's points from the game's own tables.
-  fetch('park.json').then((r) => r.json()).then((p) => {
+  // Every point of the course the game reads (content/course.json): station, list and index,
+  // mission number.
+  function coursePoints(c) {
+    const pts = [];
+    for (const s of c.stations || []) {
+      (s.lists || []).forEach((l, li) => (l.points || []).forEach((p, pi) => pts.push({
+        label: `${s.station}번 ${s.animal || ''} · 코스 ${(l.courses || []).join('·')} · ${pi + 1}`.replace('  ', ' '),
+        lat: p[0], lon: p[1], station: s.station, list: li, index: pi,
+      })));
+    }
+    for (const m of c.missions || []) pts.push({ label: `미션 ${m.mission}`, lat: m.lat, lon: m.lon, mission: m.mission });
+    return pts;
+  }
+  // The park file (centre, other points of the scenes), then the course.
+  Promise.all([
+    fetch('park.json').then((r) => r.json()).catch(() => ({})),
+    fetch('content/course.json').then((r) => r.json()).catch(() => ({})),
+  ]).then(([p, c]) => {
     park = p;
-    park.points = park.points || [];
-    Z.ready.then(() => {
-      try { park.points.push(...Z.stationPoints()); } catch { /* an older core */ }
-      fillPick(); view = null; drawMap();
-    });
+    park.points = [...coursePoints(c), ...(park.points || [])];
     fillPick(); view = null; drawMap();
-  }).catch(() => drawMap());
+  });
   drawDial();
   status();
 })();

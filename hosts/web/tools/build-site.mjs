@@ -21,13 +21,14 @@ fs.rmSync(out, { recursive: true, force: true });
 fs.mkdirSync(out, { recursive: true });
 fs.cpSync(siteSrc, out, { recursive: true });
 for (const f of ['zootrail.js', 'zootrail.wasm']) fs.copyFileSync(path.join(coreDir, f), path.join(out, f));
-// The content as data files beside the page: the scene list and every scene it names.
+// The content as data files beside the page: the scene list, every scene and data document
+// (the course) it names.
 const sceneList = JSON.parse(fs.readFileSync(path.join(contentDir, 'scenes.json'), 'utf8'));
 fs.mkdirSync(path.join(out, 'content'), { recursive: true });
 fs.copyFileSync(path.join(contentDir, 'scenes.json'), path.join(out, 'content/scenes.json'));
-for (const s of sceneList.scenes) {
+for (const s of [...sceneList.scenes, ...Object.values(sceneList.data || {}).map((file) => ({ file }))]) {
   const rel = path.posix.normalize(s.file);
-  if (rel.startsWith('..') || path.isAbsolute(rel)) throw new Error(`scene file outside the content folder: ${s.file}`);
+  if (rel.startsWith('..') || path.isAbsolute(rel)) throw new Error(`content file outside the content folder: ${s.file}`);
   fs.mkdirSync(path.dirname(path.join(out, 'content', rel)), { recursive: true });
   fs.copyFileSync(path.join(contentDir, rel), path.join(out, 'content', rel));
 }
@@ -40,7 +41,8 @@ fs.copyFileSync(path.join(zxing, 'reader/zxing_reader.wasm'), path.join(out, 've
 
 execFileSync(process.execPath, [path.join(here, 'make-res.mjs'), contentDir, out], { stdio: 'inherit' });
 
-// Every point the content aims the player at: objects with targetLat/targetLon (or lat/lon).
+// Every other point the scenes aim the player at: objects with targetLat/targetLon (or lat/lon).
+// The course's stations and mission spots reach the desk from the course itself.
 const points = [];
 const visit = (v, owner, kind) => {
   if (Array.isArray(v)) return v.forEach((x, i) => visit(x, owner, kind ? `${kind} ${i + 1}` : kind));

@@ -1,6 +1,8 @@
 // A small server for local play and the browser tests: the built site's files, the release
 // flag's answer, and a connectivity probe.
-//   node serve.mjs [--dir build/site] [--port 8080] [--host 127.0.0.1] [--release "0;"]
+//   node serve.mjs [--dir build/site] [--port 8080] [--host 127.0.0.1] [--release "1;"]
+// The release reply defaults to "1;", the game's real 20 m radius; "0" lifts it (a demo without
+// walking).
 // Only files below the site folder are ever served.
 import fs from 'node:fs';
 import http from 'node:http';
@@ -9,7 +11,7 @@ import { fileURLToPath } from 'node:url';
 import { LIMITS, pushBounded, readCappedBody, requestPath, siteFile, within } from './serve_guard.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-export function startServer({ dir, port = 8080, host = '127.0.0.1', release = '0;', quiet = false } = {}) {
+export function startServer({ dir, port = 8080, host = '127.0.0.1', release = '1;', quiet = false } = {}) {
   const siteDir = fs.realpathSync(path.resolve(dir || path.join(here, '../../../build/site')));
   const csp = fs.existsSync(path.join(siteDir, 'csp.txt')) ? fs.readFileSync(path.join(siteDir, 'csp.txt'), 'utf8').trim() : "default-src 'self'";
   const types = {

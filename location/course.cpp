@@ -1,0 +1,271 @@
+#include "location/course.h"
+
+#include <cmath>
+
+#include "location/station_gps.h"
+#include "platform/content/library.h"
+#include "platform/engine/reflect.h"
+
+namespace zt {
+namespace {
+
+std::string general(double v) {
+    std::string s;
+    fmt::appendGeneral(s, v);
+    return s;
+}
+
+// True when the object's field holds exactly this integer (or this string).
+bool holds(const nlohmann::json& o, const char* key, int want) {
+    auto it = o.find(key);
+    return it != o.end() && it->is_number_integer() && it->get<long long>() == want;
+}
+bool holds(const nlohmann::json& o, const char* key, const std::string& want) {
+    auto it = o.find(key);
+    return it != o.end() && it->is_string() && it->get<std::string>() == want;
+}
+const nlohmann::json& member(const nlohmann::json& o, const char* key) {
+    static const nlohmann::json kNone;
+    auto it = o.find(key);
+    return it == o.end() ? kNone : *it;
+}
+
+struct Reader {
+    const std::string& file;
+    std::vector<std::string>& problems;
+
+    void fault(const std::string& object, const std::string& field, const std::string& what) {
+        problems.push_back(file + ": " + object + ": field '" + field + "': " + what);
+    }
+    // A finite number; false (with a fault) otherwise.
+    bool number(const nlohmann::json& v, const std::string& object, const std::string& field, double& out) {
+        if (!v.is_number()) return fault(object, field, "must be a number"), false;
+        out = v.get<double>();
+        if (!std::isfinite(out)) return fault(object, field, "must be a finite number"), false;
+        return true;
+    }
+    bool point(const nlohmann::json& lat, const nlohmann::json& lon, const std::string& object,
+               const std::string& field, const std::string& latName, const std::string& lonName, TargetGPS& out) {
+        bool ok = number(lat, object, field + latName, out.targetLat);
+        ok = number(lon, object, field + lonName, out.targetLon) && ok;
+        if (!ok) return false;
+        if (std::fabs(out.targetLat) > 90)
+            return fault(object, field + latName,
+                         "latitude " + general(out.targetLat) + " is off the globe (-90 ... 90)"),
+                   false;
+        if (std::fabs(out.targetLon) > 180)
+            return fault(object, field + lonName,
+                         "longitude " + general(out.targetLon) + " is off the globe (-180 ... 180)"),
+                   false;
+        return true;
+    }
+    bool limit(const nlohmann::json& doc, const char* name, double& out) {
+        auto it = doc.find(name);
+        if (it == doc.end()) return true;  // the default
+        double v = 0;
+        if (!number(*it, "course", name, v)) return false;
+        if (v <= 0) return fault("course", name, "must be more than 0 metres"), false;
+        out = v;
+        return true;
+    }
+};
+
+std::string stationName(int n, const std::string& guidance) {
+    return "station " + std::to_string(n) + (guidance.empty() ? "" : " (" + guidance + ")");
+}
+
+std::string metres(double m) { return std::to_string(static_cast<long long>(std::lround(m))) + " m"; }
+
+}  // namespace
+
+const CourseList* StationCourse::listFor(int course) const {
+    for (const CourseList& l : lists)
+        for (int c : l.courses)
+            if (c == course) return &l;
+    return nullptr;
+}
+
+const StationCourse* Course::station(std::string_view guidance) const {
+    for (const StationCourse& s : stations)
+        if (s.guidance == guidance) return &s;
+    return nullptr;
+}
+
+bool Course::read(const nlohmann::json& doc, const std::string& file, Course& out, std::vector<std::string>& problems) {
+    const size_t before = problems.size();
+    Reader r{file, problems};
+    out = Course{};
+    if (!doc.is_object()) {
+        problems.push_back(file + ": a course file must hold a JSON object");
+        return false;
+    }
+    r.limit(doc, "maxStationSpreadMetres", out.maxStationSpreadMetres);
+    r.limit(doc, "minPointGapMetres", out.minPointGapMetres);
+
+    // Stations: one entry per guidance class, in course order.
+    auto st = doc.find("stations");
+    if (st == doc.end() || !st->is_array()) {
+        r.fault("course", "stations", "must be a list of the " + std::to_string(kStations) + " stations");
+    } else {
+        if (st->size() != static_cast<size_t>(kStations))
+            r.fault("course", "stations",
+                    "lists " + std::to_string(st->size()) + " stations, the game has " + std::to_string(kStations));
+        for (size_t i = 0; i < st->size() && i < static_cast<size_t>(kStations); ++i) {
+            const nlohmann::json& s = (*st)[i];
+            const StationGpsMember& member = kStationGps[i];
+            StationCourse sc;
+            sc.station = static_cast<int>(i) + 1;
+            sc.guidance = member.className;
+            const std::string object = stationName(sc.station, sc.guidance);
+            if (!s.is_object()) {
+                r.fault(object, "stations[" + std::to_string(i) + "]", "must be an object");
+                continue;
+            }
+            if (!holds(s, "station", sc.station))
+                r.fault(object, "station",
+                        "must be " + std::to_string(sc.station) + " (stations are listed in course order)");
+            if (!holds(s, "guidance", sc.guidance))
+                r.fault(object, "guidance", std::string("must be \"") + member.className + "\"");
+            if (s.contains("animal") && s["animal"].is_string()) sc.animal = s["animal"].get<std::string>();
+            auto lists = s.find("lists");
+            if (lists == s.end() || !lists->is_array() || lists->empty()) {
+                r.fault(object, "lists", "must be a list of {\"courses\": [...], \"points\": [[lat, lon], ...]}");
+                out.stations.push_back(std::move(sc));
+                continue;
+            }
+            int served[kCourses + 1] = {};
+            for (size_t k = 0; k < lists->size(); ++k) {
+                const std::string at = "lists[" + std::to_string(k) + "]";
+                const nlohmann::json& l = (*lists)[k];
+                CourseList cl;
+                if (!l.is_object() || !l.contains("courses") || !l["courses"].is_array() || l["courses"].empty()) {
+                    r.fault(object, at + ".courses", "must list the courses (1 ... 3) this list serves");
+                } else {
+                    for (size_t c = 0; c < l["courses"].size(); ++c) {
+                        const nlohmann::json& v = l["courses"][c];
+                        const std::string f = at + ".courses[" + std::to_string(c) + "]";
+                        if (!v.is_number_integer() || v.get<long long>() < 1 || v.get<long long>() > kCourses) {
+                            r.fault(object, f, "must be a course number 1 ... 3");
+                            continue;
+                        }
+                        const int course = v.get<int>();
+                        if (served[course]++)
+                            r.fault(object, f, "course " + std::to_string(course) + " has a list already");
+                        cl.courses.push_back(course);
+                    }
+                }
+                if (!l.is_object() || !l.contains("points") || !l["points"].is_array() || l["points"].empty()) {
+                    r.fault(object, at + ".points", "must be a list of at least one [lat, lon]");
+                } else {
+                    for (size_t p = 0; p < l["points"].size(); ++p) {
+                        const nlohmann::json& v = l["points"][p];
+                        const std::string f = at + ".points[" + std::to_string(p) + "]";
+                        TargetGPS t;
+                        if (!v.is_array() || v.size() != 2) {
+                            r.fault(object, f, "must be [lat, lon]");
+                            continue;
+                        }
+                        if (r.point(v[0], v[1], object, f, "[0]", "[1]", t)) cl.points.push_back(t);
+                    }
+                }
+                sc.lists.push_back(std::move(cl));
+            }
+            for (int c = 1; c <= kCourses; ++c)
+                if (!served[c]) r.fault(object, "lists", "no list serves course " + std::to_string(c));
+            out.stations.push_back(std::move(sc));
+        }
+    }
+
+    // Missions: one spot each, in order.
+    auto ms = doc.find("missions");
+    if (ms == doc.end() || !ms->is_array()) {
+        r.fault("course", "missions", "must be a list of the " + std::to_string(kMissions) + " mission spots");
+    } else {
+        if (ms->size() != static_cast<size_t>(kMissions))
+            r.fault("course", "missions",
+                    "lists " + std::to_string(ms->size()) + " missions, the game has " + std::to_string(kMissions));
+        for (size_t i = 0; i < ms->size() && i < static_cast<size_t>(kMissions); ++i) {
+            const nlohmann::json& m = (*ms)[i];
+            const std::string object = "mission " + std::to_string(i + 1);
+            TargetGPS t;
+            if (!m.is_object()) {
+                r.fault(object, "missions[" + std::to_string(i) + "]", "must be {\"mission\", \"lat\", \"lon\"}");
+            } else {
+                if (!holds(m, "mission", static_cast<int>(i) + 1))
+                    r.fault(object, "mission", "must be " + std::to_string(i + 1) + " (missions are listed in order)");
+                r.point(member(m, "lat"), member(m, "lon"), object, "", "lat", "lon", t);
+            }
+            out.missions.push_back(t);
+        }
+    }
+    if (problems.size() != before) return false;
+
+    // Distances, once every number is sound.
+    for (const StationCourse& s : out.stations) {
+        const std::string object = stationName(s.station, s.guidance);
+        for (size_t a = 0; a < s.lists.size(); ++a)
+            for (size_t i = 0; i < s.lists[a].points.size(); ++i)
+                for (size_t b = a; b < s.lists.size(); ++b)
+                    for (size_t j = (a == b ? i + 1 : 0); j < s.lists[b].points.size(); ++j) {
+                        const TargetGPS& p = s.lists[a].points[i];
+                        const TargetGPS& q = s.lists[b].points[j];
+                        const double d = geo::distance(p.targetLat, p.targetLon, q.targetLat, q.targetLon);
+                        if (d > out.maxStationSpreadMetres)
+                            r.fault(object, "lists[" + std::to_string(b) + "].points[" + std::to_string(j) + "]",
+                                    "is " + metres(d) + " from lists[" + std::to_string(a) + "].points[" +
+                                        std::to_string(i) + "]; a station's points lie within " +
+                                        metres(out.maxStationSpreadMetres) + " of each other (maxStationSpreadMetres)");
+                    }
+    }
+    for (size_t s = 0; s < out.stations.size(); ++s)
+        for (size_t t = s + 1; t < out.stations.size(); ++t)
+            for (size_t a = 0; a < out.stations[s].lists.size(); ++a)
+                for (size_t i = 0; i < out.stations[s].lists[a].points.size(); ++i)
+                    for (size_t b = 0; b < out.stations[t].lists.size(); ++b)
+                        for (size_t j = 0; j < out.stations[t].lists[b].points.size(); ++j) {
+                            const TargetGPS& p = out.stations[s].lists[a].points[i];
+                            const TargetGPS& q = out.stations[t].lists[b].points[j];
+                            const double d = geo::distance(p.targetLat, p.targetLon, q.targetLat, q.targetLon);
+                            if (d < out.minPointGapMetres)
+                                r.fault(stationName(out.stations[t].station, out.stations[t].guidance),
+                                        "lists[" + std::to_string(b) + "].points[" + std::to_string(j) + "]",
+                                        "is on the same point as " +
+                                            stationName(out.stations[s].station, out.stations[s].guidance) + " lists[" +
+                                            std::to_string(a) + "].points[" + std::to_string(i) + "] (" + metres(d) +
+                                            " apart; minPointGapMetres " + metres(out.minPointGapMetres) + ")");
+                        }
+    for (size_t i = 0; i < out.missions.size(); ++i)
+        for (size_t j = i + 1; j < out.missions.size(); ++j) {
+            const TargetGPS& p = out.missions[i];
+            const TargetGPS& q = out.missions[j];
+            const double d = geo::distance(p.targetLat, p.targetLon, q.targetLat, q.targetLon);
+            if (d < out.minPointGapMetres)
+                r.fault("mission " + std::to_string(j + 1), "lat",
+                        "is on the same spot as mission " + std::to_string(i + 1) + " (" + metres(d) +
+                            " apart; minPointGapMetres " + metres(out.minPointGapMetres) + ")");
+        }
+    return problems.size() == before;
+}
+
+bool Course::of(const ContentLibrary& content, Course& out, std::string& err) {
+    const DataEntry* doc = content.document(kDocument);
+    if (!doc) return err = "scenes.json: field 'data': names no course (\"course\": \"course.json\")", false;
+    std::vector<std::string> problems;
+    if (read(doc->data, doc->file, out, problems)) return true;
+    err = problems.front();
+    return false;
+}
+
+void registerCourseCheck(ClassRegistry& r) {
+    r.addDataCheck(Course::kDocument,
+                   [](const nlohmann::json* doc, const std::string& file, std::vector<std::string>& problems) {
+                       if (!doc) {
+                           problems.push_back(file + ": field 'data': names no course (\"course\": \"course.json\")");
+                           return;
+                       }
+                       Course c;
+                       Course::read(*doc, file, c, problems);
+                   });
+}
+
+}  // namespace zt

@@ -1,0 +1,64 @@
+#pragma once
+// The park's course, as data (content/course.json, the scene list's data document "course"):
+// every station's target-point lists and the spot of each Mission Mode mission.
+//
+//   {"maxStationSpreadMetres": 500, "minPointGapMetres": 2,
+//    "stations": [{"station": 1, "animal": "토끼", "guidance": "RabbitGps",
+//                  "lists": [{"courses": [1], "points": [[lat, lon], ...]}, ...]}, ...],
+//    "missions": [{"mission": 1, "lat": 35.19, "lon": 129.04}, ...]}
+//
+// A list serves the courses it names; every station has exactly one list per course 1 ... 3.
+// The check wants every number finite and on the globe, a station's points within
+// `maxStationSpreadMetres` of each other, and no two stations (or two missions) within
+// `minPointGapMetres` of each other (the same point as far as a phone can tell).
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "location/gps_calc.h"
+
+namespace zt {
+
+class ContentLibrary;
+class ClassRegistry;
+
+struct CourseList {
+    std::vector<int> courses;
+    std::vector<TargetGPS> points;
+};
+
+struct StationCourse {
+    int station = 0;
+    std::string animal;
+    std::string guidance;  // the guidance class, e.g. "RabbitGps"
+    std::vector<CourseList> lists;
+    // The list serving course 1 ... 3; null when none does.
+    const CourseList* listFor(int course) const;
+};
+
+struct Course {
+    static constexpr const char* kDocument = "course";
+    static constexpr int kStations = 7;
+    static constexpr int kMissions = 8;
+    static constexpr int kCourses = 3;
+
+    double maxStationSpreadMetres = 500;
+    double minPointGapMetres = 2;
+    std::vector<StationCourse> stations;  // station 1 ... 7, in order
+    std::vector<TargetGPS> missions;      // mission 1 ... 8, in order
+
+    const StationCourse* station(std::string_view guidance) const;
+
+    // Reads and checks a course document; every fault is appended as "FILE: OBJECT: field
+    // 'FIELD': what is wrong". True when there was none.
+    static bool read(const nlohmann::json& doc, const std::string& file, Course& out,
+                     std::vector<std::string>& problems);
+    // The content's course; false with the first fault when it is missing or broken.
+    static bool of(const ContentLibrary& content, Course& out, std::string& err);
+};
+
+// Registers the course's check with the content check.
+void registerCourseCheck(ClassRegistry& r);
+
+}  // namespace zt

@@ -1,0 +1,127 @@
+// The park's course as data: the content check rejects a broken course with the file, the
+// object and the field, and the shipped course is sound.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+
+#include "location/course.h"
+#include "platform/content/library.h"
+#include "platform/content/lint.h"
+#include "shell/game_classes.h"
+
+namespace zt {
+namespace {
+
+nlohmann::json shippedCourse() {
+    std::string err;
+    auto content = ContentLibrary::open(ZT_CONTENT_DIR, err);
+    EXPECT_NE(content, nullptr) << err;
+    const DataEntry* d = content ? content->document("course") : nullptr;
+    EXPECT_NE(d, nullptr);
+    return d ? d->data : nlohmann::json();
+}
+
+std::vector<std::string> problemsOf(const nlohmann::json& doc) {
+    Course c;
+    std::vector<std::string> problems;
+    Course::read(doc, "course.json", c, problems);
+    return problems;
+}
+
+TEST(CourseCheck, TheShippedCourseIsSound) {
+    auto problems = problemsOf(shippedCourse());
+    EXPECT_TRUE(problems.empty()) << problems.front();
+}
+
+struct Broken {
+    const char* what;
+    std::function<void(nlohmann::json&)> edit;
+    const char* message;  // the first problem, exactly
+};
+
+TEST(CourseCheck, ABrokenCourseIsRejectedNamingTheFileObjectAndField) {
+    auto point = [](nlohmann::json& d, int s, int l, int p) -> nlohmann::json& {
+        return d["stations"][s]["lists"][l]["points"][p];
+    };
+    const Broken cases[] = {
+        {"latitude off the globe", [&](auto& d) { point(d, 2, 1, 3)[0] = 91.5; },
+         "course.json: station 3 (ElephantGps): field 'lists[1].points[3][0]': latitude 91.5 is off the globe (-90 ... "
+         "90)"},
+        {"longitude off the globe", [&](auto& d) { point(d, 0, 0, 0)[1] = -180.25; },
+         "course.json: station 1 (RabbitGps): field 'lists[0].points[0][1]': longitude -180.25 is off the globe (-180 "
+         "... 180)"},
+        {"not finite", [&](auto& d) { point(d, 1, 0, 0)[0] = std::numeric_limits<double>::infinity(); },
+         "course.json: station 2 (PandaGps): field 'lists[0].points[0][0]': must be a finite number"},
+        {"a number as text", [&](auto& d) { d["missions"][4]["lon"] = "129.04"; },
+         "course.json: mission 5: field 'lon': must be a number"},
+        {"a point that is no pair", [&](auto& d) { point(d, 6, 1, 2) = {35.19}; },
+         "course.json: station 7 (AligatorGps): field 'lists[1].points[2]': must be [lat, lon]"},
+        {"a station's point far from its others",
+         [&](auto& d) {
+             point(d, 4, 1, 6) = {35.1956, 129.0392};  // about 1 km north of the gorilla
+         },
+         "course.json: station 5 (GorillaGps): field 'lists[1].points[6]': is 806 m from lists[0].points[0]; a "
+         "station's points lie within 500 m of each other (maxStationSpreadMetres)"},
+        {"two stations on the same point", [&](auto& d) { point(d, 3, 0, 2) = point(d, 2, 0, 1); },
+         "course.json: station 4 (TigerGps): field 'lists[0].points[2]': is on the same point as station 3 "
+         "(ElephantGps) lists[0].points[1] (0 m apart; minPointGapMetres 2 m)"},
+        {"two missions on the same spot",
+         [&](auto& d) {
+             d["missions"][7]["lat"] = d["missions"][0]["lat"];
+             d["missions"][7]["lon"] = d["missions"][0]["lon"];
+         },
+         "course.json: mission 8: field 'lat': is on the same spot as mission 1 (0 m apart; minPointGapMetres 2 m)"},
+        {"a course without a list", [&](auto& d) { d["stations"][5]["lists"][0]["courses"] = {1}; },
+         "course.json: station 6 (GiraffeGps): field 'lists': no list serves course 2"},
+        {"a course with two lists",
+         [&](auto& d) {
+             d["stations"][0]["lists"][2]["courses"] = {1, 3};
+         },
+         "course.json: station 1 (RabbitGps): field 'lists[2].courses[0]': course 1 has a list already"},
+        {"a course number that does not exist", [&](auto& d) { d["stations"][0]["lists"][2]["courses"] = {4}; },
+         "course.json: station 1 (RabbitGps): field 'lists[2].courses[0]': must be a course number 1 ... 3"},
+        {"an empty list", [&](auto& d) { d["stations"][1]["lists"][2]["points"] = nlohmann::json::array(); },
+         "course.json: station 2 (PandaGps): field 'lists[2].points': must be a list of at least one [lat, lon]"},
+        {"stations out of order", [&](auto& d) { std::swap(d["stations"][0], d["stations"][1]); },
+         "course.json: station 1 (RabbitGps): field 'station': must be 1 (stations are listed in course order)"},
+        {"a station missing", [&](auto& d) { d["stations"].erase(6); },
+         "course.json: course: field 'stations': lists 6 stations, the game has 7"},
+        {"a mission missing", [&](auto& d) { d["missions"].erase(7); },
+         "course.json: course: field 'missions': lists 7 missions, the game has 8"},
+        {"a limit of zero", [&](auto& d) { d["maxStationSpreadMetres"] = 0; },
+         "course.json: course: field 'maxStationSpreadMetres': must be more than 0 metres"},
+    };
+    for (const Broken& c : cases) {
+        nlohmann::json doc = shippedCourse();
+        c.edit(doc);
+        auto problems = problemsOf(doc);
+        ASSERT_FALSE(problems.empty()) << c.what;
+        EXPECT_EQ(problems.front(), c.message) << c.what;
+    }
+}
+
+// The content check runs the course's check, and asks for a course when the list names none.
+TEST(CourseCheck, TheContentCheckReportsTheCourse) {
+    ClassRegistry classes;
+    registerGameClasses(classes);
+    std::string err;
+    auto shipped = ContentLibrary::open(ZT_CONTENT_DIR, err);
+    ASSERT_NE(shipped, nullptr) << err;
+    auto has = [](const std::vector<std::string>& problems, const std::string& text) {
+        for (auto& p : problems)
+            if (p == text) return true;
+        return false;
+    };
+    nlohmann::json doc = shippedCourse();
+    doc["missions"][1]["lat"] = -95;
+    auto broken = ContentLibrary::fromScenes(shipped->scenes(), {{"course", "course.json", doc}});
+    EXPECT_TRUE(has(lintContent(classes, *broken),
+                    "course.json: mission 2: field 'lat': latitude -95 is off the globe (-90 ... 90)"));
+    auto none = ContentLibrary::fromScenes(shipped->scenes());
+    EXPECT_TRUE(
+        has(lintContent(classes, *none), "scenes.json: field 'data': names no course (\"course\": \"course.json\")"));
+}
+
+}  // namespace
+}  // namespace zt
