@@ -500,7 +500,10 @@ def scene_list():
     for name, file in wanted:
         if name not in have:
             data["scenes"].append({"name": name, "file": file})
-    OUT.put(path, '{\n  "scenes": [\n' +
+    # The list's other entries (the data documents, such as the course) are kept as they stand.
+    head = "".join('  %s: %s,\n' % (json.dumps(k), json.dumps(v, ensure_ascii=False).replace('{"', '{ "').replace('"}', '" }'))
+                   for k, v in data.items() if k != "scenes")
+    OUT.put(path, '{\n' + head + '  "scenes": [\n' +
             ",\n".join("    " + json.dumps(s, ensure_ascii=False).replace('{"', '{ "').replace('"}', '" }')
                        for s in data["scenes"]) + "\n  ]\n}\n")
 

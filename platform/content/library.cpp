@@ -35,7 +35,7 @@ std::unique_ptr<ContentLibrary> ContentLibrary::open(const std::string& dir, std
             DataEntry doc{name, file.get<std::string>(), {}};
             if (doc.file.find("..") != std::string::npos || (!doc.file.empty() && doc.file[0] == '/'))
                 return err = where + ": the file must stay inside the content folder", nullptr;
-            if (!readJson(dir + "/" + doc.file, doc.file, doc.data, err)) return nullptr;
+            if (!content::readFile(dir, doc.file, doc.data, err)) return nullptr;
             lib->documents_.push_back(std::move(doc));
         }
     }

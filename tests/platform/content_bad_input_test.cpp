@@ -106,9 +106,11 @@ protected:
     }
     void TearDown() override {
         fs::remove_all(dir_);
-        fs::remove(fs::temp_directory_path() / "zt-outside.json");
+        fs::remove(outside_);
     }
     fs::path dir_;
+    // Beside the content folder, and this process's own: tests run in parallel processes.
+    fs::path outside_ = fs::temp_directory_path() / ("zt-outside-" + std::to_string(::getpid()) + ".json");
 };
 
 TEST_P(ContentBadInput, IsRefusedWithAShortMessageNamingTheFile) {
@@ -120,9 +122,8 @@ TEST_P(ContentBadInput, IsRefusedWithAShortMessageNamingTheFile) {
         case Make::ListText: std::ofstream(bad) << kTitle; break;
         case Make::Fifo: ASSERT_EQ(::mkfifo(bad.c_str(), 0600), 0); break;
         case Make::SymlinkOut: {
-            fs::path outside = fs::temp_directory_path() / "zt-outside.json";
-            std::ofstream(outside) << kTitle;
-            fs::create_symlink(outside, bad);
+            std::ofstream(outside_) << kTitle;
+            fs::create_symlink(outside_, bad);
             break;
         }
         case Make::Oversize: {
