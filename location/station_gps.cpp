@@ -11,13 +11,13 @@
 namespace zt {
 
 const std::array<StationGpsMember, 7> kStationGps{{
-    {"RabbitGps", 1, true, false, false},
-    {"PandaGps", 2, true, true, true},
-    {"ElephantGps", 3, false, true, false},
-    {"TigerGps", 4, false, true, false},
-    {"GorillaGps", 5, false, true, false},
-    {"GiraffeGps", 6, false, true, false},
-    {"AligatorGps", 7, false, true, false},
+    {"RabbitGps", 1, false, false},
+    {"PandaGps", 2, true, true},
+    {"ElephantGps", 3, true, false},
+    {"TigerGps", 4, true, false},
+    {"GorillaGps", 5, true, false},
+    {"GiraffeGps", 6, true, false},
+    {"AligatorGps", 7, true, false},
 }};
 
 const StationGpsMember* findStationGps(std::string_view className) {

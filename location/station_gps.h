@@ -6,7 +6,7 @@
 // every `resetTime` seconds of continued presence.
 //
 // One implementation, `StationGps`; the seven station classes are thin members that differ only
-// in their entries of `kStationGps` (list property names, `OffGps`, field order). The target
+// in their entries of `kStationGps` (`OffGps`, field order). The target
 // lists are the park's course (content/course.json, location/course.h), read at start.
 #include <array>
 #include <vector>
@@ -21,7 +21,6 @@ namespace zt {
 struct StationGpsMember {
     const char* className;
     int station;           // 1 ... 7, in course order
-    bool upperCaseLists;   // TargetList1 ... (else targetList1 ...)
     bool hasOffGps;        // RabbitGps has none
     bool latLonAfterCalc;  // PandaGps declares lat and lon directly after gpsCalc
 };
