@@ -106,7 +106,10 @@ protected:
     }
     void TearDown() override {
         fs::remove_all(dir_);
-        fs::remove(fs::temp_directory_path() / "zt-outside.json");
+        fs::remove(outside());
+    }
+    static fs::path outside() {
+        return fs::temp_directory_path() / ("zt-outside-" + std::to_string(::getpid()) + ".json");
     }
     fs::path dir_;
 };
@@ -120,9 +123,8 @@ TEST_P(ContentBadInput, IsRefusedWithAShortMessageNamingTheFile) {
         case Make::ListText: std::ofstream(bad) << kTitle; break;
         case Make::Fifo: ASSERT_EQ(::mkfifo(bad.c_str(), 0600), 0); break;
         case Make::SymlinkOut: {
-            fs::path outside = fs::temp_directory_path() / "zt-outside.json";
-            std::ofstream(outside) << kTitle;
-            fs::create_symlink(outside, bad);
+            std::ofstream(outside()) << kTitle;
+            fs::create_symlink(outside(), bad);
             break;
         }
         case Make::Oversize: {
