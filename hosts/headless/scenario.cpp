@@ -450,8 +450,8 @@ private:
     SimAudio audio_;
     std::unique_ptr<Engine> engine_;
     uint64_t seed_ = 1;
-    static constexpr long kMaxSeconds = 4 * 3600;  // simulated play time, all commands together
-    static constexpr long kMaxFrames = kMaxSeconds * 30;
+    const long kMaxSeconds = opt_.maxSeconds;  // simulated play time, all commands together
+    const long kMaxFrames = kMaxSeconds * 30;
     long framesRun_ = 0;
     struct {
         size_t ran = 0, sound = 0, log = 0, logErrors = 0, vibrated = 0;

@@ -12,6 +12,7 @@ class Settings;
 
 struct ScenarioOptions {
     bool verbose = false;  // also print every log line
+    long maxSeconds = 4 * 3600;  // the cap on the game time one scenario plays in all
 };
 
 // Runs the scenario text; prints a transcript to `out`. Returns 0 when every expectation held,
