@@ -1,5 +1,7 @@
 #include "location/location_display.h"
 
+#include "location/compass_needle.h"
+
 #include "location/geodesy.h"
 #include "location/gps_calc.h"
 #include "platform/engine/content_check.h"
@@ -147,10 +149,7 @@ void DistanceUpdate::update() {
         if (Animator* an = anim.get()) an->SetBool("isVibrate", false);
     }
     if (SceneObject* needle = _compass.get()) {
-        const Compass* c = engine().services().compass;
-        const float heading = c ? c->magneticHeading() : 0.0f;
-        const Quat wanted = Quat::fromEuler({0, 0, a + heading});
-        needle->setLocalRotation(slerp(needle->local().rotation, wanted, clamp01(kNeedleFactor)));
+        turnNeedle(*needle, a, engine().services().compass, kNeedleFactor);
     }
 }
 

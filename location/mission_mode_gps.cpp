@@ -1,5 +1,7 @@
 #include "location/mission_mode_gps.h"
 
+#include "location/compass_needle.h"
+
 #include <cmath>
 
 #include "location/course.h"
@@ -54,10 +56,7 @@ void MissionModeGPS::UpdateGps() {
     if (compass) {
         float a = AngleFromCoordinate(static_cast<float>(lm->myLat), static_cast<float>(lm->myLon),
                                       static_cast<float>(targetLat), static_cast<float>(targetLon));
-        float heading = 0;
-        if (auto* c = engine().services().compass) heading = c->magneticHeading();
-        Quat wanted = Quat::fromEuler({0, 0, a + heading});
-        compass->setLocalRotation(slerp(compass->local().rotation, wanted, clamp01(2 * engine().deltaTime())));
+        turnNeedle(*compass, a, engine().services().compass, 2 * engine().deltaTime());
     }
     if (PlayBtn) PlayBtn->setActive(true);
 }

@@ -1,6 +1,7 @@
 #include "location/station_gps.h"
 
 #include "location/course.h"
+#include "location/compass_needle.h"
 
 #include "platform/engine/content_check.h"
 #include "platform/engine/field_codecs.h"
@@ -75,10 +76,7 @@ void StationGps::UpdateGps() {
     if (SceneObject* needle = compass.get()) {
         const float a = AngleFromCoordinate(static_cast<float>(lm->myLat), static_cast<float>(lm->myLon),
                                             static_cast<float>(targetLat), static_cast<float>(targetLon));
-        const Compass* c = engine().services().compass;
-        const float heading = c ? c->magneticHeading() : 0.0f;
-        const Quat wanted = Quat::fromEuler({0, 0, a + heading});
-        needle->setLocalRotation(slerp(needle->local().rotation, wanted, clamp01(kNeedleRate * dt)));
+        turnNeedle(*needle, a, engine().services().compass, kNeedleRate * dt);
     }
 
     // Inclusive at both ends; a distance that is not a number is never inside.

@@ -1,7 +1,10 @@
 // The headless host: scripted playthroughs and the content check.
 //
 //   zootrail-headless play FILE [--content DIR] [--set KEY=VALUE]... [--verbose]
+//                     [--store FILE] [--ack-fd N]   (the kill check: a kept store, writes reported)
 //   zootrail-headless lint [--content DIR]
+#include <charconv>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -21,6 +24,7 @@ namespace {
 
 int usage() {
     std::cerr << "usage: zootrail-headless play FILE [--content DIR] [--set KEY=VALUE]... [--verbose]\n"
+                 "                                [--store FILE] [--ack-fd N]\n"
                  "       zootrail-headless lint [--content DIR]\n";
     return 2;
 }
@@ -42,6 +46,11 @@ int main(int argc, char** argv) {
             size_t eq = kv.find('=');
             if (eq == std::string::npos) return usage();
             settings.set(kv.substr(0, eq), kv.substr(eq + 1));
+        } else if (a == "--store" && i + 1 < argc) {
+            options.storePath = argv[++i];
+        } else if (a == "--ack-fd" && i + 1 < argc) {
+            const char* v = argv[++i];
+            if (std::from_chars(v, v + std::strlen(v), options.ackFd).ec != std::errc()) return usage();
         } else if (a == "--verbose") {
             options.verbose = true;
         } else if (file.empty() && a[0] != '-') {

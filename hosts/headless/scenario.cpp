@@ -9,6 +9,7 @@
 #include <sstream>
 #include <vector>
 
+#include "hosts/headless/acked_prefs.h"
 #include "hosts/headless/sqlite_prefs.h"
 #include "platform/content/library.h"
 #include "platform/engine/engine.h"
@@ -68,12 +69,15 @@ public:
     Runner(const ClassRegistry& classes, const ContentLibrary& content, const Settings& settings, std::ostream& out,
            const ScenarioOptions& opt)
         : classes_(classes), content_(content), settings_(settings), out_(out), opt_(opt) {
-        char tmpl[] = "/tmp/zootrail-scenario-XXXXXX";
-        if (char* d = mkdtemp(tmpl)) dir_ = d;
+        if (opt_.storePath.empty()) {
+            char tmpl[] = "/tmp/zootrail-scenario-XXXXXX";
+            if (char* d = mkdtemp(tmpl)) dir_ = d;
+        }
         reopenPrefs();
     }
     ~Runner() {
         engine_.reset();
+        acked_.reset();
         prefs_.reset();
         if (!dir_.empty()) {
             std::error_code ec;
@@ -92,14 +96,14 @@ public:
             if (engine_) engine_->random().reseed(seed_);
         } else if (c == "prefs") {
             if (w.size() == 2 && w[1] == "clear") {
-                prefs_->deleteAll();
+                store().deleteAll();
             } else if (w.size() == 5 && w[1] == "set") {
                 if (w[3] == "string")
-                    prefs_->setString(w[2], w[4]);
+                    store().setString(w[2], w[4]);
                 else if (w[3] == "int")
-                    prefs_->setInt(w[2], whole<int32_t>(w[4], "an int preference"));
+                    store().setInt(w[2], whole<int32_t>(w[4], "an int preference"));
                 else if (w[3] == "float")
-                    prefs_->setFloat(w[2], floatNumber(w[4], "a float preference"));
+                    store().setFloat(w[2], floatNumber(w[4], "a float preference"));
                 else
                     throw Failure{"usage: prefs set KEY string|int|float VALUE"};
             } else {
@@ -243,14 +247,17 @@ public:
 
 private:
     void reopenPrefs() {
+        acked_.reset();
         prefs_.reset();
         std::string err;
-        prefs_ = SqlitePrefs::open(dir_ + "/prefs.db", err);
+        prefs_ = SqlitePrefs::open(opt_.storePath.empty() ? dir_ + "/prefs.db" : opt_.storePath, err);
         if (!prefs_) throw Failure{"preference store: " + err};
+        if (opt_.ackFd >= 0) acked_ = std::make_unique<AckedPrefs>(*prefs_, opt_.ackFd);
     }
+    PrefStore& store() { return acked_ ? static_cast<PrefStore&>(*acked_) : *prefs_; }
 
     void boot() {
-        Services svc{prefs_.get(), &http_, &location_, &compass_, &accel_,   &vibrator_,
+        Services svc{&store(), &http_, &location_, &compass_, &accel_,   &vibrator_,
                      &network_,    &qr_,   &opener_,   &audio_,   &settings_};
         engine_ = std::make_unique<Engine>(classes_, content_, svc);
         engine_->random().reseed(seed_);
@@ -467,6 +474,7 @@ private:
     ScenarioOptions opt_;
     std::string dir_;
     std::unique_ptr<SqlitePrefs> prefs_;
+    std::unique_ptr<AckedPrefs> acked_;
     SimHttp http_;
     SimLocation location_;
     SimCompass compass_;
@@ -479,8 +487,8 @@ private:
     std::unique_ptr<Engine> engine_;
     TouchInput touch_;
     uint64_t seed_ = 1;
-    static constexpr long kMaxSeconds = 4 * 3600;  // simulated play time, all commands together
-    static constexpr long kMaxFrames = kMaxSeconds * 30;
+    const long kMaxSeconds = opt_.maxSeconds;  // simulated play time, all commands together
+    const long kMaxFrames = kMaxSeconds * 30;
     long framesRun_ = 0;
     struct {
         size_t ran = 0, sound = 0, log = 0, logErrors = 0, vibrated = 0;

@@ -106,11 +106,12 @@ protected:
     }
     void TearDown() override {
         fs::remove_all(dir_);
-        fs::remove(outside_);
+        fs::remove(outside());
+    }
+    static fs::path outside() {
+        return fs::temp_directory_path() / ("zt-outside-" + std::to_string(::getpid()) + ".json");
     }
     fs::path dir_;
-    // Beside the content folder, and this process's own: tests run in parallel processes.
-    fs::path outside_ = fs::temp_directory_path() / ("zt-outside-" + std::to_string(::getpid()) + ".json");
 };
 
 TEST_P(ContentBadInput, IsRefusedWithAShortMessageNamingTheFile) {
@@ -122,8 +123,8 @@ TEST_P(ContentBadInput, IsRefusedWithAShortMessageNamingTheFile) {
         case Make::ListText: std::ofstream(bad) << kTitle; break;
         case Make::Fifo: ASSERT_EQ(::mkfifo(bad.c_str(), 0600), 0); break;
         case Make::SymlinkOut: {
-            std::ofstream(outside_) << kTitle;
-            fs::create_symlink(outside_, bad);
+            std::ofstream(outside()) << kTitle;
+            fs::create_symlink(outside(), bad);
             break;
         }
         case Make::Oversize: {

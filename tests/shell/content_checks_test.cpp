@@ -23,9 +23,6 @@ TEST_P(CourseContentChecks, FailAtLoadNamingFileObjectAndField) {
     EXPECT_NE(w.engine->activeScene(), "bad");
 }
 
-constexpr const char* kGuide = R"({"name": "Meter", "components": [{"type": "Text"}]}, {"name": "N"},
-    {"name": "A", "components": [{"type": "AudioSource"}]})";
-
 INSTANTIATE_TEST_SUITE_P(
     Table, CourseContentChecks,
     ::testing::Values(

@@ -108,3 +108,31 @@ test('the release flag is posted once as an empty multipart form', async () => {
   assert.equal(mine[0].body.trim(), `--${m[1]}--`, 'no parts');
   await context.close();
 });
+
+// Bad readings handed in by the desk: each row the injected values and whether the position
+// changes. Null, empty or text coordinates are refused (they once read as 0, 0); NaN passes to the
+// core, which ignores it; a good fix afterwards is still taken.
+const BAD_FIXES = [
+  ['null coordinates', [null, null], false],
+  ['empty strings', ['', ''], false],
+  ['text', ['35.1', '129'], false],
+  ['NaN', [NaN, NaN], false],
+  ['infinity', [Infinity, 129.04], false],
+  ['off the globe', [95, 129.04], false],
+];
+
+test('the desk\'s fix injector refuses what is not a position', async () => {
+  const { page, context } = await openGame(browser, server.url + '/', { geolocation: { latitude: 35.18998, longitude: 129.04015 } });
+  await setField(page, 'LoadManager.gpsOn', true);
+  await waitFor(page, () => Math.abs(Number(window.zootrail.field('LoadManager.myLat')) - 35.18998) < 1e-5);
+  for (const [what, [lat, lon]] of BAD_FIXES) {
+    await page.evaluate(([a, b]) => window.zootrail.inject.fix(a, b), [lat, lon]);
+    await page.waitForTimeout(100);
+    assert.ok(near(await field(page, 'LoadManager.myLat'), 35.18998), what);
+    assert.ok(near(await field(page, 'LoadManager.myLon'), 129.04015), what);
+  }
+  assert.equal(await page.evaluate(() => window.zootrail.inject.fix(null, null)), false, 'refused outright');
+  await page.evaluate(() => window.zootrail.inject.fix(35.18807, 129.04));
+  await waitFor(page, () => Math.abs(Number(window.zootrail.field('LoadManager.myLat')) - 35.18807) < 1e-5);
+  await context.close();
+});

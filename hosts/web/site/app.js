@@ -96,10 +96,12 @@
       geoWatch = null;
     }
   }
+  // A reading as a number: null, undefined, '' and other non-numbers are NaN, never 0.
+  const num = (v) => (typeof v === 'number' ? v : typeof v === 'string' && v.trim() !== '' ? Number(v) : NaN);
   function reportFix(lat, lon, alt, acc, ts) {
     // The core ignores fixes that are not finite or off the globe; NaN crosses as NaN.
     call('zt_geo_fix', null, ['number', 'number', 'number', 'number', 'number'],
-      [Number(lat), Number(lon), alt == null ? NaN : Number(alt), acc == null ? NaN : Number(acc), Number(ts) / 1000]);
+      [num(lat), num(lon), num(alt), num(acc), Number(ts) / 1000]);
   }
 
   // ------------------------------------------------------------ compass and motion
@@ -618,7 +620,12 @@
     settings: () => Object.assign({}, settings),
     // For the desk simulator: devices driven by hand instead of by the phone.
     inject: {
-      fix: (lat, lon, acc = 5) => { if (geoWanted) reportFix(lat, lon, null, acc, Date.now()); return geoWanted; },
+      // Only numbers are coordinates (null or '' would read as 0); NaN passes, as a device may send it.
+      fix: (lat, lon, acc = 5) => {
+        if (typeof lat !== 'number' || typeof lon !== 'number') return false;
+        if (geoWanted) reportFix(lat, lon, null, acc, Date.now());
+        return geoWanted;
+      },
       heading: (deg) => { deskHeading = deg; call('zt_heading', null, ['number'], [deg]); },
       accel: (x, y, z) => { deskMotion = true; call('zt_accel', null, ['number', 'number', 'number'], [x, y, z]); },
       reach: (code) => { deskReach = code; updateReach(); },

@@ -1,0 +1,289 @@
+// The kill check: runs the station-course and Mission Mode playthroughs in the headless host,
+// kills it (SIGKILL) at random moments, and after each kill checks that the preference store
+// opens, that every write the game was told was saved is there, and that a game started again
+// on the store sees the same progress.
+//
+//   zootrail-killcheck [--kills N] [--seed S] [--headless PATH] [SCENARIO...]
+//
+// Each write is reported by the host (--ack-fd, acked_prefs.h) as "try" before and "ack" after
+// the store committed it; a write in flight at the kill may be either way, everything acked must
+// be there. Prints the figures and exits 1 when a write was lost, a store did not open or the
+// game did not resume.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "hosts/headless/sqlite_prefs.h"
+
+#ifndef ZT_SOURCE_DIR
+#define ZT_SOURCE_DIR "."
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// A stored value as the host reported it: kind "s", "i" or "f", and its value.
+struct Value {
+    std::string kind;
+    nlohmann::json value;
+    bool operator==(const Value& o) const { return kind == o.kind && value == o.value; }
+};
+
+// What the store must hold: the acknowledged value of each key, and the writes in flight (tried,
+// not acknowledged) that may or may not have landed.
+struct Model {
+    std::map<std::string, Value> acked;
+    std::vector<nlohmann::json> inFlight;
+    long acks = 0;
+
+    void apply(const nlohmann::json& line) {
+        const std::string op = line.value("op", ""), kind = line.value("kind", ""), key = line.value("key", "");
+        if (op == "try") {
+            inFlight.push_back(line);
+            return;
+        }
+        // An ack or a failure ends the write in flight.
+        if (!inFlight.empty()) inFlight.pop_back();
+        if (op != "ack") return;
+        ++acks;
+        if (kind == "clear")
+            acked.clear();
+        else if (kind == "d")
+            acked.erase(key);
+        else
+            acked[key] = {kind, line["value"]};
+    }
+};
+
+std::optional<Value> stored(const zt::SqlitePrefs& p, const std::string& key, const std::string& kind) {
+    if (!p.hasKey(key)) return std::nullopt;
+    if (kind == "s") return Value{kind, p.getString(key)};
+    if (kind == "i") return Value{kind, p.getInt(key)};
+    return Value{kind, p.getFloat(key)};
+}
+
+struct Run {
+    bool killed = false;
+    int exitCode = 0;
+    std::string acks;  // the lines the host reported
+    double seconds = 0;
+};
+
+// Runs the host on the scenario with the store; kills it after `killAfter` seconds if it is
+// still running (never when negative).
+Run runHost(const std::string& headless, const std::string& scenario, const std::string& store, double killAfter) {
+    int fds[2];
+    if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
+    const auto t0 = Clock::now();
+    pid_t pid = fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        close(fds[0]);
+        if (fds[1] != 3) {
+            dup2(fds[1], 3);
+            close(fds[1]);
+        }
+        int devnull = open("/dev/null", O_WRONLY);
+        dup2(devnull, 1);
+        dup2(devnull, 2);
+        execl(headless.c_str(), headless.c_str(), "play", scenario.c_str(), "--store", store.c_str(), "--ack-fd", "3",
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    Run r;
+    char buf[65536];
+    bool open = true;
+    while (open) {
+        double left = killAfter < 0 ? 1e9 : killAfter - std::chrono::duration<double>(Clock::now() - t0).count();
+        if (killAfter >= 0 && left <= 0 && !r.killed) {
+            kill(pid, SIGKILL);
+            r.killed = true;
+        }
+        pollfd p{fds[0], POLLIN, 0};
+        int ms = r.killed ? 1000 : static_cast<int>(std::min(left * 1000.0, 1000.0)) + 1;
+        if (poll(&p, 1, ms) > 0) {
+            ssize_t n = read(fds[0], buf, sizeof buf);
+            if (n <= 0)
+                open = false;
+            else
+                r.acks.append(buf, static_cast<size_t>(n));
+        }
+    }
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    // Killed only when the signal ended it (it may have finished just before).
+    r.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+    return r;
+}
+
+std::string quoted(const std::string& s) {
+    std::string q = "\"";
+    for (char c : s) {
+        if (c == '"' || c == '\\') q += '\\';
+        q += c;
+    }
+    return q + "\"";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    long kills = 200;
+    unsigned seed = 1;
+    std::string headless = (fs::path(argv[0]).parent_path() / "zootrail-headless").string();
+    std::vector<std::string> scenarios;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--kills" && i + 1 < argc)
+            kills = std::strtol(argv[++i], nullptr, 10);
+        else if (a == "--seed" && i + 1 < argc)
+            seed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
+        else if (a == "--headless" && i + 1 < argc)
+            headless = argv[++i];
+        else if (!a.empty() && a[0] != '-')
+            scenarios.push_back(a);
+        else {
+            std::cerr << "usage: zootrail-killcheck [--kills N] [--seed S] [--headless PATH] [SCENARIO...]\n";
+            return 2;
+        }
+    }
+    if (kills < 1) kills = 1;
+    if (scenarios.empty())
+        scenarios = {ZT_SOURCE_DIR "/scenarios/stations.scenario", ZT_SOURCE_DIR "/scenarios/mission_full_run.scenario"};
+
+    char tmpl[] = "/tmp/zootrail-killcheck-XXXXXX";
+    if (!mkdtemp(tmpl)) return std::perror("mkdtemp"), 1;
+    const fs::path dir = tmpl;
+    const std::string store = (dir / "prefs.db").string();
+    const std::string resume = (dir / "resume.scenario").string();
+    std::mt19937 rng(seed);
+
+    // One full run of each playthrough first: how long it takes (kills are spread over that), and
+    // proof that it passes with the store kept.
+    std::vector<double> length;
+    for (auto& s : scenarios) {
+        fs::remove(store);
+        Run r = runHost(headless, s, store, -1);
+        if (r.exitCode != 0) {
+            std::cerr << "killcheck: " << s << " does not pass on its own (exit " << r.exitCode << ")\n";
+            return 1;
+        }
+        length.push_back(r.seconds);
+    }
+
+    long done = 0, finished = 0, lost = 0, unreadable = 0, notResumed = 0, acksChecked = 0, inFlightSeen = 0;
+    std::map<std::string, long> killsPer;
+    const auto t0 = Clock::now();
+    for (size_t k = 0; done < kills; ++k) {
+        const size_t which = k % scenarios.size();
+        // The store carries on from the previous run: each playthrough clears it at its start.
+        std::uniform_real_distribution<double> at(0.0, length[which] * 1.05);
+        Model m;
+        {
+            std::string err;
+            auto before = zt::SqlitePrefs::open(store, err);
+            if (!before) {
+                ++unreadable;
+                std::cerr << "killcheck: the store does not open before run " << k << ": " << err << "\n";
+                fs::remove(store);
+            }
+        }
+        Run r = runHost(headless, scenarios[which], store, at(rng));
+        std::istringstream lines(r.acks);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.empty() || lines.eof()) continue;  // a line cut by the kill never acked anything
+            auto j = nlohmann::json::parse(line, nullptr, false);
+            if (!j.is_discarded()) m.apply(j);
+        }
+        if (!r.killed) {
+            ++finished;
+            if (r.exitCode != 0) {
+                std::cerr << "killcheck: " << scenarios[which] << " failed without a kill (exit " << r.exitCode << ")\n";
+                ++notResumed;
+            }
+            continue;
+        }
+        ++done;
+        ++killsPer[fs::path(scenarios[which]).stem().string()];
+        inFlightSeen += static_cast<long>(m.inFlight.size());
+
+        // The store opens, and holds every acknowledged write (or, for a key with a write in
+        // flight, that write's value).
+        std::string err;
+        auto after = zt::SqlitePrefs::open(store, err);
+        if (!after) {
+            ++unreadable;
+            std::cerr << "killcheck: kill " << done << ": the store does not open: " << err << "\n";
+            fs::remove(store);
+            continue;
+        }
+        auto mayHold = [&](const std::string& key, const Value& v) {
+            for (auto& f : m.inFlight)
+                if (f.value("kind", "") == "clear" || (f.value("key", "") == key && Value{f["kind"], f["value"]} == v))
+                    return true;
+            return false;
+        };
+        std::ostringstream check;
+        check << "start\nframes 10\nexpect scene 01.Title\n";
+        for (auto& [key, want] : m.acked) {
+            ++acksChecked;
+            auto got = stored(*after, key, want.kind);
+            bool inFlightKey = false;
+            for (auto& f : m.inFlight) inFlightKey = inFlightKey || f.value("key", "") == key || f.value("kind", "") == "clear";
+            if (got && *got == want) {
+                // The restarted game must read the same progress.
+                if (!inFlightKey && !(want.kind == "s" && want.value.get<std::string>().empty()))
+                    check << "expect pref " << quoted(key) << " "
+                          << quoted(want.kind == "s" ? want.value.get<std::string>() : want.value.dump()) << "\n";
+                continue;
+            }
+            if (inFlightKey && (!got || mayHold(key, *got))) continue;
+            ++lost;
+            std::cerr << "killcheck: kill " << done << ": acknowledged " << key << " = " << want.value.dump()
+                      << " is " << (got ? got->value.dump() : std::string("missing")) << "\n";
+        }
+        after.reset();
+        // The game starts again on the store and sees what was saved.
+        std::ofstream(resume) << check.str();
+        Run again = runHost(headless, resume, store, -1);
+        if (again.exitCode != 0) {
+            ++notResumed;
+            std::cerr << "killcheck: kill " << done << ": the game did not resume on the store (exit "
+                      << again.exitCode << ")\n";
+        }
+    }
+    const double secs = std::chrono::duration<double>(Clock::now() - t0).count();
+    std::cout << "kills: " << done;
+    for (auto& [name, n] : killsPer) std::cout << " (" << name << " " << n << ")";
+    std::cout << "\nruns that finished before their kill: " << finished << "\nacknowledged writes checked: "
+              << acksChecked << "\nwrites in flight at a kill: " << inFlightSeen << "\nlost writes: " << lost
+              << "\nunreadable stores: " << unreadable << "\nrestarts that did not resume: " << notResumed
+              << "\nseconds: " << std::lround(secs) << "\n";
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    return lost == 0 && unreadable == 0 && notResumed == 0 ? 0 : 1;
+}
