@@ -178,7 +178,7 @@ void StationStage::IronOpen() {
     if (openSnd) openSnd->Play();
     static const char* const kOpenings[3] = {"Half Slow", "Fast", "Half Fast"};
     run(kOpenings[engine().random().range(0, 3)]);
-    callLater("BtnActivity", 1.5f);
+    callLater(&StationStage::BtnActivity, 1.5f);
 }
 
 void StationStage::BtnActivity() {
