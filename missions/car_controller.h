@@ -20,8 +20,6 @@ public:
     bool move = false;
 
     void Move(SceneObject* button);
-    void MoveFalse();
-    void Clear();
 
     void start() override;
     void update() override;
@@ -30,6 +28,8 @@ public:
     static void describe(ClassInfo<CarController>& c);
 
 private:
+    void MoveFalse();
+    void Clear();
     Sequence Drive();
     Sequence Dead();
     void showArrow(int leg);

@@ -1,7 +1,8 @@
-// Mission 4: five numbered buttons and nine stones fall; catch the buttons, spare the stones.
+#include "missions/mission_falling.h"
+
 #include <limits>
 
-#include "missions/mission_manager.h"
+#include "platform/engine/field_codecs.h"
 #include "platform/engine/parts.h"
 #include "shell/sound_manager.h"
 
@@ -14,25 +15,29 @@ constexpr const char* kButtonBlocks[kButtons] = {"1Btn", "2Btn", "3Btn", "4Btn",
 
 }  // namespace
 
-void MissionManager::Mission4() {
+void MissionFalling::Mission4() {
     fallingRunning_ = true;
     mission4Start = true;
 }
 
-void MissionManager::FallStep() {
+void MissionFalling::update() {
+    if (mission4Start) FallStep();
+}
+
+void MissionFalling::FallStep() {
     bool* caught[kButtons] = {&btn1, &btn2, &btn3, &btn4, &btn5};
     float drop = fallSpeed * engine().deltaTime();
     auto fall = [drop](const Ref<SceneObject>& o) {
         if (o) o->local().position.y -= drop;
     };
     for (size_t i = kButtons; i < m4BtnList.size(); ++i) fall(m4BtnList[i]);
-    if (curHp == 0) mission4Start = false;
+    if (heartsLeft() == 0) mission4Start = false;
     for (size_t i = 0; i < kButtons && i < m4BtnList.size(); ++i)
         if (!*caught[i]) fall(m4BtnList[i]);
     if (!click) M4Touch();
 }
 
-void MissionManager::M4Touch() {
+void MissionFalling::M4Touch() {
     if (!engine().pointerPressedThisFrame()) return;
     Vec3 at = engine().screenToWorld(engine().pointerPosition());
     Collider2D* hit = engine().raycast2D(at.xy(), {0, 0}, std::numeric_limits<float>::infinity());
@@ -44,30 +49,43 @@ void MissionManager::M4Touch() {
         if (name != kButtonNames[i]) continue;
         if (!*caught[i]) {
             *caught[i] = true;
-            if (flowchart) flowchart->ExecuteBlock(kButtonBlocks[i]);
+            runBlock(kButtonBlocks[i]);
         }
-        if (btn1 && btn2 && btn3 && btn4 && btn5) callLater("M4Clear", i == 4 ? 2.0f : 1.0f);
+        if (btn1 && btn2 && btn3 && btn4 && btn5) callLater(&MissionFalling::M4Clear, i == 4 ? 2.0f : 1.0f);
         return;
     }
     if (name == "X") {
         for (bool* c : caught) *c = false;
-        OnDamage();
+        damage();
         playSound("wrongAnswer");
         engine().vibrate();
-        if (flowchart) flowchart->ExecuteBlock("M4 Failed");
+        runBlock("M4 Failed");
     }
 }
 
-Sequence MissionManager::M4ToouchX() {
+Sequence MissionFalling::M4ToouchX() {
     click = true;
     co_await wait(2.0);
     click = false;
 }
 
-void MissionManager::M4Clear() {
+void MissionFalling::M4Clear() {
     mission4Start = false;
     fallingRunning_ = false;
-    ShowBanner(Banner::Falling);
+    banner(MissionManager::Banner::Falling);
+}
+
+void MissionFalling::Revived() {
+    if (!mission4Start && fallingRunning_) mission4Start = true;
+}
+
+bool MissionFalling::checkContent(std::string& err) const {
+    return MissionGame::checkContent(err) && needEntries(err, "m4BtnList", m4BtnList.size(), 14);
+}
+
+void MissionFalling::describe(ClassInfo<MissionFalling>& c) {
+    c.field("m4BtnList", &MissionFalling::m4BtnList).field("fallSpeed", &MissionFalling::fallSpeed);
+    for (const char* b : {"1Btn", "2Btn", "3Btn", "4Btn", "5Btn", "M4 Failed"}) c.usesBlock(b);
 }
 
 }  // namespace zt

@@ -1,9 +1,14 @@
-// The run around the missions: loading and saving, the draw, hearts, the quiz, the result,
-// the missions-left and end panels, the scanner view and the per-frame texts.
+// The run around the missions: loading and saving, the draw, hearts, the result, the
+// missions-left and end panels, the scanner view, the codes scanned and the per-frame texts.
 #include <algorithm>
 
 #include "location/mission_mode_gps.h"
+#include "missions/mission_answers.h"
+#include "missions/mission_cards.h"
+#include "missions/mission_falling.h"
 #include "missions/mission_manager.h"
+#include "missions/mission_quiz.h"
+#include "missions/mission_stop_and_go.h"
 #include "platform/services/prefs.h"
 #include "platform/util/format.h"
 #include "shell/load_manager.h"
@@ -72,7 +77,7 @@ void MissionManager::SaveProgress() {
 }
 
 void MissionManager::SaveGame() {
-    if (int n = MissionNumber(curGame.get())) engine().prefs().setInt(keys::kMissionDrawn[n - 1], 1);
+    if (int n = current()) engine().prefs().setInt(keys::kMissionDrawn[n - 1], 1);
 }
 
 void MissionManager::onApplicationQuit() { SaveProgress(); }
@@ -121,7 +126,7 @@ void MissionManager::RandomMission() {
     SaveGame();
     SaveProgress();
     setShown(leftMission, false);
-    int n = MissionNumber(curGame.get());
+    int n = current();
     if (n == 0) return;
     engine().prefs().setInt(keys::kMissionStarted[n - 1], 1);
     if (auto* g = MissionModeGPS::Ins()) {
@@ -132,13 +137,14 @@ void MissionManager::RandomMission() {
     if (targetImage && n <= static_cast<int>(targetList.size())) targetImage->sprite = targetList[n - 1];
     if (resultImage && n <= static_cast<int>(resultList.size())) resultImage->sprite = resultList[n - 1];
     if (n <= static_cast<int>(resultTextList.size())) setShown(resultTextList[n - 1], true);
-    if (n == 1) Mission1();
+    if (n == 1)
+        if (auto* cards = game<MissionCards>()) cards->Deal();
 }
 
 void MissionManager::MissionPlay() {
     guide = true;
     setShown(curGame, true);
-    int n = MissionNumber(curGame.get());
+    int n = current();
     if (n == 0) return;
     static const char* const kIntro[kMissions] = {"guide1 Start", "guide2 Start", "guide3 Start", "guide4 Start",
                                                   "guide5 Start", "guide6 Start", "guide7 Start", "guide8 Start"};
@@ -147,16 +153,7 @@ void MissionManager::MissionPlay() {
 
 // ---------------------------------------------------------------- every frame
 
-void MissionManager::update() {
-    Score();
-    if (countDown) {
-        xTime -= engine().deltaTime();
-        if (xTime <= 0) xTime = 5;
-    }
-    if (mission32Start) BombTimer();
-    if (mission4Start) FallStep();
-    if (mission5Start) Mission5();
-}
+void MissionManager::update() { Score(); }
 
 void MissionManager::Score() {
     auto put = [this](const Ref<Text>& t) {
@@ -178,10 +175,6 @@ void MissionManager::Score() {
     fmt::appendInt(scratch_, static_cast<long long>(missionList.size()));
     scratch_.append("개 입니다.");
     put(leftMissionText);
-
-    scratch_.clear();
-    fmt::appendN0(scratch_, xTime);
-    put(curTimeText);
 
     if (timer) {
         endTime += engine().deltaTime();
@@ -210,7 +203,7 @@ void MissionManager::OnDamage() {
     if (curHp == 0) {
         ShowHeartLoss(2);
         setShown(brokenImage, true);
-        callLater("OnDie", 1.0f);
+        callLater(&MissionManager::OnDie, 1.0f);
     }
 }
 
@@ -232,39 +225,20 @@ void MissionManager::Reborn() {
     for (auto& h : hearts) setShown(h, true);
     // Only a game that is actually under way starts again: reviving while the typed names of
     // mission 3 or the walk to mission 4 are on must not set off a bomb timer or stones.
-    int n = MissionNumber(curGame.get());
-    if (n == 3 && !mission32Start && secondHalfRunning_) mission32Start = true;
-    if (n == 4 && !mission4Start && fallingRunning_) mission4Start = true;
+    int n = current();
+    if (n == 3)
+        if (auto* g = game<MissionAnswers>()) g->Revived();
+    if (n == 4)
+        if (auto* g = game<MissionFalling>()) g->Revived();
 }
 
-// ---------------------------------------------------------------- quiz, result, close
-
-void MissionManager::MissionQuiz(SceneObject* button) {
-    if (!button) return;
-    if (button->name() == "Answer") {
-        playSound("RightAnswer");
-        setShown(touchX, true);
-        callLater("Result", 1.0f);
-    } else if (button->name() == "X") {
-        playSound("wrongAnswer");
-        startSequence(CountDown());
-    }
-}
-
-Sequence MissionManager::CountDown() {
-    countDown = true;
-    setShown(coundDonwBG, true);
-    co_await wait(xTime);
-    setShown(coundDonwBG, false);
-    countDown = false;
-}
+// ---------------------------------------------------------------- result and close
 
 void MissionManager::Result() {
     score += pScore;
     SaveProgress();
-    setShown(touchX, false);
     setShown(curGame, false);
-    for (auto& q : quizList) setShown(q, false);
+    if (auto* q = game<QuizPanel>()) q->Close();
     setShown(result, true);
 }
 
@@ -286,18 +260,18 @@ void MissionManager::Clear() {
 
 // ---------------------------------------------------------------- the scanner view
 
-void MissionManager::QRCodeScan() {
-    if (auto* lm = LoadManager::Ins()) lm->gpsOn = false;
+void MissionManager::OpenScanner() {
     setShown(canvas, false);
     setShown(qrCam, true);
     setShown(qrScanner, true);
 }
 
-void MissionManager::Recovery() {
-    setShown(canvas, false);
-    setShown(qrCam, true);
-    setShown(qrScanner, true);
+void MissionManager::QRCodeScan() {
+    if (auto* lm = LoadManager::Ins()) lm->gpsOn = false;
+    OpenScanner();
 }
+
+void MissionManager::Recovery() { OpenScanner(); }
 
 void MissionManager::QRCodeScanOff() {
     if (auto* lm = LoadManager::Ins()) lm->gpsOn = true;
@@ -305,7 +279,7 @@ void MissionManager::QRCodeScanOff() {
     setShown(qrCam, false);
     setShown(qrScanner, false);
     setShown(gps, !guide);
-    m5qr = false;
+    if (auto* g = game<MissionStopAndGo>()) g->m5qr = false;
 }
 
 void MissionManager::ShowToast() { startSequence(Toast()); }
@@ -314,6 +288,50 @@ Sequence MissionManager::Toast() {
     setShown(toast, true);
     co_await wait(1.5);
     setShown(toast, false);
+}
+
+void MissionManager::Scanned(const std::string& payload) {
+    auto closeView = [this] {
+        setShown(qrCam, false);
+        setShown(qrScanner, false);
+        setShown(canvas, true);
+    };
+    if (curHp == 0) {
+        if (payload == "Recovery") {
+            closeView();
+            Reborn();
+        } else {
+            ShowToast();
+        }
+        return;
+    }
+    int n = current();
+    if (n == 5) {
+        auto* m5 = game<MissionStopAndGo>();
+        if (!m5) return;
+        // Mission 5 has three codes, taken in order: its spot, the start line, the finish.
+        int step = !m5->m5guide ? 0 : !m5->mission5Start ? 1 : 2;
+        static const char* const kSteps[3] = {"Mission5", "M5Play", "M5Clear"};
+        if (payload != kSteps[step]) {
+            ShowToast();
+            return;
+        }
+        if (step == 0) m5->m5guide = true;
+        closeView();
+        if (step < 2) m5->m5qr = false;
+        if (step == 0) MissionPlay();
+        if (step == 1) m5->Mission5Start();
+        if (step == 2) m5->M5Clear();
+        return;
+    }
+    static const char* const kMissionPayloads[kMissions] = {"Mission1", "Mission2", "Mission3", "Mission4",
+                                                            "Mission5", "Mission6", "Mission7", "Mission8"};
+    if (n == 0 || payload != kMissionPayloads[n - 1]) {
+        ShowToast();
+        return;
+    }
+    closeView();
+    MissionPlay();
 }
 
 }  // namespace zt
