@@ -47,6 +47,11 @@ float MissionManager::ShowBanner(Banner b) {
     };
     static_assert(std::size(kClose) == std::size(kBanners));
     const BannerRow& r = kBanners[static_cast<int>(b)];
+    if (bannerUp_) {
+        engine().log("ShowBanner: a clear banner already stands");
+        return -1;
+    }
+    bannerUp_ = true;
     if (auto* s = SoundManager::Ins()) {
         if (r.stopFirst) s->Stop(r.stopFirst);
         for (const char* sound : r.sounds)
@@ -64,6 +69,7 @@ void MissionManager::CloseBanner() {
     const BannerRow& r = kBanners[static_cast<int>(B)];
     if (clearText) clearText->setLocalScale({0, 0, 0});
     setShown(clear, false);
+    bannerUp_ = false;
     if (r.quiz < 0) return;
     setShown(curGame, false);
     if (auto* q = game<QuizPanel>()) q->Open(r.quiz);

@@ -96,7 +96,7 @@ public:
     enum class Banner { Cards, Spots, Names, Answers, Falling, StopAndGo, Car, Animal, Boxes, Number };
     // Raises the banner with its sounds and closes it when it has stood its time, which is
     // returned: a half that goes on (mission 3's names, mission 7's animal) takes its next step
-    // then.
+    // then. While a banner stands no second one is raised: that returns a negative time.
     float ShowBanner(Banner b);
     // Shows the scanner view over everything (the codes of the mission's spot, of mission 5's
     // lines and of the recovery).
@@ -124,6 +124,7 @@ private:
     void Score();
     void ShowHeartLoss(int heart);
     Sequence Toast();
+    void showToast(const std::string& text);
     template <Banner B>
     void CloseBanner();
 
@@ -137,7 +138,10 @@ private:
 
     bool guide = false;
     bool timer = false;
-    std::string scratch_;  // the per-frame texts are composed here, without allocating
+    bool bannerUp_ = false;       // the clear banner stands
+    bool resultReached_ = false;  // the current mission's quiz was answered right
+    std::string toastText_;       // the notice's own text, from the scene
+    std::string scratch_;         // the per-frame texts are composed here, without allocating
 };
 
 }  // namespace zt

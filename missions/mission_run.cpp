@@ -13,6 +13,7 @@
 #include "platform/util/format.h"
 #include "shell/load_manager.h"
 #include "shell/pref_keys.h"
+#include "shell/qr_decode_test.h"
 #include "shell/scene_names.h"
 #include "shell/singleton.h"
 #include "shell/sound_manager.h"
@@ -21,6 +22,8 @@ namespace zt {
 namespace {
 
 constexpr int kMissions = 8;
+// The notice for any code but the recovery one while no hearts are left.
+constexpr const char* kRecoveryWanted = "하트를 모두 잃었어요. 회복 QR 코드를 찍어 주세요.";
 
 }  // namespace
 
@@ -48,6 +51,7 @@ int MissionManager::MissionNumber(const SceneObject* mission) {
 
 void MissionManager::awake() {
     scratch_.reserve(64);
+    if (Text* t = toast ? toast->getInChildren<Text>(true) : nullptr) toastText_ = t->text;
     LoadGame();
 }
 
@@ -126,6 +130,9 @@ void MissionManager::RandomMission() {
     SaveGame();
     SaveProgress();
     setShown(leftMission, false);
+    // The guidance is shown again for every mission drawn, however the last one left it.
+    setShown(gps, true);
+    resultReached_ = false;
     int n = current();
     if (n == 0) return;
     engine().prefs().setInt(keys::kMissionStarted[n - 1], 1);
@@ -235,7 +242,17 @@ void MissionManager::Reborn() {
 // ---------------------------------------------------------------- result and close
 
 void MissionManager::Result() {
+    // A mission is finished, and its points counted, once: a second right answer, or the result
+    // panel shown again after leaving or a kill, adds nothing.
+    if (resultReached_) {
+        engine().log("Result: this mission's result was reached already");
+        return;
+    }
+    resultReached_ = true;
     score += pScore;
+    PrefStore& p = engine().prefs();
+    if (int n = current()) p.setInt(keys::kMissionStarted[n - 1], 0);
+    if (missionList.empty()) p.setInt(keys::kMissionModeClear, 1);
     SaveProgress();
     setShown(curGame, false);
     if (auto* q = game<QuizPanel>()) q->Close();
@@ -264,6 +281,8 @@ void MissionManager::OpenScanner() {
     setShown(canvas, false);
     setShown(qrCam, true);
     setShown(qrScanner, true);
+    // A view opened again after an accepted code scans afresh: the scan line, no "다시 찍기".
+    if (auto* d = qrScanner ? qrScanner->get<QRDecodeTest>() : nullptr) d->Reset();
 }
 
 void MissionManager::QRCodeScan() {
@@ -282,7 +301,12 @@ void MissionManager::QRCodeScanOff() {
     if (auto* g = game<MissionStopAndGo>()) g->m5qr = false;
 }
 
-void MissionManager::ShowToast() { startSequence(Toast()); }
+void MissionManager::ShowToast() { showToast(toastText_); }
+
+void MissionManager::showToast(const std::string& text) {
+    if (Text* t = toast ? toast->getInChildren<Text>(true) : nullptr) t->text = text;
+    startSequence(Toast());
+}
 
 Sequence MissionManager::Toast() {
     setShown(toast, true);
@@ -301,7 +325,7 @@ void MissionManager::Scanned(const std::string& payload) {
             closeView();
             Reborn();
         } else {
-            ShowToast();
+            showToast(kRecoveryWanted);
         }
         return;
     }
