@@ -58,7 +58,8 @@ Sequence CarController::Drive() {
 
 void CarController::onTriggerEnter2D(Collider2D& other) {
     const std::string& name = other.object().name();
-    if (name == "Bomb") {
+    // A bomb, or the maze's bounds (a wrong turn that leads nowhere): back to the start.
+    if (name == "Bomb" || name == "Wall") {
         pos = 0;
         startSequence(Dead());
     } else if (name == "Pos") {

@@ -1,6 +1,6 @@
 #pragma once
 // Mission 6's car: a direction press turns it and lets it drive straight on until the next
-// checkpoint; a bomb sends it back to the start; the goal clears the mission.
+// checkpoint; a bomb or the maze's bounds send it back to the start; the goal clears the mission.
 #include <vector>
 
 #include "platform/engine/engine.h"

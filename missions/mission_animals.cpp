@@ -18,7 +18,13 @@ constexpr int kLeft = 2;
 
 void MissionAnimals::Mission7(SceneObject* button) {
     if (!button) return;
+    if (animalFound_) return;
     if (button->name() == "Answer") {
+        // Found: no animal button works any more while the banner stands and the half closes.
+        animalFound_ = true;
+        if (SceneObject* row = button->parent())
+            for (SceneObject* b : row->children())
+                if (auto* control = b->get<Button>()) control->interactable = false;
         if (animalList.size() > 5 && animalList[5]) engine().tweenScale(animalList[5].get(), {1, 1, 1}, 1.0f);
         playSound("RightAnswer");
         callLater(&MissionAnimals::IronPlay, 1.5f);
@@ -42,13 +48,17 @@ Sequence MissionAnimals::FailBtn(int entry) {
     damage();
 }
 
+void MissionAnimals::PlayAnimalSound() {
+    if (animalSound) animalSound->Play();
+}
+
 void MissionAnimals::IronPlay() {
     if (iron) iron->Play();
 }
 
 void MissionAnimals::M71Clear() {
     float stands = banner(MissionManager::Banner::Animal);
-    callLater(&MissionAnimals::Mission72, stands);
+    if (stands >= 0) callLater(&MissionAnimals::Mission72, stands);
 }
 
 void MissionAnimals::Mission72() {
@@ -131,6 +141,7 @@ void MissionAnimals::describe(ClassInfo<MissionAnimals>& c) {
     c.field("box4", &G::box4).field("box5", &G::box5).field("box6", &G::box6);
     c.field("mission71", &G::mission71).field("mission72", &G::mission72);
     c.field("m7TouchX", &G::m7TouchX).field("errorText", &G::errorText).field("iron", &G::iron);
+    c.field("animalSound", &G::animalSound);
 }
 
 }  // namespace zt

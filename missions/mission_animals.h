@@ -15,7 +15,9 @@ public:
     Ref<SceneObject> m7TouchX;
     Ref<SceneObject> errorText;
     Ref<AudioSource> iron;
+    Ref<AudioSource> animalSound;  // the voice of the animal to find
 
+    void PlayAnimalSound();  // at the start (the intro block) and from "소리 다시 듣기"
     void Mission7(SceneObject* button);
     void M71Clear();
     void M72(SceneObject* button);
@@ -35,6 +37,7 @@ private:
     bool m7answer1 = false, m7answer2 = false, m7answer3 = false, m7answer4 = false, m7answer5 = false,
          m7answer6 = false;
     int boxCount = 0;
+    bool animalFound_ = false;  // the right animal was picked: the first half's buttons are off
 };
 
 }  // namespace zt

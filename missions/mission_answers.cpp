@@ -27,21 +27,29 @@ T* at(const std::vector<Ref<T>>& list, size_t i) {
 // ---------------------------------------------------------------- typed names
 
 void MissionAnswers::Answer() {
+    if (namesRight_) return;  // judged already; the banner or the second half is on
     bool allRight = true;
     for (size_t i = 0; i < 6; ++i) {
         InputField* field = at(inputFieldList, i);
-        bool right = field && field->text == kPlantNames[i];
+        // A name judged right stays right: its field is read-only from then on.
+        bool right = this->*kNameFlags[i] || (field && field->text == kPlantNames[i]);
         this->*kNameFlags[i] = right;
         allRight = allRight && right;
         if (SceneObject* o = at(oList, i)) o->setActive(right);
         if (SceneObject* x = at(xList, i)) x->setActive(!right);
         if (right) {
             if (Button* b = at(m3ButtonList, i)) b->interactable = false;
+            if (field) {
+                field->text = kPlantNames[i];
+                field->interactable = false;
+            }
         } else if (field) {
             field->text.clear();
         }
     }
     if (allRight) {
+        namesRight_ = true;
+        if (checkButton) checkButton->interactable = false;
         playSound("RightAnswer");
         Missio31Clear();
     } else {
@@ -52,7 +60,7 @@ void MissionAnswers::Answer() {
 
 void MissionAnswers::Missio31Clear() {
     float stands = banner(MissionManager::Banner::Names);
-    callLater(&MissionAnswers::Mission32, stands);
+    if (stands >= 0) callLater(&MissionAnswers::Mission32, stands);
 }
 
 void MissionAnswers::Mission32() {
@@ -177,6 +185,7 @@ void MissionAnswers::describe(ClassInfo<MissionAnswers>& c) {
     using G = MissionAnswers;
     c.field("inputFieldList", &G::inputFieldList).field("oList", &G::oList).field("xList", &G::xList);
     c.field("m3ButtonList", &G::m3ButtonList).field("mission31", &G::mission31).field("guide32", &G::guide32);
+    c.field("checkButton", &G::checkButton);
     c.field("qImageList", &G::qImageList).field("posList", &G::posList).field("buttonList", &G::buttonList);
     c.field("buttonTextList", &G::buttonTextList).field("question", &G::question);
     c.field("textParent", &G::textParent).field("bombEffect2", &G::bombEffect2).field("m32failed", &G::m32failed);

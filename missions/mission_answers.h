@@ -16,6 +16,7 @@ public:
     std::vector<Ref<Button>> m3ButtonList;
     Ref<SceneObject> mission31;
     Ref<SceneObject> guide32;
+    Ref<Button> checkButton;  // "확인": judges the names; off once all six are right
     // the timed answers
     std::vector<Ref<SceneObject>> qImageList;  // the questions still to answer
     std::vector<Ref<SceneObject>> posList;     // the places the answer buttons are dealt to
@@ -51,6 +52,7 @@ private:
     Sequence ButtonEnable();
 
     int mission3Score = 0;
+    bool namesRight_ = false;         // all six names right: the first half is done
     bool secondHalfRunning_ = false;  // the timed answers dealt and not yet all right
 };
 

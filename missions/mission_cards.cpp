@@ -33,9 +33,15 @@ void MissionCards::Flip(SceneObject* card) {
         &MissionCards::ShowFace<6>, &MissionCards::ShowFace<7>, &MissionCards::ShowFace<8>,
     };
     if (!card) return;
-    engine().tweenRotation(card, Quat::fromEuler({0, 180, 0}), 1.0f);
+    refused_ = false;
     for (int i = 0; i < 9; ++i) {
         if (card->name() != kCardNames[i]) continue;
+        if (isOpen && i == openCard_) {
+            refused_ = true;  // the same card again is not its own pair
+            return;
+        }
+        lastFlipped_ = i;
+        engine().tweenRotation(card, Quat::fromEuler({0, 180, 0}), 1.0f);
         callLater(kFaces[i], 0.35f);
         if (i == 0) {
             callLater(&MissionCards::Bomb, 1.0f);
@@ -46,9 +52,16 @@ void MissionCards::Flip(SceneObject* card) {
 }
 
 void MissionCards::CardClick(int num) {
+    if (refused_) {
+        refused_ = false;
+        return;
+    }
     startSequence(M1TouchX());
+    int card = lastFlipped_;
+    lastFlipped_ = -1;
     if (isOpen) {
         isOpen = false;
+        openCard_ = -1;
         if (curCardNum == num) {
             curCardNum = 0;
             flipSocre += 1;
@@ -60,6 +73,7 @@ void MissionCards::CardClick(int num) {
     } else {
         curCardNum = num;
         isOpen = true;
+        openCard_ = card;
     }
     if (flipSocre == 4) callLater(&MissionCards::CardMissionClear, 1.0f);
 }

@@ -34,6 +34,12 @@ private:
     void Failed();
     void CardActive();
     void CardMissionClear();
+
+    // The open card (the first of a pair) cannot be its own partner: a second press of it is
+    // refused, by Flip and then by CardClick. Indices are those of kCardNames; -1 for none.
+    int openCard_ = -1;
+    int lastFlipped_ = -1;
+    bool refused_ = false;
 };
 
 }  // namespace zt

@@ -116,6 +116,7 @@ void MissionManager::describe(ClassInfo<MissionManager>& c) {
     c.op("M5Clear", &M::relay<&MissionStopAndGo::M5Clear>);
     c.op("Mission7", &M::relayWith<&MissionAnimals::Mission7>);
     c.op("M71Clear", &M::relay<&MissionAnimals::M71Clear>);
+    c.op("PlayAnimalSound", &M::relay<&MissionAnimals::PlayAnimalSound>);
     c.op("M72", &M::relayWith<&MissionAnimals::M72>);
     c.op("M8Btn", &M::relayWith<&MissionNumberEntry::M8Btn>);
     c.op("M8AnswerCheck", &M::relay<&MissionNumberEntry::M8AnswerCheck>);

@@ -1,6 +1,7 @@
 #include "missions/mission_falling.h"
 
-#include <limits>
+#include <algorithm>
+#include <vector>
 
 #include "platform/engine/field_codecs.h"
 #include "platform/engine/parts.h"
@@ -12,6 +13,33 @@ namespace {
 constexpr int kButtons = 5;  // m4BtnList entries 0 ... 4; the stones follow
 constexpr const char* kButtonNames[kButtons] = {"1btn", "2btn", "3btn", "4btn", "5btn"};
 constexpr const char* kButtonBlocks[kButtons] = {"1Btn", "2Btn", "3Btn", "4Btn", "5Btn"};
+
+// Where a child is drawn among its siblings: by its picture's order, then by its place.
+std::pair<int, size_t> drawKey(const SceneObject& child) {
+    const Image* img = child.get<Image>();
+    const SceneObject* parent = child.parent();
+    size_t place = 0;
+    if (parent) {
+        const auto& c = parent->children();
+        place = static_cast<size_t>(std::find(c.begin(), c.end(), &child) - c.begin());
+    }
+    return {img ? img->order : 0, place};
+}
+
+// Whether `a` is drawn over `b`: a child over its parent, otherwise by the siblings below
+// their nearest common parent.
+bool drawnOver(const SceneObject& a, const SceneObject& b) {
+    std::vector<const SceneObject*> pa, pb;
+    for (const SceneObject* o = &a; o; o = o->parent()) pa.push_back(o);
+    for (const SceneObject* o = &b; o; o = o->parent()) pb.push_back(o);
+    std::reverse(pa.begin(), pa.end());
+    std::reverse(pb.begin(), pb.end());
+    size_t i = 0;
+    while (i < pa.size() && i < pb.size() && pa[i] == pb[i]) ++i;
+    if (i == pb.size()) return i < pa.size();  // b is a itself or an ancestor of a
+    if (i == pa.size()) return false;          // a is an ancestor of b
+    return drawKey(*pa[i]) > drawKey(*pb[i]);
+}
 
 }  // namespace
 
@@ -39,8 +67,14 @@ void MissionFalling::FallStep() {
 
 void MissionFalling::M4Touch() {
     if (!engine().pointerPressedThisFrame()) return;
-    Vec3 at = engine().screenToWorld(engine().pointerPosition());
-    Collider2D* hit = engine().raycast2D(at.xy(), {0, 0}, std::numeric_limits<float>::infinity());
+    // The touch takes the falling object drawn on top where it lands.
+    Vec2 at = engine().screenToWorld(engine().pointerPosition()).xy();
+    Collider2D* hit = nullptr;
+    for (auto& o : m4BtnList) {
+        Collider2D* c = o ? o->getInChildren<Collider2D>() : nullptr;
+        if (!c || !c->isActiveAndEnabled() || !c->contains(at)) continue;
+        if (!hit || drawnOver(c->object(), hit->object())) hit = c;
+    }
     if (!hit) return;
     startSequence(M4ToouchX());
     bool* caught[kButtons] = {&btn1, &btn2, &btn3, &btn4, &btn5};

@@ -10,7 +10,11 @@ void MissionNumberEntry::M8Btn(SceneObject* button) {
 }
 
 void MissionNumberEntry::M8AnswerCheck() {
+    if (solved_) return;  // the banner stands, the quiz follows
     if (m8InputField && m8InputField->text == "73") {
+        solved_ = true;
+        if (submitButton) submitButton->interactable = false;
+        m8InputField->interactable = false;
         M8Clear();
         return;
     }
@@ -24,6 +28,7 @@ void MissionNumberEntry::M8Clear() { banner(MissionManager::Banner::Number); }
 
 void MissionNumberEntry::describe(ClassInfo<MissionNumberEntry>& c) {
     c.field("m8InputField", &MissionNumberEntry::m8InputField).field("m8buttonList", &MissionNumberEntry::m8buttonList);
+    c.field("submitButton", &MissionNumberEntry::submitButton);
 }
 
 }  // namespace zt

@@ -10,6 +10,7 @@ class MissionNumberEntry : public MissionGame {
 public:
     Ref<InputField> m8InputField;
     std::vector<Ref<SceneObject>> m8buttonList;  // the panel's buttons, all hidden after a wrong number
+    Ref<Button> submitButton;                    // "확인": off once the number is right
 
     void M8Btn(SceneObject* button);
     void M8AnswerCheck();
@@ -18,6 +19,7 @@ public:
 
 private:
     void M8Clear();
+    bool solved_ = false;
 };
 
 }  // namespace zt

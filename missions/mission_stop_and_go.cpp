@@ -24,6 +24,12 @@ void MissionStopAndGo::Mission5Start() {
     playSound("Mission5");
 }
 
+void MissionStopAndGo::onDisable() {
+    // The walking music loops on the sound player, which outlives this scene: leaving the
+    // scene mid-mission must not take it along.
+    if (auto* s = engine().findFirst<SoundManager>()) s->Stop("Mission5");
+}
+
 void MissionStopAndGo::update() {
     if (mission5Start) Mission5();
 }

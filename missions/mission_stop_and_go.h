@@ -29,6 +29,7 @@ public:
     void M5Clear();
 
     void update() override;
+    void onDisable() override;
     static void describe(ClassInfo<MissionStopAndGo>& c);
 
 private:
