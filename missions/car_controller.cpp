@@ -58,16 +58,17 @@ Sequence CarController::Drive() {
 
 void CarController::onTriggerEnter2D(Collider2D& other) {
     const std::string& name = other.object().name();
-    if (name == "Bomb") {
+    // A bomb, or the maze's bounds (a wrong turn that leads nowhere): back to the start.
+    if (name == "Bomb" || name == "Wall") {
         pos = 0;
         startSequence(Dead());
     } else if (name == "Pos") {
-        callLater("MoveFalse", 0.15f);
+        callLater(&CarController::MoveFalse, 0.15f);
         pos += 1;
         // After the last leg's arrow there is none to show.
         showArrow(pos >= 1 && pos <= 9 ? pos : -1);
     } else if (name == "Goal") {
-        callLater("Clear", 0.15f);
+        callLater(&CarController::Clear, 0.15f);
     }
 }
 
@@ -107,8 +108,6 @@ void CarController::describe(ClassInfo<CarController>& c) {
         .field("pos", &CarController::pos)
         .field("move", &CarController::move);
     c.op("Move", &CarController::Move);
-    c.op("MoveFalse", &CarController::MoveFalse);
-    c.op("Clear", &CarController::Clear);
 }
 
 }  // namespace zt

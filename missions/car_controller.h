@@ -1,6 +1,6 @@
 #pragma once
 // Mission 6's car: a direction press turns it and lets it drive straight on until the next
-// checkpoint; a bomb sends it back to the start; the goal clears the mission.
+// checkpoint; a bomb or the maze's bounds send it back to the start; the goal clears the mission.
 #include <vector>
 
 #include "platform/engine/engine.h"
@@ -20,8 +20,6 @@ public:
     bool move = false;
 
     void Move(SceneObject* button);
-    void MoveFalse();
-    void Clear();
 
     void start() override;
     void update() override;
@@ -30,6 +28,8 @@ public:
     static void describe(ClassInfo<CarController>& c);
 
 private:
+    void MoveFalse();
+    void Clear();
     Sequence Drive();
     Sequence Dead();
     void showArrow(int leg);

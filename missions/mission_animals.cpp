@@ -1,5 +1,6 @@
-// Mission 7: pick the right animal, then press the six arrows of the boxes in the right order.
-#include "missions/mission_manager.h"
+#include "missions/mission_animals.h"
+
+#include "platform/engine/field_codecs.h"
 #include "shell/sound_manager.h"
 
 namespace zt {
@@ -15,13 +16,19 @@ constexpr int kLeft = 2;
 
 }  // namespace
 
-void MissionManager::Mission7(SceneObject* button) {
+void MissionAnimals::Mission7(SceneObject* button) {
     if (!button) return;
+    if (animalFound_) return;
     if (button->name() == "Answer") {
+        // Found: no animal button works any more while the banner stands and the half closes.
+        animalFound_ = true;
+        if (SceneObject* row = button->parent())
+            for (SceneObject* b : row->children())
+                if (auto* control = b->get<Button>()) control->interactable = false;
         if (animalList.size() > 5 && animalList[5]) engine().tweenScale(animalList[5].get(), {1, 1, 1}, 1.0f);
         playSound("RightAnswer");
-        callLater("IronPlay", 1.5f);
-        callLater("M71Clear", 2.0f);
+        callLater(&MissionAnimals::IronPlay, 1.5f);
+        callLater(&MissionAnimals::M71Clear, 2.0f);
         return;
     }
     for (int e = 0; e < 5; ++e) {
@@ -32,26 +39,34 @@ void MissionManager::Mission7(SceneObject* button) {
     }
 }
 
-Sequence MissionManager::FailBtn(int entry) {
+Sequence MissionAnimals::FailBtn(int entry) {
     size_t e = static_cast<size_t>(entry);
     if (e < m7FailList.size()) setShown(m7FailList[e], true);
     if (e < animalList.size() && animalList[e]) engine().tweenScale(animalList[e].get(), {1, 1, 1}, 1.0f);
     co_await wait(2.0);
     if (e < m7FailList.size()) setShown(m7FailList[e], false);
-    OnDamage();
+    damage();
 }
 
-void MissionManager::IronPlay() {
+void MissionAnimals::PlayAnimalSound() {
+    if (animalSound) animalSound->Play();
+}
+
+void MissionAnimals::IronPlay() {
     if (iron) iron->Play();
 }
 
-void MissionManager::Mission72() {
-    CloseBanner(Banner::Animal);
+void MissionAnimals::M71Clear() {
+    float stands = banner(MissionManager::Banner::Animal);
+    if (stands >= 0) callLater(&MissionAnimals::Mission72, stands);
+}
+
+void MissionAnimals::Mission72() {
     setShown(mission71, false);
     setShown(mission72, true);
 }
 
-void MissionManager::M72(SceneObject* button) {
+void MissionAnimals::M72(SceneObject* button) {
     if (!button) return;
     int d = -1;
     for (int i = 0; i < 4; ++i)
@@ -74,36 +89,59 @@ void MissionManager::M72(SceneObject* button) {
             mark(6, d);
             startSequence(m7TouchOff());
             setShown(errorText, true);
-            callLater("BoxClear", 1.5f);
+            callLater(&MissionAnimals::BoxClear, 1.5f);
         } else {
             m7answer6 = true;
             startSequence(m7TouchOff());
             bool all = true;
             for (bool* f : flags) all = all && *f;
-            if (!all) callLater("BoxClear", 1.5f);
+            if (!all) callLater(&MissionAnimals::BoxClear, 1.5f);
             mark(6, kLeft);
         }
     }
     // Presses after the sixth only count until the reset.
     bool all = true;
     for (bool* f : flags) all = all && *f;
-    if (k <= 6 && all) callLater("M72Clear", 1.0f);
+    if (k <= 6 && all) callLater(&MissionAnimals::M72Clear, 1.0f);
 }
 
-Sequence MissionManager::m7TouchOff() {
+Sequence MissionAnimals::m7TouchOff() {
     setShown(m7TouchX, true);
     co_await wait(1.5);
     setShown(m7TouchX, false);
 }
 
-void MissionManager::BoxClear() {
-    OnDamage();
+void MissionAnimals::BoxClear() {
+    damage();
     playSound("wrongAnswer");
     boxCount = 0;
     for (bool* f : {&m7answer1, &m7answer2, &m7answer3, &m7answer4, &m7answer5, &m7answer6}) *f = false;
     setShown(errorText, false);
     for (auto* box : {&box1, &box2, &box3, &box4, &box5, &box6})
         for (auto& m : *box) setShown(m, false);
+}
+
+void MissionAnimals::M72Clear() { banner(MissionManager::Banner::Boxes); }
+
+bool MissionAnimals::checkContent(std::string& err) const {
+    if (!MissionGame::checkContent(err) || !needEntries(err, "m7FailList", m7FailList.size(), 5) ||
+        !needEntries(err, "animalList", animalList.size(), 6))
+        return false;
+    const char* names[6] = {"box1", "box2", "box3", "box4", "box5", "box6"};
+    const std::vector<Ref<SceneObject>>* boxes[6] = {&box1, &box2, &box3, &box4, &box5, &box6};
+    for (int i = 0; i < 6; ++i)
+        if (!needEntries(err, names[i], boxes[i]->size(), 4)) return false;
+    return true;
+}
+
+void MissionAnimals::describe(ClassInfo<MissionAnimals>& c) {
+    using G = MissionAnimals;
+    c.field("m7FailList", &G::m7FailList).field("animalList", &G::animalList);
+    c.field("box1", &G::box1).field("box2", &G::box2).field("box3", &G::box3);
+    c.field("box4", &G::box4).field("box5", &G::box5).field("box6", &G::box6);
+    c.field("mission71", &G::mission71).field("mission72", &G::mission72);
+    c.field("m7TouchX", &G::m7TouchX).field("errorText", &G::errorText).field("iron", &G::iron);
+    c.field("animalSound", &G::animalSound);
 }
 
 }  // namespace zt

@@ -1,8 +1,8 @@
-// Mission 3: six typed plant names judged together, then six timed questions answered with
-// shuffled buttons before the bomb timer runs out.
+#include "missions/mission_answers.h"
+
 #include <algorithm>
 
-#include "missions/mission_manager.h"
+#include "platform/engine/field_codecs.h"
 #include "shell/sound_manager.h"
 
 namespace zt {
@@ -10,9 +10,9 @@ namespace {
 
 // Compared byte for byte: no trimming, no case folding.
 constexpr const char* kPlantNames[6] = {"바위취", "돌단풍", "맥문동", "은방울꽃", "털머위", "비비추"};
-constexpr bool MissionManager::*kNameFlags[6] = {&MissionManager::answer1, &MissionManager::answer2,
-                                                 &MissionManager::answer3, &MissionManager::answer4,
-                                                 &MissionManager::answer5, &MissionManager::answer6};
+constexpr bool MissionAnswers::*kNameFlags[6] = {&MissionAnswers::answer1, &MissionAnswers::answer2,
+                                                 &MissionAnswers::answer3, &MissionAnswers::answer4,
+                                                 &MissionAnswers::answer5, &MissionAnswers::answer6};
 // The question and button names "1" ... "6", and the block each right answer runs.
 constexpr const char* kAnswerNames[6] = {"1", "2", "3", "4", "5", "6"};
 constexpr const char* kAnswerBlocks[6] = {"answer1", "answer2", "answer3", "4", "5", "6"};
@@ -26,49 +26,65 @@ T* at(const std::vector<Ref<T>>& list, size_t i) {
 
 // ---------------------------------------------------------------- typed names
 
-void MissionManager::Answer() {
+void MissionAnswers::Answer() {
+    if (namesRight_) return;  // judged already; the banner or the second half is on
     bool allRight = true;
     for (size_t i = 0; i < 6; ++i) {
         InputField* field = at(inputFieldList, i);
-        bool right = field && field->text == kPlantNames[i];
+        // A name judged right stays right: its field is read-only from then on.
+        bool right = this->*kNameFlags[i] || (field && field->text == kPlantNames[i]);
         this->*kNameFlags[i] = right;
         allRight = allRight && right;
         if (SceneObject* o = at(oList, i)) o->setActive(right);
         if (SceneObject* x = at(xList, i)) x->setActive(!right);
         if (right) {
             if (Button* b = at(m3ButtonList, i)) b->interactable = false;
+            if (field) {
+                field->text = kPlantNames[i];
+                field->interactable = false;
+            }
         } else if (field) {
             field->text.clear();
         }
     }
     if (allRight) {
+        namesRight_ = true;
+        if (checkButton) checkButton->interactable = false;
         playSound("RightAnswer");
         Missio31Clear();
     } else {
-        OnDamage();
+        damage();
         playSound("wrongAnswer");
     }
 }
 
-void MissionManager::Mission32() {
-    CloseBanner(Banner::Names);
-    if (mission31) mission31->setActive(false);
-    if (guide32) guide32->setActive(true);
-    if (flowchart) flowchart->ExecuteBlock("guide32 Start");
+void MissionAnswers::Missio31Clear() {
+    float stands = banner(MissionManager::Banner::Names);
+    if (stands >= 0) callLater(&MissionAnswers::Mission32, stands);
+}
+
+void MissionAnswers::Mission32() {
+    setShown(mission31, false);
+    setShown(guide32, true);
+    runBlock("guide32 Start");
 }
 
 // ---------------------------------------------------------------- timed answers
 
-void MissionManager::DrawQuestion() {
+void MissionAnswers::update() {
+    if (mission32Start) BombTimer();
+}
+
+void MissionAnswers::DrawQuestion() {
     if (qImageList.empty()) {
         question.reset();
         return;
     }
     question = qImageList[engine().random().range(0, static_cast<int>(qImageList.size()))];
-    if (question) question->setActive(true);
+    setShown(question, true);
 }
 
-void MissionManager::Mission32Play() {
+void MissionAnswers::Mission32Play() {
     // The buttons are dealt from posList, which the deal uses up: a second start in the same
     // visit keeps the first deal instead of drawing from an emptied list.
     if (secondHalfRunning_ || posList.size() < buttonList.size()) {
@@ -86,21 +102,21 @@ void MissionManager::Mission32Play() {
     bombTime = maxBombTime;
 }
 
-void MissionManager::BombTimer() {
+void MissionAnswers::BombTimer() {
     bombTime -= engine().deltaTime();
     if (bar) bar->fillAmount = maxBombTime > 0 ? bombTime / maxBombTime : 0;
     if (bombTime <= 0) {
         mission32Start = false;
         playSound("Bomb");
-        if (bombEffect2) bombEffect2->setActive(true);
+        setShown(bombEffect2, true);
         bombTime = maxBombTime;
-        callLater("Mission32ReStart", 2.0f);
-        OnDamage();
+        callLater(&MissionAnswers::Mission32ReStart, 2.0f);
+        damage();
     }
-    if (curHp == 0) mission32Start = false;
+    if (heartsLeft() == 0) mission32Start = false;
 }
 
-void MissionManager::AnswerClick(SceneObject* button) {
+void MissionAnswers::AnswerClick(SceneObject* button) {
     if (!button || !question) return;
     for (int k = 0; k < 6; ++k) {
         if (question->name() != kAnswerNames[k]) continue;
@@ -117,38 +133,67 @@ void MissionManager::AnswerClick(SceneObject* button) {
                 text->setParent(textParent.get(), true);
                 if (auto* body = text->get<Body2D>()) body->isKinematic = false;
             }
-            if (flowchart) flowchart->ExecuteBlock(kAnswerBlocks[k]);
+            runBlock(kAnswerBlocks[k]);
         } else {
-            OnDamage();
+            damage();
             mission32Start = false;
             playSound("Bomb");
-            if (bombEffect2) bombEffect2->setActive(true);
+            setShown(bombEffect2, true);
             startSequence(ButtonEnable());
         }
-        callLater("Mission32ReStart", 2.0f);
+        callLater(&MissionAnswers::Mission32ReStart, 2.0f);
         return;
     }
 }
 
-Sequence MissionManager::ButtonEnable() {
-    if (m32failed) m32failed->setActive(true);
+Sequence MissionAnswers::ButtonEnable() {
+    setShown(m32failed, true);
     co_await wait(2.0);
-    if (m32failed) m32failed->setActive(false);
+    setShown(m32failed, false);
 }
 
-void MissionManager::Mission32ReStart() {
+void MissionAnswers::Mission32ReStart() {
     if (mission3Score >= 6) {
         if (!secondHalfRunning_) return;  // cleared already
         secondHalfRunning_ = false;
-        ShowBanner(Banner::Answers);
+        banner(MissionManager::Banner::Answers);
         return;
     }
     // With no hearts left the timer stays off until the recovery turns it on again; otherwise
     // it would keep costing points while the player does the penalty task.
-    mission32Start = curHp > 0;
+    mission32Start = heartsLeft() > 0;
     bombTime = maxBombTime;
-    if (question) question->setActive(false);
+    setShown(question, false);
     DrawQuestion();
+}
+
+void MissionAnswers::Revived() {
+    if (!mission32Start && secondHalfRunning_) mission32Start = true;
+}
+
+bool MissionAnswers::checkContent(std::string& err) const {
+    return MissionGame::checkContent(err) && needEntries(err, "inputFieldList", inputFieldList.size(), 6) &&
+           needEntries(err, "oList", oList.size(), 6) && needEntries(err, "xList", xList.size(), 6) &&
+           needEntries(err, "m3ButtonList", m3ButtonList.size(), 6) &&
+           needEntries(err, "qImageList", qImageList.size(), 6) &&
+           needEntries(err, "posList", posList.size(), 6, true) &&
+           needEntries(err, "buttonList", buttonList.size(), 6) &&
+           needEntries(err, "buttonTextList", buttonTextList.size(), 6);
+}
+
+void MissionAnswers::describe(ClassInfo<MissionAnswers>& c) {
+    using G = MissionAnswers;
+    c.field("inputFieldList", &G::inputFieldList).field("oList", &G::oList).field("xList", &G::xList);
+    c.field("m3ButtonList", &G::m3ButtonList).field("mission31", &G::mission31).field("guide32", &G::guide32);
+    c.field("checkButton", &G::checkButton);
+    c.field("qImageList", &G::qImageList).field("posList", &G::posList).field("buttonList", &G::buttonList);
+    c.field("buttonTextList", &G::buttonTextList).field("question", &G::question);
+    c.field("textParent", &G::textParent).field("bombEffect2", &G::bombEffect2).field("m32failed", &G::m32failed);
+    c.field("bombTime", &G::bombTime).field("maxBombTime", &G::maxBombTime).field("bar", &G::bar);
+    c.field("answer1", &G::answer1).field("answer2", &G::answer2).field("answer3", &G::answer3);
+    c.field("answer4", &G::answer4).field("answer5", &G::answer5).field("answer6", &G::answer6);
+    c.field("mission32Start", &G::mission32Start);
+    for (const char* b : {"guide32 Start", "answer1", "answer2", "answer3", "4", "5", "6"}) c.usesBlock(b);
 }
 
 }  // namespace zt

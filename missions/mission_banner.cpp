@@ -3,69 +3,78 @@
 #include <iterator>
 
 #include "missions/mission_manager.h"
+#include "missions/mission_quiz.h"
 #include "shell/sound_manager.h"
 
 namespace zt {
 namespace {
 
+using Banner = MissionManager::Banner;
+
 struct BannerRow {
-    const char* clearStep;  // the operation that raises the banner
     const char* stopFirst;  // a sound stopped before the banner's sounds, or null
     const char* sounds[2];  // played in order; null ends the list
-    float delay;            // seconds the banner stands before the next step
-    const char* nextStep;   // the operation called then, by name
-    int quiz;               // entry of quizList shown by the next step; -1: the mission goes on
+    float delay;            // seconds the banner stands before it closes
+    int quiz;               // entry of the quiz list shown then; -1: the mission goes on
 };
 
 // In the order of MissionManager::Banner.
 constexpr BannerRow kBanners[] = {
-    {"CardMissionClear", nullptr, {"Result", nullptr}, 2.5f, "NextMision", 0},    // mission 1
-    {"Missio2Clear", nullptr, {"Result", nullptr}, 2.5f, "NextMision2", 1},       // mission 2
-    {"Missio31Clear", nullptr, {"Result", nullptr}, 1.5f, "Mission32", -1},       // mission 3, typed names
-    {"Mission32ReStart", nullptr, {"Result", nullptr}, 1.5f, "NextMision32", 2},  // mission 3, timed answers
-    {"M4Clear", nullptr, {"Result", nullptr}, 1.0f, "NextMision4", 3},            // mission 4
-    {"M5Clear", "Mission5", {"Result", nullptr}, 1.0f, "NextMision5", 4},         // mission 5
-    {"M6Clear", nullptr, {nullptr, nullptr}, 1.0f, "NextMision6", 5},             // mission 6
-    {"M71Clear", nullptr, {"Result", nullptr}, 1.5f, "Mission72", -1},            // mission 7, the animal
-    {"M72Clear", nullptr, {"RightAnswer", "Result"}, 1.5f, "NextMision7", 6},     // mission 7, the boxes
-    {"M8Clear", nullptr, {"Result", nullptr}, 1.5f, "NextMision8", 7},            // mission 8
+    {nullptr, {"Result", nullptr}, 2.5f, 0},        // mission 1
+    {nullptr, {"Result", nullptr}, 2.5f, 1},        // mission 2
+    {nullptr, {"Result", nullptr}, 1.5f, -1},       // mission 3, typed names
+    {nullptr, {"Result", nullptr}, 1.5f, 2},        // mission 3, timed answers
+    {nullptr, {"Result", nullptr}, 1.0f, 3},        // mission 4
+    {"Mission5", {"Result", nullptr}, 1.0f, 4},     // mission 5
+    {nullptr, {nullptr, nullptr}, 1.0f, 5},         // mission 6
+    {nullptr, {"Result", nullptr}, 1.5f, -1},       // mission 7, the animal
+    {nullptr, {"RightAnswer", "Result"}, 1.5f, 6},  // mission 7, the boxes
+    {nullptr, {"Result", nullptr}, 1.5f, 7},        // mission 8
 };
 
-static_assert(std::size(kBanners) == static_cast<size_t>(MissionManager::Banner::Number) + 1);
-
-const BannerRow& row(MissionManager::Banner b) { return kBanners[static_cast<int>(b)]; }
+static_assert(std::size(kBanners) == static_cast<size_t>(Banner::Number) + 1);
 
 }  // namespace
 
-void MissionManager::ShowBanner(Banner b) {
-    const BannerRow& r = row(b);
+float MissionManager::ShowBanner(Banner b) {
+    // The step that closes each member's banner, in the order of the table.
+    static constexpr void (MissionManager::*kClose[])() = {
+        &MissionManager::CloseBanner<Banner::Cards>,   &MissionManager::CloseBanner<Banner::Spots>,
+        &MissionManager::CloseBanner<Banner::Names>,   &MissionManager::CloseBanner<Banner::Answers>,
+        &MissionManager::CloseBanner<Banner::Falling>, &MissionManager::CloseBanner<Banner::StopAndGo>,
+        &MissionManager::CloseBanner<Banner::Car>,     &MissionManager::CloseBanner<Banner::Animal>,
+        &MissionManager::CloseBanner<Banner::Boxes>,   &MissionManager::CloseBanner<Banner::Number>,
+    };
+    static_assert(std::size(kClose) == std::size(kBanners));
+    const BannerRow& r = kBanners[static_cast<int>(b)];
+    if (bannerUp_) {
+        engine().log("ShowBanner: a clear banner already stands");
+        return -1;
+    }
+    bannerUp_ = true;
     if (auto* s = SoundManager::Ins()) {
         if (r.stopFirst) s->Stop(r.stopFirst);
         for (const char* sound : r.sounds)
             if (sound) s->Play(sound);
     }
-    if (clear) clear->setActive(true);
-    if (clearEffect) clearEffect->setActive(true);
+    setShown(clear, true);
+    setShown(clearEffect, true);
     if (clearText) engine().tweenScale(clearText.get(), {1, 1, 1}, 1.0f);
-    callLater(r.nextStep, r.delay);
+    callLater(kClose[static_cast<int>(b)], r.delay);
+    return r.delay;
 }
 
-void MissionManager::CloseBanner(Banner b) {
-    const BannerRow& r = row(b);
+template <MissionManager::Banner B>
+void MissionManager::CloseBanner() {
+    const BannerRow& r = kBanners[static_cast<int>(B)];
     if (clearText) clearText->setLocalScale({0, 0, 0});
-    if (clear) clear->setActive(false);
+    setShown(clear, false);
+    bannerUp_ = false;
     if (r.quiz < 0) return;
-    if (curGame) curGame->setActive(false);
-    if (r.quiz < static_cast<int>(quizList.size()) && quizList[r.quiz]) quizList[r.quiz]->setActive(true);
+    setShown(curGame, false);
+    if (auto* q = game<QuizPanel>()) q->Open(r.quiz);
 }
 
-// The clear steps that are nothing but the banner.
-void MissionManager::CardMissionClear() { ShowBanner(Banner::Cards); }
-void MissionManager::Missio2Clear() { ShowBanner(Banner::Spots); }
-void MissionManager::Missio31Clear() { ShowBanner(Banner::Names); }
 void MissionManager::M6Clear() { ShowBanner(Banner::Car); }
-void MissionManager::M71Clear() { ShowBanner(Banner::Animal); }
-void MissionManager::M72Clear() { ShowBanner(Banner::Boxes); }
-void MissionManager::M8Clear() { ShowBanner(Banner::Number); }
 
 }  // namespace zt

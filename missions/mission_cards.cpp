@@ -1,18 +1,17 @@
-// Mission 1: nine face-down cards, four pairs and a bomb; four pairs in a row clear it.
-#include "missions/mission_manager.h"
+#include "missions/mission_cards.h"
+
+#include "platform/engine/field_codecs.h"
 #include "shell/sound_manager.h"
 
 namespace zt {
 namespace {
 
-// The face operation of each card name: entry i shows inCard[i].
+// The card names; entry i's face is inCard[i].
 constexpr const char* kCardNames[9] = {"Bomb", "1", "2", "3", "4", "5", "6", "7", "8"};
-constexpr const char* kFaceOps[9] = {"BombActive", "FTActive", "FIActive", "TTActive", "TIActive",
-                                     "UTActive",   "UIActive", "MTActive", "MIActive"};
 
 }  // namespace
 
-void MissionManager::Mission1() {
+void MissionCards::Deal() {
     // Every card needs a place of its own; a deal without enough places (the list is used up by
     // an earlier deal in this visit) leaves the cards where they are.
     if (positions.size() < buttons.size()) {
@@ -27,66 +26,100 @@ void MissionManager::Mission1() {
     }
 }
 
-void MissionManager::Flip(SceneObject* card) {
+void MissionCards::Flip(SceneObject* card) {
+    static constexpr void (MissionCards::*kFaces[9])() = {
+        &MissionCards::ShowFace<0>, &MissionCards::ShowFace<1>, &MissionCards::ShowFace<2>,
+        &MissionCards::ShowFace<3>, &MissionCards::ShowFace<4>, &MissionCards::ShowFace<5>,
+        &MissionCards::ShowFace<6>, &MissionCards::ShowFace<7>, &MissionCards::ShowFace<8>,
+    };
     if (!card) return;
-    engine().tweenRotation(card, Quat::fromEuler({0, 180, 0}), 1.0f);
+    refused_ = false;
     for (int i = 0; i < 9; ++i) {
         if (card->name() != kCardNames[i]) continue;
-        callLater(kFaceOps[i], 0.35f);
+        if (isOpen && i == openCard_) {
+            refused_ = true;  // the same card again is not its own pair
+            return;
+        }
+        lastFlipped_ = i;
+        engine().tweenRotation(card, Quat::fromEuler({0, 180, 0}), 1.0f);
+        callLater(kFaces[i], 0.35f);
         if (i == 0) {
-            callLater("Bomb", 1.0f);
-            callLater("CardActive", 1.5f);
+            callLater(&MissionCards::Bomb, 1.0f);
+            callLater(&MissionCards::CardActive, 1.5f);
         }
         return;
     }
 }
 
-void MissionManager::CardClick(int num) {
+void MissionCards::CardClick(int num) {
+    if (refused_) {
+        refused_ = false;
+        return;
+    }
     startSequence(M1TouchX());
+    int card = lastFlipped_;
+    lastFlipped_ = -1;
     if (isOpen) {
         isOpen = false;
+        openCard_ = -1;
         if (curCardNum == num) {
             curCardNum = 0;
             flipSocre += 1;
         } else {
             curCardNum = 0;
             flipSocre = 0;
-            callLater("Failed", 1.0f);
+            callLater(&MissionCards::Failed, 1.0f);
         }
     } else {
         curCardNum = num;
         isOpen = true;
+        openCard_ = card;
     }
-    if (flipSocre == 4) callLater("CardMissionClear", 1.0f);
+    if (flipSocre == 4) callLater(&MissionCards::CardMissionClear, 1.0f);
 }
 
-Sequence MissionManager::M1TouchX() {
-    if (m1TouchX) m1TouchX->setActive(true);
+Sequence MissionCards::M1TouchX() {
+    setShown(m1TouchX, true);
     co_await wait(1.0);
-    if (m1TouchX) m1TouchX->setActive(false);
+    setShown(m1TouchX, false);
 }
 
-void MissionManager::Failed() {
-    callLater("CardActive", 0.5f);
+void MissionCards::Failed() {
+    callLater(&MissionCards::CardActive, 0.5f);
     playSound("wrongAnswer");
-    if (flowchart) flowchart->ExecuteBlock("Mission 1 Fail");
+    runBlock("Mission 1 Fail");
 }
 
-void MissionManager::CardActive() {
-    for (auto& face : inCard)
-        if (face) face->setActive(false);
+void MissionCards::CardActive() {
+    for (auto& face : inCard) setShown(face, false);
 }
 
-void MissionManager::Bomb() {
+void MissionCards::CardMissionClear() { banner(MissionManager::Banner::Cards); }
+
+void MissionCards::Bomb() {
     if (bombEffect && !buttons.empty() && buttons[0]) bombEffect->setWorldPosition(buttons[0]->worldPosition());
-    if (bombEffect) bombEffect->setActive(true);
+    setShown(bombEffect, true);
     playSound("Bomb");
     engine().vibrate();
-    OnDamage();
+    damage();
     curCardNum = 0;
     flipSocre = 0;
-    if (flowchart) flowchart->ExecuteBlock("Mission 1 Fail");
+    runBlock("Mission 1 Fail");
     isOpen = false;
+}
+
+bool MissionCards::checkContent(std::string& err) const {
+    if (!MissionGame::checkContent(err)) return false;
+    return needEntries(err, "positions", positions.size(), 9, true) && needEntries(err, "buttons", buttons.size(), 9) &&
+           needEntries(err, "inCard", inCard.size(), 9);
+}
+
+void MissionCards::describe(ClassInfo<MissionCards>& c) {
+    using G = MissionCards;
+    c.field("positions", &G::positions).field("buttons", &G::buttons).field("inCard", &G::inCard);
+    c.field("bombEffect", &G::bombEffect).field("m1TouchX", &G::m1TouchX);
+    c.field("curCardNum", &G::curCardNum).field("flipSocre", &G::flipSocre).field("isOpen", &G::isOpen);
+    c.usesBlock("Mission 1 Fail");
 }
 
 }  // namespace zt

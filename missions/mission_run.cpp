@@ -1,13 +1,19 @@
-// The run around the missions: loading and saving, the draw, hearts, the quiz, the result,
-// the missions-left and end panels, the scanner view and the per-frame texts.
+// The run around the missions: loading and saving, the draw, hearts, the result, the
+// missions-left and end panels, the scanner view, the codes scanned and the per-frame texts.
 #include <algorithm>
 
 #include "location/mission_mode_gps.h"
+#include "missions/mission_answers.h"
+#include "missions/mission_cards.h"
+#include "missions/mission_falling.h"
 #include "missions/mission_manager.h"
+#include "missions/mission_quiz.h"
+#include "missions/mission_stop_and_go.h"
 #include "platform/services/prefs.h"
 #include "platform/util/format.h"
 #include "shell/load_manager.h"
 #include "shell/pref_keys.h"
+#include "shell/qr_decode_test.h"
 #include "shell/scene_names.h"
 #include "shell/singleton.h"
 #include "shell/sound_manager.h"
@@ -16,6 +22,8 @@ namespace zt {
 namespace {
 
 constexpr int kMissions = 8;
+// The notice for any code but the recovery one while no hearts are left.
+constexpr const char* kRecoveryWanted = "하트를 모두 잃었어요. 회복 QR 코드를 찍어 주세요.";
 
 }  // namespace
 
@@ -43,6 +51,7 @@ int MissionManager::MissionNumber(const SceneObject* mission) {
 
 void MissionManager::awake() {
     scratch_.reserve(64);
+    if (Text* t = toast ? toast->getInChildren<Text>(true) : nullptr) toastText_ = t->text;
     LoadGame();
 }
 
@@ -72,7 +81,7 @@ void MissionManager::SaveProgress() {
 }
 
 void MissionManager::SaveGame() {
-    if (int n = MissionNumber(curGame.get())) engine().prefs().setInt(keys::kMissionDrawn[n - 1], 1);
+    if (int n = current()) engine().prefs().setInt(keys::kMissionDrawn[n - 1], 1);
 }
 
 void MissionManager::onApplicationQuit() { SaveProgress(); }
@@ -121,7 +130,10 @@ void MissionManager::RandomMission() {
     SaveGame();
     SaveProgress();
     setShown(leftMission, false);
-    int n = MissionNumber(curGame.get());
+    // The guidance is shown again for every mission drawn, however the last one left it.
+    setShown(gps, true);
+    resultReached_ = false;
+    int n = current();
     if (n == 0) return;
     engine().prefs().setInt(keys::kMissionStarted[n - 1], 1);
     if (auto* g = MissionModeGPS::Ins()) {
@@ -132,13 +144,14 @@ void MissionManager::RandomMission() {
     if (targetImage && n <= static_cast<int>(targetList.size())) targetImage->sprite = targetList[n - 1];
     if (resultImage && n <= static_cast<int>(resultList.size())) resultImage->sprite = resultList[n - 1];
     if (n <= static_cast<int>(resultTextList.size())) setShown(resultTextList[n - 1], true);
-    if (n == 1) Mission1();
+    if (n == 1)
+        if (auto* cards = game<MissionCards>()) cards->Deal();
 }
 
 void MissionManager::MissionPlay() {
     guide = true;
     setShown(curGame, true);
-    int n = MissionNumber(curGame.get());
+    int n = current();
     if (n == 0) return;
     static const char* const kIntro[kMissions] = {"guide1 Start", "guide2 Start", "guide3 Start", "guide4 Start",
                                                   "guide5 Start", "guide6 Start", "guide7 Start", "guide8 Start"};
@@ -147,16 +160,7 @@ void MissionManager::MissionPlay() {
 
 // ---------------------------------------------------------------- every frame
 
-void MissionManager::update() {
-    Score();
-    if (countDown) {
-        xTime -= engine().deltaTime();
-        if (xTime <= 0) xTime = 5;
-    }
-    if (mission32Start) BombTimer();
-    if (mission4Start) FallStep();
-    if (mission5Start) Mission5();
-}
+void MissionManager::update() { Score(); }
 
 void MissionManager::Score() {
     auto put = [this](const Ref<Text>& t) {
@@ -178,10 +182,6 @@ void MissionManager::Score() {
     fmt::appendInt(scratch_, static_cast<long long>(missionList.size()));
     scratch_.append("개 입니다.");
     put(leftMissionText);
-
-    scratch_.clear();
-    fmt::appendN0(scratch_, xTime);
-    put(curTimeText);
 
     if (timer) {
         endTime += engine().deltaTime();
@@ -210,7 +210,7 @@ void MissionManager::OnDamage() {
     if (curHp == 0) {
         ShowHeartLoss(2);
         setShown(brokenImage, true);
-        callLater("OnDie", 1.0f);
+        callLater(&MissionManager::OnDie, 1.0f);
     }
 }
 
@@ -232,39 +232,30 @@ void MissionManager::Reborn() {
     for (auto& h : hearts) setShown(h, true);
     // Only a game that is actually under way starts again: reviving while the typed names of
     // mission 3 or the walk to mission 4 are on must not set off a bomb timer or stones.
-    int n = MissionNumber(curGame.get());
-    if (n == 3 && !mission32Start && secondHalfRunning_) mission32Start = true;
-    if (n == 4 && !mission4Start && fallingRunning_) mission4Start = true;
+    int n = current();
+    if (n == 3)
+        if (auto* g = game<MissionAnswers>()) g->Revived();
+    if (n == 4)
+        if (auto* g = game<MissionFalling>()) g->Revived();
 }
 
-// ---------------------------------------------------------------- quiz, result, close
-
-void MissionManager::MissionQuiz(SceneObject* button) {
-    if (!button) return;
-    if (button->name() == "Answer") {
-        playSound("RightAnswer");
-        setShown(touchX, true);
-        callLater("Result", 1.0f);
-    } else if (button->name() == "X") {
-        playSound("wrongAnswer");
-        startSequence(CountDown());
-    }
-}
-
-Sequence MissionManager::CountDown() {
-    countDown = true;
-    setShown(coundDonwBG, true);
-    co_await wait(xTime);
-    setShown(coundDonwBG, false);
-    countDown = false;
-}
+// ---------------------------------------------------------------- result and close
 
 void MissionManager::Result() {
+    // A mission is finished, and its points counted, once: a second right answer, or the result
+    // panel shown again after leaving or a kill, adds nothing.
+    if (resultReached_) {
+        engine().log("Result: this mission's result was reached already");
+        return;
+    }
+    resultReached_ = true;
     score += pScore;
+    PrefStore& p = engine().prefs();
+    if (int n = current()) p.setInt(keys::kMissionStarted[n - 1], 0);
+    if (missionList.empty()) p.setInt(keys::kMissionModeClear, 1);
     SaveProgress();
-    setShown(touchX, false);
     setShown(curGame, false);
-    for (auto& q : quizList) setShown(q, false);
+    if (auto* q = game<QuizPanel>()) q->Close();
     setShown(result, true);
 }
 
@@ -286,18 +277,20 @@ void MissionManager::Clear() {
 
 // ---------------------------------------------------------------- the scanner view
 
-void MissionManager::QRCodeScan() {
-    if (auto* lm = LoadManager::Ins()) lm->gpsOn = false;
+void MissionManager::OpenScanner() {
     setShown(canvas, false);
     setShown(qrCam, true);
     setShown(qrScanner, true);
+    // A view opened again after an accepted code scans afresh: the scan line, no "다시 찍기".
+    if (auto* d = qrScanner ? qrScanner->get<QRDecodeTest>() : nullptr) d->Reset();
 }
 
-void MissionManager::Recovery() {
-    setShown(canvas, false);
-    setShown(qrCam, true);
-    setShown(qrScanner, true);
+void MissionManager::QRCodeScan() {
+    if (auto* lm = LoadManager::Ins()) lm->gpsOn = false;
+    OpenScanner();
 }
+
+void MissionManager::Recovery() { OpenScanner(); }
 
 void MissionManager::QRCodeScanOff() {
     if (auto* lm = LoadManager::Ins()) lm->gpsOn = true;
@@ -305,15 +298,64 @@ void MissionManager::QRCodeScanOff() {
     setShown(qrCam, false);
     setShown(qrScanner, false);
     setShown(gps, !guide);
-    m5qr = false;
+    if (auto* g = game<MissionStopAndGo>()) g->m5qr = false;
 }
 
-void MissionManager::ShowToast() { startSequence(Toast()); }
+void MissionManager::ShowToast() { showToast(toastText_); }
+
+void MissionManager::showToast(const std::string& text) {
+    if (Text* t = toast ? toast->getInChildren<Text>(true) : nullptr) t->text = text;
+    startSequence(Toast());
+}
 
 Sequence MissionManager::Toast() {
     setShown(toast, true);
     co_await wait(1.5);
     setShown(toast, false);
+}
+
+void MissionManager::Scanned(const std::string& payload) {
+    auto closeView = [this] {
+        setShown(qrCam, false);
+        setShown(qrScanner, false);
+        setShown(canvas, true);
+    };
+    if (curHp == 0) {
+        if (payload == "Recovery") {
+            closeView();
+            Reborn();
+        } else {
+            showToast(kRecoveryWanted);
+        }
+        return;
+    }
+    int n = current();
+    if (n == 5) {
+        auto* m5 = game<MissionStopAndGo>();
+        if (!m5) return;
+        // Mission 5 has three codes, taken in order: its spot, the start line, the finish.
+        int step = !m5->m5guide ? 0 : !m5->mission5Start ? 1 : 2;
+        static const char* const kSteps[3] = {"Mission5", "M5Play", "M5Clear"};
+        if (payload != kSteps[step]) {
+            ShowToast();
+            return;
+        }
+        if (step == 0) m5->m5guide = true;
+        closeView();
+        if (step < 2) m5->m5qr = false;
+        if (step == 0) MissionPlay();
+        if (step == 1) m5->Mission5Start();
+        if (step == 2) m5->M5Clear();
+        return;
+    }
+    static const char* const kMissionPayloads[kMissions] = {"Mission1", "Mission2", "Mission3", "Mission4",
+                                                            "Mission5", "Mission6", "Mission7", "Mission8"};
+    if (n == 0 || payload != kMissionPayloads[n - 1]) {
+        ShowToast();
+        return;
+    }
+    closeView();
+    MissionPlay();
 }
 
 }  // namespace zt

@@ -1,5 +1,6 @@
-// Mission 2: four right spots to touch without a wrong one in between.
-#include "missions/mission_manager.h"
+#include "missions/mission_spots.h"
+
+#include "platform/engine/field_codecs.h"
 #include "shell/sound_manager.h"
 
 namespace zt {
@@ -10,29 +11,37 @@ constexpr const char* kRightSpots[4] = {"Answer1", "Answer2", "Answer3", "Answer
 
 }  // namespace
 
-void MissionManager::FindX(SceneObject* button) {
+void MissionSpots::FindX(SceneObject* button) {
     if (!button) return;
-    auto* sound = SoundManager::Ins();
     if (button->name() == "X") {
         answerScore = 0;
-        if (sound) sound->Play("wrongAnswer");
+        playSound("wrongAnswer");
         engine().vibrate();
-        OnDamage();
-        for (auto& mark : m2ImageList)
-            if (mark) mark->setActive(false);
+        damage();
+        for (auto& mark : m2ImageList) setShown(mark, false);
         for (auto& spot : mission2ButtonList)
             if (spot) spot->interactable = true;
         return;
     }
     for (int i = 0; i < 4; ++i) {
         if (button->name() != kRightSpots[i]) continue;
-        if (sound) sound->Play("RightAnswer");
+        playSound("RightAnswer");
         answerScore += 1;
         if (auto* b = button->get<Button>()) b->interactable = false;
-        if (i < static_cast<int>(m2ImageList.size()) && m2ImageList[i]) m2ImageList[i]->setActive(true);
-        if (answerScore == 4) callLater("Missio2Clear", 1.0f);
+        if (i < static_cast<int>(m2ImageList.size())) setShown(m2ImageList[i], true);
+        if (answerScore == 4) callLater(&MissionSpots::Missio2Clear, 1.0f);
         return;
     }
+}
+
+void MissionSpots::Missio2Clear() { banner(MissionManager::Banner::Spots); }
+
+bool MissionSpots::checkContent(std::string& err) const {
+    return MissionGame::checkContent(err) && needEntries(err, "m2ImageList", m2ImageList.size(), 4);
+}
+
+void MissionSpots::describe(ClassInfo<MissionSpots>& c) {
+    c.field("mission2ButtonList", &MissionSpots::mission2ButtonList).field("m2ImageList", &MissionSpots::m2ImageList);
 }
 
 }  // namespace zt

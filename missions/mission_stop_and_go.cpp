@@ -1,8 +1,8 @@
-// Mission 5: stop and go on foot. Walk while the music plays, freeze at the stop signal; the
-// accelerometer tells whether the phone kept still.
+#include "missions/mission_stop_and_go.h"
+
 #include <cmath>
 
-#include "missions/mission_manager.h"
+#include "platform/engine/field_codecs.h"
 #include "platform/services/device.h"
 #include "shell/sound_manager.h"
 
@@ -16,7 +16,7 @@ void readAccel(Engine& e, float& ax, float& ay, float& az) {
 
 }  // namespace
 
-void MissionManager::Mission5Start() {
+void MissionStopAndGo::Mission5Start() {
     setShown(indexText, false);
     setShown(retrunText, false);
     setShown(missionText, true);
@@ -24,7 +24,17 @@ void MissionManager::Mission5Start() {
     playSound("Mission5");
 }
 
-void MissionManager::Mission5() {
+void MissionStopAndGo::onDisable() {
+    // The walking music loops on the sound player, which outlives this scene: leaving the
+    // scene mid-mission must not take it along.
+    if (auto* s = engine().findFirst<SoundManager>()) s->Stop("Mission5");
+}
+
+void MissionStopAndGo::update() {
+    if (mission5Start) Mission5();
+}
+
+void MissionStopAndGo::Mission5() {
     if (freeze) {
         if (m5Anim) m5Anim->SetBool("isRun", false);
         ActiveFreeze();
@@ -52,7 +62,7 @@ void MissionManager::Mission5() {
     }
 }
 
-Sequence MissionManager::M5SoundPlay() {
+Sequence MissionStopAndGo::M5SoundPlay() {
     if (!soundPlay) {
         soundPlay = true;
         if (stopEffect) stopEffect->Play();
@@ -61,13 +71,13 @@ Sequence MissionManager::M5SoundPlay() {
     soundPlay = false;
 }
 
-Sequence MissionManager::Freeze() {
+Sequence MissionStopAndGo::Freeze() {
     freeze = true;
     co_await wait(3.0);
     freeze = false;
 }
 
-void MissionManager::ActiveFreeze() {
+void MissionStopAndGo::ActiveFreeze() {
     float ax, ay, az;
     readAccel(engine(), ax, ay, az);
     fx = std::fabs(x - ax);
@@ -83,8 +93,8 @@ void MissionManager::ActiveFreeze() {
     }
 }
 
-void MissionManager::ReturnStart() {
-    OnDamage();
+void MissionStopAndGo::ReturnStart() {
+    damage();
     setShown(moveText, false);
     setShown(stopText, false);
     setShown(missionText, false);
@@ -95,17 +105,26 @@ void MissionManager::ReturnStart() {
     mission5Start = false;
 }
 
-void MissionManager::M5QRCodeScane() {
+void MissionStopAndGo::M5QRCodeScane() {
     m5qr = true;
     setShown(failImage, false);
-    setShown(canvas, false);
-    setShown(qrCam, true);
-    setShown(qrScanner, true);
+    if (auto* r = run()) r->OpenScanner();
 }
 
-void MissionManager::M5Clear() {
+void MissionStopAndGo::M5Clear() {
     mission5Start = false;
-    ShowBanner(Banner::StopAndGo);
+    banner(MissionManager::Banner::StopAndGo);
+}
+
+void MissionStopAndGo::describe(ClassInfo<MissionStopAndGo>& c) {
+    using G = MissionStopAndGo;
+    c.field("m5Anim", &G::m5Anim).field("freezeImage", &G::freezeImage).field("m5qrCam", &G::m5qrCam);
+    c.field("waringText", &G::waringText).field("stopText", &G::stopText).field("moveText", &G::moveText);
+    c.field("indexText", &G::indexText).field("missionText", &G::missionText).field("failImage", &G::failImage);
+    c.field("retrunText", &G::retrunText).field("stopEffect", &G::stopEffect);
+    c.field("m5Time", &G::m5Time).field("m5MaxTime", &G::m5MaxTime).field("deadRange", &G::deadRange);
+    c.field("mission5Start", &G::mission5Start).field("freeze", &G::freeze).field("soundPlay", &G::soundPlay);
+    c.field("m5guide", &G::m5guide).field("m5qr", &G::m5qr);
 }
 
 }  // namespace zt

@@ -75,7 +75,7 @@ void ST_PuzzleDisplay::CreatePuzzleTiles() {
 
 void ST_PuzzleDisplay::JP() {
     startSequence(JugglePuzzle());
-    callLater("PassButton", 10.0f);
+    callLater(&ST_PuzzleDisplay::PassButton, 10.0f);
 }
 
 void ST_PuzzleDisplay::PassButton() {
@@ -156,7 +156,6 @@ void ST_PuzzleDisplay::describe(ClassInfo<ST_PuzzleDisplay>& c) {
     c.namesBlock("nextBlock", "flowchart");
     c.field("passButton", &ST_PuzzleDisplay::passButton);
     c.op("JP", &ST_PuzzleDisplay::JP);
-    c.op("PassButton", &ST_PuzzleDisplay::PassButton);
     c.op("Pass", &ST_PuzzleDisplay::Pass);
 }
 

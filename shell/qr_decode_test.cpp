@@ -55,47 +55,7 @@ void QRDecodeTest::qrScanFinished(const std::string& dataText) {
 }
 
 void QRDecodeTest::dispatchMission(const std::string& payload) {
-    auto* mm = MissionManager::Ins();
-    if (!mm) return;
-    auto closeView = [mm] {
-        if (mm->qrCam) mm->qrCam->setActive(false);
-        if (mm->qrScanner) mm->qrScanner->setActive(false);
-        if (mm->canvas) mm->canvas->setActive(true);
-    };
-    if (mm->curHp == 0) {
-        if (payload == "Recovery") {
-            closeView();
-            mm->Reborn();
-        } else {
-            mm->ShowToast();
-        }
-        return;
-    }
-    static const char* const kMissionPayloads[8] = {"Mission1", "Mission2", "Mission3", "Mission4",
-                                                    "Mission5", "Mission6", "Mission7", "Mission8"};
-    int n = MissionManager::MissionNumber(mm->curGame.get());
-    if (n == 5) {
-        // Mission 5 has three codes, taken in order: its spot, the start line, the finish.
-        int step = !mm->m5guide ? 0 : !mm->mission5Start ? 1 : 2;
-        static const char* const kSteps[3] = {"Mission5", "M5Play", "M5Clear"};
-        if (payload != kSteps[step]) {
-            mm->ShowToast();
-            return;
-        }
-        if (step == 0) mm->m5guide = true;
-        closeView();
-        if (step < 2) mm->m5qr = false;
-        if (step == 0) mm->MissionPlay();
-        if (step == 1) mm->Mission5Start();
-        if (step == 2) mm->M5Clear();
-        return;
-    }
-    if (n == 0 || payload != kMissionPayloads[n - 1]) {
-        mm->ShowToast();
-        return;
-    }
-    closeView();
-    mm->MissionPlay();
+    if (auto* mm = MissionManager::Ins()) mm->Scanned(payload);
 }
 
 void QRDecodeTest::Back() { engine().loadScene(scenes::kStageMap); }

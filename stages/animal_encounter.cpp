@@ -235,7 +235,7 @@ void AnimalEncounter::PlayAnim(SceneObject* button) {
         if (a.food == EncounterAction::Meat) setShown(meat, true);
         if (a.food == EncounterAction::Tree) setShown(tree, true);
         if (a.block) run(a.block);
-        if (a.releaseAfter > 0) callLater("AttackBool", a.releaseAfter);
+        if (a.releaseAfter > 0) callLater(&AnimalEncounter::AttackBool, a.releaseAfter);
         return;
     }
 }
@@ -245,14 +245,14 @@ void AnimalEncounter::seagullAction(const std::string& n) {
         if (!eat) {
             eat = true;
             anim->SetBool("isEat", true);
-            callLater("EatBool", 3.2f);
+            callLater(&AnimalEncounter::EatBool, 3.2f);
         }
         if (fly) {
             fly = false;
             eat = true;
             anim->SetBool("isFly", false);
             anim->SetBool("isFlyEat", true);
-            callLater("FlyEatBool", 3.2f);
+            callLater(&AnimalEncounter::FlyEatBool, 3.2f);
         }
     } else if (n == "Fly Btn") {
         fly = !fly;

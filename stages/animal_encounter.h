@@ -127,7 +127,6 @@ void AnimalEncounter::describeEncounter(ClassInfo<T>& c, const EncounterTraits& 
         if (a.block) c.usesBlock(a.block);
     }
     if (releases) c.op("AttackBool", &AnimalEncounter::AttackBool);
-    if (t.seagull) c.op("EatBool", &AnimalEncounter::EatBool), c.op("FlyEatBool", &AnimalEncounter::FlyEatBool);
     c.usesBlock("Right");
     if (t.entersOxQuiz) c.usesBlock("OX Quiz");
 }

@@ -53,7 +53,7 @@ void RabbitOXQuiz::TimeReturn() { curTime = StartTIme; }
 void RabbitOXQuiz::BtnOff() {
     for (auto& b : btnList)
         if (b) b->interactable = false;
-    callLater("BtnOn", 3.0f);
+    callLater(&RabbitOXQuiz::BtnOn, 3.0f);
 }
 
 void RabbitOXQuiz::BtnOn() {
@@ -81,7 +81,6 @@ void RabbitOXQuiz::describe(ClassInfo<RabbitOXQuiz>& c) {
     c.op("StopTimer", &RabbitOXQuiz::StopTimer);
     c.op("TimeReturn", &RabbitOXQuiz::TimeReturn);
     c.op("BtnOff", &RabbitOXQuiz::BtnOff);
-    c.op("BtnOn", &RabbitOXQuiz::BtnOn);
     c.op("Vibrate", &RabbitOXQuiz::Vibrate);
     c.op("BGMOn", &RabbitOXQuiz::BGMOn);
     c.op("OXSave", &RabbitOXQuiz::OXSave);

@@ -183,7 +183,7 @@ void StationStage::IronOpen() {
     if (openBtn) openBtn->interactable = false;
     if (openSnd) openSnd->Play();
     run(kOpenings[engine().random().range(0, 3)]);
-    callLater("BtnActivity", 1.5f);
+    callLater(&StationStage::BtnActivity, 1.5f);
 }
 
 void StationStage::BtnActivity() {

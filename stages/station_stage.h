@@ -97,7 +97,6 @@ void StationStage::describeStage(ClassInfo<T>& c, const StageTraits& t) {
     if (t.hasMusicOps) c.op("PlayBgm", &StationStage::PlayBgm), c.op("StopBgm", &StationStage::StopBgm);
     if (t.hasOpenButton) {
         c.op("IronOpen", &StationStage::IronOpen);
-        c.op("BtnActivity", &StationStage::BtnActivity);
         c.usesBlock("Fast").usesBlock("Half Fast").usesBlock("Half Slow");
     }
     c.usesBlock("Puzzle Clear").usesBlock("Run View").usesBlock("AnimalAnswer");

@@ -117,4 +117,6 @@ CallResult Behaviour::callLater(std::string_view operation, float seconds) {
     return CallResult::Called;
 }
 
+void Behaviour::callLaterStep(Step step, float seconds) { engine().callLater(*this, step, seconds); }
+
 }  // namespace zt

@@ -1,7 +1,9 @@
 #pragma once
 // The base of every game behaviour: lifecycle hooks, timed sequences and delayed calls.
+#include <cassert>
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/engine/scene_object.h"
@@ -39,8 +41,19 @@ public:
     void stopAllSequences();
     size_t runningSequences() const { return sequences_.size(); }
 
-    // Calls one of this behaviour's own operations by name after `seconds`.
+    // Calls one of this behaviour's own operations by name after `seconds` (for content, which
+    // names its steps; the game's own steps use the typed form below).
     CallResult callLater(std::string_view operation, float seconds);
+    // Calls one of this behaviour's own steps after `seconds`: callLater(&Car::MoveFalse, 0.15f).
+    // The step needs no entry in the operation table, a rename is a compile error, and the call
+    // is dropped quietly when the behaviour has been destroyed by then.
+    using Step = void (Behaviour::*)();
+    template <class T>
+    void callLater(void (T::*step)(), float seconds) {
+        static_assert(std::is_base_of_v<Behaviour, T>, "a delayed step belongs to a behaviour");
+        assert(dynamic_cast<T*>(this) && "a behaviour delays only its own steps");
+        callLaterStep(static_cast<Step>(step), seconds);
+    }
 
 private:
     friend class Engine;
@@ -59,6 +72,7 @@ private:
     bool killResuming_ = false;
     void resumeOne(Sequence::Handle h);
     bool resumeDue(Engine& e);
+    void callLaterStep(Step step, float seconds);
 };
 
 }  // namespace zt

@@ -356,6 +356,10 @@ void Engine::callLater(Component& target, const OpInfo& op, OpArg arg, double se
     delayed_.push_back({Ref<Component>(&target), &op, std::move(arg), time_ + seconds});
 }
 
+void Engine::callLater(Behaviour& target, Behaviour::Step step, double seconds) {
+    delayed_.push_back({Ref<Component>(&target), nullptr, {}, time_ + seconds, step});
+}
+
 void Engine::runDelayed() {
     constexpr double kTolerance = 1e-9;
     for (size_t i = 0; i < delayed_.size();) {
@@ -365,7 +369,12 @@ void Engine::runDelayed() {
         }
         Delayed d = std::move(delayed_[i]);
         delayed_.erase(delayed_.begin() + static_cast<long>(i));
-        if (Component* c = d.target.get()) call(*c, *d.op, d.arg);  // a dead target is dropped
+        Component* c = d.target.get();
+        if (!c) continue;  // a dead target is dropped
+        if (d.op)
+            call(*c, *d.op, d.arg);
+        else
+            (static_cast<Behaviour*>(c)->*d.step)();
     }
 }
 

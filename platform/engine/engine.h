@@ -128,6 +128,8 @@ public:
     CallResult call(Component& target, const OpInfo& op, const OpArg& arg);
     CallResult call(Component& target, std::string_view op, const OpArg& arg = {});
     void callLater(Component& target, const OpInfo& op, OpArg arg, double seconds);
+    // A behaviour's own step (see Behaviour::callLater); dropped when the target has died.
+    void callLater(Behaviour& target, Behaviour::Step step, double seconds);
 
     // ---- time
     double time() const { return time_; }
@@ -193,9 +195,10 @@ private:
     friend class SceneAssembly;
     struct Delayed {
         Ref<Component> target;
-        const OpInfo* op;
+        const OpInfo* op;  // a call by name, or null for a behaviour's own step
         OpArg arg;
         double due;
+        Behaviour::Step step = nullptr;
     };
     SceneObject* createDetached(std::string name, SceneObject* parent);
     void destroyNow(SceneObject* o, bool runHooks);

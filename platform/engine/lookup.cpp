@@ -36,9 +36,14 @@ std::pair<Component*, const FieldAccess*> classField(const Engine& e, const std:
     if (dot == std::string::npos) return err = "expected Class.field, got '" + name + "'", none;
     Component* c = single(e, name.substr(0, dot), err);
     if (!c) return none;
-    const FieldAccess* f = c->info()->field(name.substr(dot + 1));
-    if (!f) return err = name.substr(0, dot) + " has no field '" + name.substr(dot + 1) + "'", none;
-    return {c, f};
+    const std::string field = name.substr(dot + 1);
+    if (const FieldAccess* f = c->info()->field(field)) return {c, f};
+    // A behaviour made of several parts on one object (Mission Mode's run and its games) keeps
+    // answering for the fields its parts now hold.
+    for (auto& part : c->object().components())
+        if (part->info())
+            if (const FieldAccess* f = part->info()->field(field)) return {part.get(), f};
+    return err = name.substr(0, dot) + " has no field '" + field + "'", none;
 }
 
 SceneObject* object(const Engine& e, const std::string& name, std::string& err) {

@@ -1,7 +1,8 @@
 #pragma once
 // How scripts, tests and the desk tools name what they touch:
 //   "Canvas/Start"          an object by path, or a bare name (first in hierarchy order)
-//   "Class.field"           a field of the single live behaviour of Class; as an object name,
+//   "Class.field"           a field of the single live behaviour of Class (or, when it has no
+//                           such field, of another part on its object); as an object name,
 //                           the object wired in that field
 //   "path#Class.field"      a field of that object's part of Class
 // Each returns null with a message in `err` when the name does not resolve.

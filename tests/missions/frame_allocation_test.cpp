@@ -23,25 +23,25 @@ TEST_F(MissionFrameAllocations, WalkingToAMission) {
 }
 
 TEST_F(MissionFrameAllocations, TheQuizCountDown) {
-    mm()->MissionQuiz(at("Canvas/Quiz1/X"));
+    quiz()->MissionQuiz(at("Canvas/Quiz1/X"));
     EXPECT_EQ(during(60, 2), 0);
 }
 
 TEST_F(MissionFrameAllocations, TheBombTimer) {
     play(3);
-    mm()->Mission32Play();
+    answers()->Mission32Play();
     EXPECT_EQ(during(60), 0);
 }
 
 TEST_F(MissionFrameAllocations, FallingButtonsAndStones) {
     play(4);
-    mm()->Mission4();
+    falling()->Mission4();
     EXPECT_EQ(during(120, 300), 0);  // after the first objects have come round again
 }
 
 TEST_F(MissionFrameAllocations, StopAndGoWhileWalking) {
     play(5);
-    mm()->Mission5Start();
+    stopGo()->Mission5Start();
     EXPECT_EQ(during(60, 5), 0);
 }
 

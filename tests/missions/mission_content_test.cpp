@@ -39,11 +39,11 @@ TEST(MissionContent, ListsShortOfWhatTheMissionsNeedFailAtLoad) {
         const char* message;
     };
     const Case cases[] = {
-        {"MissionManager", "MissionManager", "positions", 8, "positions\': needs at least 9 entries, has 8"},
-        {"MissionManager", "MissionManager", "posList", 5, "posList\': needs at least 6 entries, has 5"},
+        {"MissionManager", "MissionCards", "positions", 8, "positions\': needs at least 9 entries, has 8"},
+        {"MissionManager", "MissionAnswers", "posList", 5, "posList\': needs at least 6 entries, has 5"},
         {"MissionManager", "MissionManager", "hearts", 2, "hearts\': needs exactly 3 entries, has 2"},
-        {"MissionManager", "MissionManager", "box4", 3, "box4\': needs exactly 4 entries, has 3"},
-        {"MissionManager", "MissionManager", "m4BtnList", 13, "m4BtnList\': needs exactly 14 entries, has 13"},
+        {"MissionManager", "MissionAnimals", "box4", 3, "box4\': needs exactly 4 entries, has 3"},
+        {"MissionManager", "MissionFalling", "m4BtnList", 13, "m4BtnList\': needs exactly 14 entries, has 13"},
         {"MissionManager", "MissionManager", "clearGameList", 7, "clearGameList\': needs exactly 8 entries, has 7"},
         {"Car", "CarController", "naviList", 9, "naviList\': needs exactly 10 arrows, has 9"},
     };

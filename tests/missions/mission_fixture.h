@@ -7,7 +7,15 @@
 
 #include "location/mission_mode_gps.h"
 #include "missions/car_controller.h"
+#include "missions/mission_animals.h"
+#include "missions/mission_answers.h"
+#include "missions/mission_cards.h"
+#include "missions/mission_falling.h"
 #include "missions/mission_manager.h"
+#include "missions/mission_number.h"
+#include "missions/mission_quiz.h"
+#include "missions/mission_spots.h"
+#include "missions/mission_stop_and_go.h"
 #include "platform/engine/field_codecs.h"
 #include "shell/load_manager.h"
 #include "shell/pref_keys.h"
@@ -53,6 +61,15 @@ protected:
     }
 
     MissionManager* mm() { return w.engine->findFirst<MissionManager>(); }
+    // The quiz and the games: parts on the run's object.
+    QuizPanel* quiz() { return mm()->game<QuizPanel>(); }
+    MissionCards* cards() { return mm()->game<MissionCards>(); }
+    MissionSpots* spots() { return mm()->game<MissionSpots>(); }
+    MissionAnswers* answers() { return mm()->game<MissionAnswers>(); }
+    MissionFalling* falling() { return mm()->game<MissionFalling>(); }
+    MissionStopAndGo* stopGo() { return mm()->game<MissionStopAndGo>(); }
+    MissionAnimals* animals() { return mm()->game<MissionAnimals>(); }
+    MissionNumberEntry* number() { return mm()->game<MissionNumberEntry>(); }
     LoadManager* lm() { return w.engine->findFirst<LoadManager>(); }
     SceneObject* at(const std::string& path) {
         SceneObject* o = w.find(path);

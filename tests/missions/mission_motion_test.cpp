@@ -17,12 +17,12 @@ void touch(World& w, SceneObject* o) {
 TEST_F(MissionMotion, StonesFallAndCaughtButtonsStay) {
     play(4);
     seconds(2);  // the introduction ends by starting the falling
-    ASSERT_TRUE(mm()->state().mission4Start);
+    ASSERT_TRUE(falling()->falling());
     SceneObject* stone = at(kField + "Stone2");
     SceneObject* button = at(kField + "2btn");
     float s0 = stone->local().position.y, b0 = button->local().position.y;
     w.frames(3);
-    EXPECT_NEAR(stone->local().position.y, s0 - 3 * mm()->fallSpeed / 30, 1e-4);
+    EXPECT_NEAR(stone->local().position.y, s0 - 3 * falling()->fallSpeed / 30, 1e-4);
     touch(w, button);
     EXPECT_EQ(count(Event::BlockStarted, "2Btn"), 1);
     float caughtAt = button->local().position.y;
@@ -72,7 +72,7 @@ TEST_F(MissionMotion, TheLastButtonDecidesTheDelayOfTheClear) {
         EXPECT_FALSE(shown("Canvas/Clear")) << c.delay;
         w.frames(1);
         EXPECT_TRUE(shown("Canvas/Clear")) << c.delay;
-        EXPECT_FALSE(mm()->state().mission4Start);
+        EXPECT_FALSE(falling()->falling());
     }
 }
 
@@ -102,15 +102,15 @@ class StopAndGo : public MissionFixture {
 protected:
     void startGame() {
         play(5);
-        mm()->m5guide = true;
-        mm()->Mission5Start();
+        stopGo()->m5guide = true;
+        stopGo()->Mission5Start();
         w.frames(1);
     }
     // Runs until the next freeze starts; the seconds it took.
     double untilFreeze() {
         for (int f = 1; f < 30 * 20; ++f) {
             w.frames(1);
-            if (mm()->freeze) return f / 30.0;
+            if (stopGo()->freeze) return f / 30.0;
         }
         return -1;
     }
@@ -120,14 +120,14 @@ TEST_F(StopAndGo, WalkPhasesLastWholeSecondsWithATwoSecondWarningAndThreeSecondF
     startGame();
     EXPECT_NEAR(untilFreeze(), 5.0, 1e-6);  // the scene's first phase
     for (int phase = 0; phase < 4; ++phase) {
-        float walk = mm()->m5Time;
+        float walk = stopGo()->m5Time;
         EXPECT_EQ(walk, std::floor(walk));
         EXPECT_GE(walk, 3);
         EXPECT_LE(walk, 9);
         w.frames(89);
-        EXPECT_TRUE(mm()->freeze);
+        EXPECT_TRUE(stopGo()->freeze);
         w.frames(1);  // three seconds
-        EXPECT_FALSE(mm()->freeze);
+        EXPECT_FALSE(stopGo()->freeze);
         w.frames(1);
         EXPECT_TRUE(shown("Canvas/Mission 5/Move"));
         EXPECT_FALSE(shown("Canvas/Mission 5/Warning"));
@@ -153,13 +153,13 @@ TEST_F(StopAndGo, AChangeOfExactlyTheDeadRangePassesAndJustAboveFails) {
                    {std::nextafter(r, 1.0f), 0, 0, true},
                    {0, 0, -std::nextafter(r, 1.0f), true}}) {
         startGame();
-        ASSERT_EQ(mm()->deadRange, r);
+        ASSERT_EQ(stopGo()->deadRange, r);
         untilFreeze();
         w.accel.ax = c.dx, w.accel.ay = c.dy, w.accel.az = -1.0f + c.dz;
         w.frames(2);
         EXPECT_EQ(mm()->curHp, c.fails ? 2 : 3) << c.dx << " " << c.dy << " " << c.dz;
         EXPECT_EQ(shown("Canvas/Mission 5/ReturnText"), c.fails);
-        EXPECT_EQ(mm()->mission5Start, !c.fails);
+        EXPECT_EQ(stopGo()->mission5Start, !c.fails);
         w.accel = SimAccelerometer{};
     }
 }
@@ -167,18 +167,18 @@ TEST_F(StopAndGo, AChangeOfExactlyTheDeadRangePassesAndJustAboveFails) {
 TEST_F(StopAndGo, TheClockStandsStillWhileTheScannerIsOpenAndNothingHappensAfterTheClear) {
     startGame();
     seconds(1);
-    float left = mm()->m5Time;
-    mm()->M5QRCodeScane();
+    float left = stopGo()->m5Time;
+    stopGo()->M5QRCodeScane();
     seconds(10);
-    EXPECT_EQ(mm()->m5Time, left);
-    EXPECT_FALSE(mm()->freeze);
+    EXPECT_EQ(stopGo()->m5Time, left);
+    EXPECT_FALSE(stopGo()->freeze);
     mm()->QRCodeScanOff();
-    EXPECT_FALSE(mm()->m5qr);
-    mm()->M5Clear();
+    EXPECT_FALSE(stopGo()->m5qr);
+    stopGo()->M5Clear();
     w.accel.ax = 2;
     seconds(20);
     EXPECT_EQ(mm()->curHp, 3);
-    EXPECT_FALSE(mm()->freeze);
+    EXPECT_FALSE(stopGo()->freeze);
     EXPECT_TRUE(shown("Canvas/Quiz5"));
 }
 

@@ -157,7 +157,7 @@ TEST_F(MissionRun, QuittingAndLeavingStoreTheRunToo) {
 TEST_F(MissionRun, AWrongQuizAnswerLocksForXTimeThenTheRightOneScores) {
     mm()->MissionPlay();
     int n = current();
-    SceneObject* quiz = mm()->quizList[n - 1].get();
+    SceneObject* quiz = this->quiz()->quizList[n - 1].get();
     quiz->setActive(true);
     press(quiz->path() + "/X");
     EXPECT_TRUE(shown("Canvas/CountDown"));
@@ -177,7 +177,7 @@ TEST_F(MissionRun, AWrongQuizAnswerLocksForXTimeThenTheRightOneScores) {
     press("Canvas/Result/Next");
     EXPECT_TRUE(shown("Canvas/LeftMission"));
     EXPECT_EQ(w.prefs.getInt(keys::kMissionStarted[n - 1]), 0);
-    EXPECT_FALSE(mm()->state().guide);
+    EXPECT_FALSE(mm()->playing());
 }
 
 TEST_F(MissionRun, TheLastClearShowsTheEndPanelAndARestartShowsItAtOnce) {
@@ -193,7 +193,7 @@ TEST_F(MissionRun, TheLastClearShowsTheEndPanelAndARestartShowsItAtOnce) {
     const std::string time = at("Canvas/End/Time")->get<Text>()->text;
     boot();
     EXPECT_TRUE(shown("Canvas/End"));
-    EXPECT_FALSE(mm()->state().timer);
+    EXPECT_FALSE(mm()->clockRunning());
     seconds(2);
     EXPECT_EQ(at("Canvas/End/Time")->get<Text>()->text, time);
     EXPECT_EQ(mm()->curGame.get(), nullptr);

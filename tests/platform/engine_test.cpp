@@ -21,6 +21,12 @@ public:
     void update() override { ++ticks; }
     void onTriggerEnter2D(Collider2D& other) override { events.push_back("contact " + other.object().name()); }
     void Ping() { events.push_back("ping"); }
+    // A step of its own, not in the operation table; counted where a destroyed probe leaves it.
+    void Own() {
+        events.push_back("own");
+        ++ownRuns;
+    }
+    static inline int ownRuns = 0;
     Sequence Steps(int n, double each) {
         for (int i = 0; i < n; ++i) {
             events.push_back("step " + std::to_string(i));
@@ -105,6 +111,31 @@ TEST_F(EngineTest, DelayedCallRunsByNameAndIsDroppedWhenItsTargetDies) {
     w.frames(30);  // no crash: the call is dropped
     EXPECT_FALSE(ref);
     EXPECT_EQ(w.engine->find("A"), nullptr);
+}
+
+TEST_F(EngineTest, TypedDelayedStepNeedsNoOperationEntryKeepsOrderAndDiesWithItsTarget) {
+    ASSERT_EQ(a->info()->op("Own"), nullptr);
+    w.frames(1);
+    a->callLater(&Probe::Own, 0.5f);
+    a->callLater("Ping", 0.5f);  // due at the same moment: calls run in the order they were made
+    a->callLater(&Probe::Own, 1.0f);
+    w.frames(14);
+    EXPECT_EQ(a->events.back(), "start");
+    w.frames(1);
+    ASSERT_GE(a->events.size(), 2u);
+    EXPECT_EQ((std::vector<std::string>(a->events.end() - 2, a->events.end())),
+              (std::vector<std::string>{"own", "ping"}));
+    // A hidden target still takes its step, as a call by name does.
+    w.find("A")->setActive(false);
+    w.frames(15);
+    EXPECT_EQ(a->events.back(), "own");
+    w.find("A")->setActive(true);
+    a->callLater(&Probe::Own, 0.5f);
+    const int runs = Probe::ownRuns;
+    w.engine->destroy(w.find("A"));
+    w.frames(30);  // no crash and no call: the target is gone
+    EXPECT_EQ(w.engine->find("A"), nullptr);
+    EXPECT_EQ(Probe::ownRuns, runs);
 }
 
 TEST_F(EngineTest, FlowchartRefusesARunningBlockAndLogsUnknownOnes) {

@@ -1,0 +1,38 @@
+#pragma once
+// The base of the mission games. Each game is a part on the run's scene object, with its own
+// fields and steps; it reaches the run (hearts, banner, flowchart, scanner view) through here.
+#include <string>
+
+#include "missions/mission_manager.h"
+
+namespace zt {
+
+class MissionGame : public Behaviour {
+public:
+    // The run on the same object (the content check makes sure there is one).
+    MissionManager* run() const { return object().get<MissionManager>(); }
+    bool checkContent(std::string& err) const override {
+        if (!run()) return err = "a mission game needs the MissionManager on the same object", false;
+        return true;
+    }
+
+    // The load-time rule for a list the scene wires: exactly (or at least) `need` entries.
+    static bool needEntries(std::string& err, const char* field, size_t have, size_t need, bool atLeast = false) {
+        if (atLeast ? have >= need : have == need) return true;
+        err = std::string(field) + ": needs " + (atLeast ? "at least " : "exactly ") + std::to_string(need) +
+              " entries, has " + std::to_string(have);
+        return false;
+    }
+
+protected:
+    void damage() {
+        if (auto* r = run()) r->OnDamage();
+    }
+    int heartsLeft() const { return run() ? run()->curHp : 0; }
+    float banner(MissionManager::Banner b) { return run() ? run()->ShowBanner(b) : 0.0f; }
+    void runBlock(const char* block) {
+        if (auto* r = run(); r && r->flowchart) r->flowchart->ExecuteBlock(block);
+    }
+};
+
+}  // namespace zt
