@@ -204,22 +204,40 @@
   }
 
   // ------------------------------------------------------------ camera: QR scanner and AR view
+  // The camera is open exactly while the game wants it (its scanner running, or an AR view
+  // drawn behind the stage) and the page is shown. A camera that is refused, missing or busy is
+  // asked for once: it is asked again only when the player opens a scanner anew, and the screen
+  // says why there is no picture.
   let stream = null, streamWanted = { qr: false, ar: false }, scanPaused = false, scanTimer = null;
   let decoder = null, decoding = false, lastDecoded = '';
   const grab = document.createElement('canvas');
-  let opening = false, cameraRefused = false;
+  let opening = false, cameraFailure = null; // null, 'refused', 'absent' or 'failed'
+  const CAMERA_TROUBLE = {
+    refused: '카메라 사용이 허용되지 않았어요.\n브라우저 설정에서 이 사이트의 카메라를 허용한 뒤 다시 열어 주세요.',
+    absent: '이 기기에서 카메라를 찾을 수 없어요.',
+    failed: '카메라를 켤 수 없어요.\n다른 앱이 카메라를 쓰고 있다면 닫고 다시 열어 주세요.',
+  };
+  function cameraTrouble(e) {
+    const name = e && e.name;
+    if (name === 'NotAllowedError' || name === 'SecurityError') return 'refused';
+    if (name === 'NotFoundError' || name === 'OverconstrainedError' || name === 'TypeError') return 'absent';
+    return 'failed';
+  }
+  // The rear lens at a modest size and rate: enough for a printed code and the view behind.
+  const CAMERA = { facingMode: { ideal: 'environment' }, width: { ideal: 640 }, height: { ideal: 480 }, frameRate: { ideal: 15, max: 20 } };
   async function cameraOn() {
-    // One request at a time; a refused camera is not asked for again on every frame.
-    if (stream || opening || cameraRefused || !navigator.mediaDevices) return;
+    if (stream || opening || cameraFailure || document.hidden) return;
+    if (!navigator.mediaDevices || !navigator.mediaDevices.getUserMedia) { cameraFailure = 'absent'; return; }
     opening = true;
     try {
-      stream = await navigator.mediaDevices.getUserMedia({ video: { facingMode: { ideal: 'environment' } }, audio: false });
-      if (!streamWanted.qr && !streamWanted.ar) { cameraOff(); return; }
+      const s = await navigator.mediaDevices.getUserMedia({ video: CAMERA, audio: false });
+      stream = s;
+      if (!streamWanted.qr && !streamWanted.ar || document.hidden) { cameraOff(); return; }
       video.srcObject = stream;
       await video.play().catch(() => {});
     } catch (e) {
-      console.error('camera: ' + e.message);
-      cameraRefused = e && e.name === 'NotAllowedError';
+      cameraFailure = cameraTrouble(e);
+      console.warn('camera: ' + (e && e.name) + ': ' + (e && e.message));
       stream = null;
     } finally {
       opening = false;
@@ -231,8 +249,10 @@
     video.srcObject = null;
   }
   function cameraWanted() {
-    if (streamWanted.qr || streamWanted.ar) cameraOn(); else cameraOff();
+    if ((streamWanted.qr || streamWanted.ar) && !document.hidden) cameraOn(); else cameraOff();
   }
+  // A page sent away (screen off, another app) gives the camera back; it opens again on return.
+  document.addEventListener('visibilitychange', cameraWanted);
   // The decoder (zxing-wasm, served from this site) is loaded only when the scanner first opens.
   function loadDecoder() {
     if (decoder) return decoder;
@@ -278,7 +298,7 @@
   }
   function qr(cmd) {
     if (cmd === 1) {
-      streamWanted.qr = true; scanPaused = false; cameraRefused = false; cameraWanted(); loadDecoder().catch((e) => console.error(e.message));
+      streamWanted.qr = true; scanPaused = false; cameraFailure = null; cameraWanted(); loadDecoder().catch((e) => console.error(e.message));
       if (!scanTimer) scanTimer = setInterval(scanOnce, 150);
     } else if (cmd === 0) {
       streamWanted.qr = false; cameraWanted();
@@ -359,6 +379,23 @@
     const k = Math.max(STAGE_W / vw, STAGE_H / vh); // cover the stage, centred
     ctx.drawImage(video, (STAGE_W - vw * k) / 2, (STAGE_H - vh * k) / 2, vw * k, vh * k);
   }
+  // Where the camera picture would be: why there is none.
+  function drawCameraTrouble(message) {
+    ctx.save();
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.globalAlpha = 1;
+    ctx.font = `30px ${FONT}`;
+    const lines = wrap(message, 560);
+    const h = lines.length * 40 + 60;
+    ctx.fillStyle = 'rgba(20,28,24,0.88)';
+    roundRect(STAGE_W / 2 - 310, STAGE_H / 2 - h / 2, 620, h, 24);
+    ctx.fill();
+    ctx.fillStyle = '#ffffff';
+    ctx.textAlign = 'center';
+    ctx.textBaseline = 'middle';
+    lines.forEach((l, i) => ctx.fillText(l, STAGE_W / 2, STAGE_H / 2 - ((lines.length - 1) * 40) / 2 + i * 40));
+    ctx.restore();
+  }
   function wrap(text, width) {
     const lines = [];
     for (const para of text.split('\n')) {
@@ -385,7 +422,7 @@
   const draw = {
     begin(behind) {
       streamWanted.ar = behind === 1;
-      if ((behind !== 0) !== !!stream && !opening) cameraWanted();
+      if ((behind !== 0) !== !!stream && !opening && !cameraFailure) cameraWanted();
       ctx.setTransform(1, 0, 0, 1, 0, 0);
       ctx.globalAlpha = 1;
       if (behind) drawCamera();
@@ -471,6 +508,7 @@
       if (push) { ctx.save(); ctx.beginPath(); ctx.rect(cx - w / 2, cy - h / 2, w, h); ctx.clip(); } else ctx.restore();
     },
     end() {
+      if ((streamWanted.qr || streamWanted.ar) && cameraFailure) drawCameraTrouble(CAMERA_TROUBLE[cameraFailure]);
       // The game is ready for the query interface once its first frame has run.
       if (frames++ === 0) { firstFrameAt = performance.now(); bootResolve(true); }
     },
@@ -584,6 +622,8 @@
     targets: () => unwrap(query({ op: 'targets' })),
     stationPoints: () => unwrap(query({ op: 'stations' })),
     vibrate: () => unwrap(query({ op: 'vibrate' })),
+    // The camera as the page holds it: open or not, and why not ('refused', 'absent', 'failed').
+    camera: () => ({ open: !!stream, trouble: cameraFailure, message: cameraFailure ? CAMERA_TROUBLE[cameraFailure] : '' }),
     // The sound names playing now (music started before the first tap waits for it).
     sounds: () => [...playing.keys()].map((k) => k.split('\u0000')[0]).sort(),
     openUrl: (url) => unwrap(query({ op: 'open', value: url })),
