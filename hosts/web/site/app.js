@@ -210,6 +210,7 @@
   // says why there is no picture.
   let stream = null, streamWanted = { qr: false, ar: false }, scanPaused = false, scanTimer = null;
   let decoder = null, decoding = false, lastDecoded = '';
+  const scanStats = { decodes: 0, ms: 0 }; // for the benchmark: decodes done, their time
   const grab = document.createElement('canvas');
   let opening = false, cameraFailure = null; // null, 'refused', 'absent' or 'failed'
   const CAMERA_TROUBLE = {
@@ -274,6 +275,7 @@
   async function scanOnce() {
     if (!streamWanted.qr || scanPaused || decoding || !stream || video.readyState < 2) return;
     decoding = true;
+    const t0 = performance.now();
     try {
       const z = await loadDecoder();
       const k = Math.min(1, 800 / Math.max(video.videoWidth, video.videoHeight));
@@ -286,6 +288,8 @@
       const hit = results.find((r) => r.isValid && r.text);
       // The scanned text goes to the game as plain data; it is never shown as markup or followed.
       if (hit && streamWanted.qr && !scanPaused) deliverScan(hit.text);
+      scanStats.decodes++;
+      scanStats.ms += performance.now() - t0;
     } catch (e) {
       console.error('scanner: ' + e.message);
     } finally {
@@ -630,6 +634,7 @@
     setPref: (name, type, value) => unwrap(query({ op: 'setPref', name, type, value })),
     pref: (name) => query({ op: 'pref', name }),
     benchFrames: (n) => unwrap(query({ op: 'benchFrames', value: n })),
+    scanStats: () => Object.assign({}, scanStats),
     timeScale: (v) => unwrap(query({ op: 'timeScale', value: Number(v) })),
     frameStats: () => Object.assign(unwrap(query({ op: 'frameStats' })), { drawn: frames, firstFrameAt }),
     settings: () => Object.assign({}, settings),
