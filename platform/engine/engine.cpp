@@ -169,6 +169,7 @@ void Engine::unregister(SceneObject* o) {
             eraseValue(behaviours_, b);
         }
         eraseValue(colliders2d_, p);
+        eraseValue(bodies2d_, p);
         eraseValue(colliders3d_, p);
         eraseValue(flowcharts_, p);
         eraseValue(animators_, p);
@@ -185,6 +186,7 @@ void Engine::unregister(SceneObject* o) {
 void Engine::registerComponent(Component* c) {
     if (auto* b = dynamic_cast<Behaviour*>(c)) behaviours_.push_back(b);
     if (auto* x = dynamic_cast<Collider2D*>(c)) colliders2d_.push_back(x);
+    if (auto* x = dynamic_cast<Body2D*>(c)) bodies2d_.push_back(x);
     if (auto* x = dynamic_cast<Collider3D*>(c)) colliders3d_.push_back(x);
     if (auto* x = dynamic_cast<Flowchart*>(c)) flowcharts_.push_back(x);
     if (auto* x = dynamic_cast<Animator*>(c)) animators_.push_back(x);
