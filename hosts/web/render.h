@@ -27,7 +27,8 @@ struct UiItem {
 void layoutUi(const Engine& e, std::vector<UiItem>& out);
 // The rectangle of a user-interface object on the stage.
 StageRect uiRect(const SceneObject& o);
-// Draws the frame. `cameraBehind`: 1 the AR camera view, 2 the QR scanner's view.
-void drawFrame(const Engine& e, int cameraBehind);
+// Draws the frame, when it differs from the last one drawn or the page asks for it (see
+// draw_list.h); true when drawn. `cameraBehind`: 1 the AR camera view, 2 the QR scanner's view.
+bool drawFrame(const Engine& e, int cameraBehind);
 
 }  // namespace zt

@@ -9,6 +9,7 @@
   const deskMode = params.get('desk') === '1';
   const canvas = document.getElementById('stage');
   const ctx = canvas.getContext('2d');
+  let scale = canvas.width / STAGE_W; // canvas pixels per stage pixel (see fit)
   const keyboard = document.getElementById('keyboard');
   const video = document.getElementById('camera');
   let M = null;              // the compiled core, once created
@@ -238,6 +239,7 @@
       await video.play().catch(() => {});
     } catch (e) {
       cameraFailure = cameraTrouble(e);
+      stale = true; // the notice goes up
       console.warn('camera: ' + (e && e.name) + ': ' + (e && e.message));
       stream = null;
     } finally {
@@ -245,7 +247,7 @@
     }
   }
   function cameraOff() {
-    if (stream) stream.getTracks().forEach((t) => t.stop());
+    if (stream) { stream.getTracks().forEach((t) => t.stop()); stale = true; }
     stream = null;
     video.srcObject = null;
   }
@@ -322,33 +324,47 @@
       p = { img: null, ready: false, missing: !resources.has(path + '.svg') };
       if (!p.missing) {
         p.img = new Image();
-        p.img.onload = () => { p.ready = true; };
-        p.img.onerror = () => { p.missing = true; };
+        p.img.onload = () => { p.ready = true; stale = true; };
+        p.img.onerror = () => { p.missing = true; stale = true; };
         p.img.src = 'res/' + path + '.svg';
       }
       pictures.set(path, p);
     }
     return p;
   }
-  // A picture multiplied by a colour (white leaves it as drawn), made once per pair.
-  const tints = new Map();
-  function tinted(path, p, color) {
+  // Each picture is drawn once into a bitmap at the size it shows on the screen, in device pixels
+  // (and multiplied by its colour; white leaves it as drawn); later frames copy the bitmap. Sizes
+  // are rounded to steps of about 9 %, so a picture that grows or shrinks makes a few bitmaps,
+  // not one a frame; the least recently used go when they hold too many pixels.
+  const bitmaps = new Map();
+  const BITMAP_PIXELS = 12e6;
+  let bitmapPixels = 0;
+  const step = (n) => Math.max(1, Math.min(4096, Math.round(2 ** (Math.round(Math.log2(Math.max(1, n)) * 8) / 8))));
+  function bitmap(path, p, color, w, h) {
     const rgb = (color || '').slice(0, 7).toLowerCase();
-    if (!/^#[0-9a-f]{6}$/.test(rgb) || rgb === '#ffffff') return p.img;
-    const key = path + rgb;
-    let c = tints.get(key);
-    if (!c) {
-      c = document.createElement('canvas');
-      c.width = p.img.naturalWidth || 256;
-      c.height = p.img.naturalHeight || 256;
-      const g = c.getContext('2d');
-      g.drawImage(p.img, 0, 0, c.width, c.height);
+    const tint = /^#[0-9a-f]{6}$/.test(rgb) && rgb !== '#ffffff' ? rgb : '';
+    const bw = step(w * scale), bh = step(h * scale);
+    const key = `${path}|${tint}|${bw}|${bh}`;
+    let c = bitmaps.get(key);
+    if (c) { bitmaps.delete(key); bitmaps.set(key, c); return c; }
+    c = document.createElement('canvas');
+    c.width = bw;
+    c.height = bh;
+    const g = c.getContext('2d');
+    g.drawImage(p.img, 0, 0, bw, bh);
+    if (tint) {
       g.globalCompositeOperation = 'multiply';
-      g.fillStyle = rgb;
-      g.fillRect(0, 0, c.width, c.height);
+      g.fillStyle = tint;
+      g.fillRect(0, 0, bw, bh);
       g.globalCompositeOperation = 'destination-in';
-      g.drawImage(p.img, 0, 0, c.width, c.height);
-      tints.set(key, c);
+      g.drawImage(p.img, 0, 0, bw, bh);
+    }
+    bitmaps.set(key, c);
+    bitmapPixels += bw * bh;
+    for (const [k, old] of bitmaps) {
+      if (bitmapPixels <= BITMAP_PIXELS || k === key) break;
+      bitmapPixels -= old.width * old.height;
+      bitmaps.delete(k);
     }
     return c;
   }
@@ -386,7 +402,7 @@
   // Where the camera picture would be: why there is none.
   function drawCameraTrouble(message) {
     ctx.save();
-    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.setTransform(scale, 0, 0, scale, 0, 0);
     ctx.globalAlpha = 1;
     ctx.font = `30px ${FONT}`;
     const lines = wrap(message, 560);
@@ -399,6 +415,18 @@
     ctx.textBaseline = 'middle';
     lines.forEach((l, i) => ctx.fillText(l, STAGE_W / 2, STAGE_H / 2 - ((lines.length - 1) * 40) / 2 + i * 40));
     ctx.restore();
+  }
+  // Wrapped lines by font size, width and text: a text is measured once, not every frame.
+  const wrapped = new Map();
+  function wrapCached(text, width, size) {
+    const key = `${size}|${width}|${text}`;
+    let lines = wrapped.get(key);
+    if (!lines) {
+      if (wrapped.size >= 1000) wrapped.clear();
+      lines = wrap(text, width);
+      wrapped.set(key, lines);
+    }
+    return lines;
   }
   function wrap(text, width) {
     const lines = [];
@@ -423,11 +451,26 @@
   }
   const FONT = '"NanumGothic", "Nanum Gothic", "Apple SD Gothic Neo", "Noto Sans KR", "Malgun Gothic", sans-serif';
   let frames = 0, firstFrameAt = 0, bootResolve;
+  // The core sends a frame only when the stage changed; the page asks for one more when what it
+  // drew changed under it (a picture arrived, the canvas was resized, the fonts loaded, a camera
+  // picture behind the stage moved on).
+  let stale = true, cameraBehind = false, videoFrameNew = true;
+  const watchVideoFrames = () => {
+    if (!video.requestVideoFrameCallback) return;
+    video.requestVideoFrameCallback(() => { videoFrameNew = true; watchVideoFrames(); });
+  };
+  watchVideoFrames();
+  if (document.fonts) document.fonts.addEventListener('loadingdone', () => { stale = true; wrapped.clear(); });
   const draw = {
+    stale() {
+      const live = cameraBehind && stream && (videoFrameNew || !video.requestVideoFrameCallback);
+      return stale || live;
+    },
     begin(behind) {
       streamWanted.ar = behind === 1;
       if ((behind !== 0) !== !!stream && !opening && !cameraFailure) cameraWanted();
-      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      cameraBehind = behind !== 0;
+      ctx.setTransform(scale, 0, 0, scale, 0, 0);
       ctx.globalAlpha = 1;
       if (behind) drawCamera();
       else { ctx.fillStyle = '#f4efe3'; ctx.fillRect(0, 0, STAGE_W, STAGE_H); }
@@ -443,7 +486,7 @@
         ctx.fillRect(-w / 2, -h / 2, w, h);
       } else {
         const p = picture(sprite);
-        if (p.ready) ctx.drawImage(tinted(sprite, p, color), -w / 2, -h / 2, w, h);
+        if (p.ready) ctx.drawImage(bitmap(sprite, p, color, w, h), -w / 2, -h / 2, w, h);
         else if (p.missing) placeholder(w, h);
       }
       ctx.restore();
@@ -455,10 +498,12 @@
       ctx.globalAlpha = colourAlpha(color);
       const p = sprite ? picture(sprite) : null;
       if (p && p.ready) {
-        const iw = p.img.naturalWidth || 512, ih = p.img.naturalHeight || 512;
-        // Texture space starts bottom left; the picture's pixels start top left.
+        // The whole picture at the size this part of it shows; texture space starts bottom left,
+        // the bitmap's pixels top left.
+        const b = bitmap(sprite, p, color, w / Math.max(sx, 1e-3), h / Math.max(sy, 1e-3));
+        const iw = b.width, ih = b.height;
         const srcW = Math.max(1, sx * iw), srcH = Math.max(1, sy * ih);
-        ctx.drawImage(tinted(sprite, p, color), ox * iw, (1 - oy - sy) * ih, srcW, srcH, -w / 2, -h / 2, w, h);
+        ctx.drawImage(b, ox * iw, (1 - oy - sy) * ih, srcW, srcH, -w / 2, -h / 2, w, h);
       } else if (!p || p.missing) {
         if (!sprite) { ctx.fillStyle = color.slice(0, 7); ctx.fillRect(-w / 2, -h / 2, w, h); } else placeholder(w, h);
       }
@@ -474,7 +519,7 @@
       ctx.textAlign = align === 'left' ? 'left' : align === 'right' ? 'right' : 'center';
       const x = align === 'left' ? -w / 2 : align === 'right' ? w / 2 : 0;
       // A text without a rectangle of its own runs on one line; one with a rectangle wraps in it.
-      const lines = w > 0 ? wrap(text, Math.max(w, size)) : String(text).split('\n');
+      const lines = w > 0 ? wrapCached(text, Math.max(w, size), size) : String(text).split('\n');
       const lh = size * 1.25;
       let y = -((lines.length - 1) * lh) / 2;
       for (const l of lines) { ctx.fillText(l, x, y); y += lh; }
@@ -512,6 +557,8 @@
       if (push) { ctx.save(); ctx.beginPath(); ctx.rect(cx - w / 2, cy - h / 2, w, h); ctx.clip(); } else ctx.restore();
     },
     end() {
+      stale = false;
+      videoFrameNew = false;
       if ((streamWanted.qr || streamWanted.ar) && cameraFailure) drawCameraTrouble(CAMERA_TROUBLE[cameraFailure]);
       // The game is ready for the query interface once its first frame has run.
       if (frames++ === 0) { firstFrameAt = performance.now(); bootResolve(true); }
@@ -526,8 +573,19 @@
     // In the desk simulator the phone has a frame around it.
     const availH = deskMode ? window.innerHeight - 24 : window.innerHeight;
     const k = Math.min((deskMode ? availW - 20 : availW) / STAGE_W, availH / STAGE_H);
-    canvas.style.width = `${Math.floor(STAGE_W * k)}px`;
-    canvas.style.height = `${Math.floor(STAGE_H * k)}px`;
+    const cssW = Math.floor(STAGE_W * k), cssH = Math.floor(STAGE_H * k);
+    canvas.style.width = `${cssW}px`;
+    canvas.style.height = `${cssH}px`;
+    // The canvas has as many pixels as the screen shows (at most three per CSS pixel), so text
+    // and pictures are sharp; the drawing itself stays in stage units.
+    const dpr = Math.min(3, window.devicePixelRatio || 1);
+    const pw = Math.max(1, Math.round(cssW * dpr)), ph = Math.max(1, Math.round(cssH * dpr));
+    if (canvas.width !== pw || canvas.height !== ph) {
+      canvas.width = pw;
+      canvas.height = ph;
+      scale = pw / STAGE_W;
+      stale = true;
+    }
   }
   window.addEventListener('resize', fit);
 
