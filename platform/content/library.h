@@ -1,6 +1,8 @@
 #pragma once
 // The game's content: the ordered scene list (content/scenes.json, index 0 is the title scene)
-// and one JSON file per scene, all read and parsed once when the library opens.
+// and one JSON file per scene. The tools read and parse every file when the library opens, so
+// any fault shows at once; the phone parses a scene's file when the scene is first built (the
+// title's at once), since parsing all of them was most of its start-up.
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,23 +15,31 @@ struct SceneEntry {
     std::string name;
     std::string file;  // relative to the content folder, e.g. "scenes/title.json"
     nlohmann::json data;
+    bool parsed = true;  // false until a library opened with Parse::WhenBuilt reads the file
 };
 
 class ContentLibrary {
 public:
-    // Null with a message naming the file when the list or a scene file cannot be read or parsed.
-    static std::unique_ptr<ContentLibrary> open(const std::string& dir, std::string& err);
+    enum class Parse { AtOnce, WhenBuilt };
+    // Null with a message naming the file when the list or a scene file cannot be read or parsed
+    // (with WhenBuilt: the list and the title scene's file; the others when first asked for).
+    static std::unique_ptr<ContentLibrary> open(const std::string& dir, std::string& err, Parse parse = Parse::AtOnce);
     // From data already in memory (tests): scene name -> scene JSON, in order.
     static std::unique_ptr<ContentLibrary> fromScenes(std::vector<SceneEntry> scenes);
 
     const std::vector<SceneEntry>& scenes() const { return scenes_; }
     int indexOf(const std::string& name) const;
+    // The scene with its data; null when there is none of that name or its file does not read
+    // (then `error()` names the file and the fault).
     const SceneEntry* scene(const std::string& name) const;
+    const std::string& error() const { return error_; }
     const std::string& dir() const { return dir_; }
 
 private:
+    bool parse(SceneEntry& s, std::string& err) const;
     std::string dir_;
-    std::vector<SceneEntry> scenes_;
+    mutable std::vector<SceneEntry> scenes_;
+    mutable std::string error_;
 };
 
 }  // namespace zt

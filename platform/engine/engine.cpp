@@ -86,6 +86,11 @@ void Engine::performLoad() {
     loadPending_ = false;
     std::string name = std::move(pendingScene_);
     pendingScene_.clear();
+    // A scene whose file does not read leaves the player where they are, with the error logged.
+    if (!content_.scene(name)) {
+        logError(content_.error());
+        return;
+    }
     // Leaving the scene: everything not kept goes, with its hooks.
     auto roots = roots_;
     for (auto* r : roots)
@@ -96,7 +101,7 @@ void Engine::performLoad() {
 bool Engine::buildScene(const std::string& name) {
     const SceneEntry* s = content_.scene(name);
     if (!s) {
-        logError("no scene named '" + name + "'");
+        logError(content_.error());
         return false;
     }
     ++sceneSerial_;
