@@ -561,7 +561,7 @@
       videoFrameNew = false;
       if ((streamWanted.qr || streamWanted.ar) && cameraFailure) drawCameraTrouble(CAMERA_TROUBLE[cameraFailure]);
       // The game is ready for the query interface once its first frame has run.
-      if (frames++ === 0) { firstFrameAt = performance.now(); bootResolve(true); }
+      if (frames++ === 0) { firstFrameAt = performance.now(); bootResolve(true); started(); }
     },
   };
 
@@ -722,19 +722,43 @@
     return files;
   }
 
+  // From the first paint until the title is drawn, the page shows its progress (index.html).
+  const loading = document.getElementById('loading'), loadingBar = document.getElementById('loading-bar');
+  let bootSteps = 0;
+  const BOOT_STEPS = 4; // settings and the picture list, the content, the core, the first frame
+  function bootStep() {
+    bootSteps++;
+    const pct = Math.round(8 + 92 * Math.min(1, bootSteps / BOOT_STEPS));
+    if (loadingBar) loadingBar.style.width = `${pct}%`;
+    if (loading) loading.setAttribute('aria-valuenow', String(pct));
+  }
+  function bootFailed(why) {
+    console.error(why);
+    if (loading) loading.querySelector('p').textContent = '게임을 시작하지 못했어요. 잠시 뒤에 다시 열어 주세요.';
+  }
+
   async function boot() {
     fit();
+    // The core is fetched and compiled (as it streams in) while the rest arrives.
+    const core = window.createZootrail({ zt: host, locateFile: (p) => p, print: (t) => console.log(t), printErr: (t) => console.error(t) });
+    core.then(bootStep, () => {});
+    const content = fetchContent();
+    content.then(bootStep, () => {});
     const [s, r] = await Promise.all([
       fetch('settings.json').then((x) => x.json()).catch(() => ({})),
       fetch('res/index.json').then((x) => x.json()).catch(() => []),
     ]);
+    bootStep();
     resources = new Set(r);
     // Addresses given from the site's root ("/probe") are on this server.
     for (const [k, v] of Object.entries(s)) settings[k] = typeof v === 'string' && v.startsWith('/') ? location.origin + v : String(v);
-    const [module, files] = await Promise.all([
-      window.createZootrail({ zt: host, locateFile: (p) => p, print: (t) => console.log(t), printErr: (t) => console.error(t) }),
-      fetchContent(),
-    ]);
+    let module, files;
+    try {
+      [module, files] = await Promise.all([core, content]);
+    } catch (e) {
+      bootFailed('the game could not be loaded: ' + (e && e.message || e));
+      return;
+    }
     M = module;
     for (const [rel, text] of files) {
       const file = '/content/' + rel;
@@ -747,14 +771,29 @@
         .then((p) => { if (p.state === 'denied') call('zt_geo_disabled', null, [], []); }).catch(() => {});
     }
     updateReach();
-    if (!call('zt_boot', 'number', [], [])) { console.error('the game could not start'); return; }
+    if (!call('zt_boot', 'number', [], [])) { bootFailed('the game could not start'); return; }
     if (deskMode) {
       const d = document.createElement('script');
       d.src = 'desk.js';
       document.body.appendChild(d);
     }
   }
-  if ('serviceWorker' in navigator && location.protocol !== 'file:')
-    navigator.serviceWorker.register('sw.js').catch((e) => console.error('offline cache: ' + e.message));
+  // The title is drawn: the progress goes, and the offline cache is filled after the start, not
+  // against it. On a first visit the worker takes from the browser's cache what this page already
+  // fetched (the list below), so nothing comes over the network twice.
+  function started() {
+    bootStep();
+    if (loading) loading.classList.add('done');
+    if (!('serviceWorker' in navigator) || location.protocol === 'file:') return;
+    const fetched = () => {
+      const mine = [location.href, ...performance.getEntriesByType('resource').map((e) => e.name)]
+        .map((u) => new URL(u, location.href)).filter((u) => u.origin === location.origin).map((u) => u.pathname);
+      return new Response(JSON.stringify([...new Set(mine)]), { headers: { 'Content-Type': 'application/json' } });
+    };
+    const first = !navigator.serviceWorker.controller && window.caches
+      ? caches.open('zootrail-fetched').then((c) => c.put('fetched.json', fetched())).catch(() => {})
+      : Promise.resolve();
+    first.then(() => navigator.serviceWorker.register('sw.js')).catch((e) => console.error('offline cache: ' + e.message));
+  }
   boot();
 })();

@@ -6,6 +6,7 @@ import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { chooseEncoding } from './precompress.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export function startServer({ dir, port = 8080, host = '127.0.0.1', release = '0;', quiet = false } = {}) {
@@ -46,15 +47,19 @@ export function startServer({ dir, port = 8080, host = '127.0.0.1', release = '0
     if (file !== siteDir && !file.startsWith(siteDir + path.sep)) return send(404, 'not found\n');
     fs.realpath(file, (err, real) => {
       if (err || !(real === siteDir || real.startsWith(siteDir + path.sep))) return send(404, 'not found\n');
-      fs.stat(real, (err2, st) => {
+      // The brotli or gzip copy made at site build, when the browser takes it.
+      const pick = chooseEncoding(real, req.headers['accept-encoding']);
+      fs.stat(pick.file, (err2, st) => {
         if (err2 || !st.isFile()) return send(404, 'not found\n');
         const headers = { 'Content-Length': st.size };
+        if (pick.encoding) headers['Content-Encoding'] = pick.encoding;
+        if (pick.vary) headers.Vary = 'Accept-Encoding';
         if (real.endsWith('.html')) headers['Content-Security-Policy'] = csp;
         if (real.endsWith('sw.js')) headers['Service-Worker-Allowed'] = '/';
         res.writeHead(200, { 'Content-Type': types[path.extname(real)] || 'application/octet-stream', 'Cache-Control': 'no-cache',
           'X-Content-Type-Options': 'nosniff', ...headers });
         if (req.method === 'HEAD') return res.end();
-        fs.createReadStream(real).pipe(res);
+        fs.createReadStream(pick.file).pipe(res);
       });
     });
   });
