@@ -210,8 +210,8 @@
   // asked for once: it is asked again only when the player opens a scanner anew, and the screen
   // says why there is no picture.
   let stream = null, streamWanted = { qr: false, ar: false }, scanPaused = false, scanTimer = null;
-  let decoder = null, decoding = false, lastDecoded = '';
-  const scanStats = { decodes: 0, ms: 0 }; // for the benchmark: decodes done, their time
+  let decoding = false, lastDecoded = '';
+  const scanStats = { decodes: 0, ms: 0, by: '' }; // decodes done, their time in the worker, and by what
   const grab = document.createElement('canvas');
   let opening = false, cameraFailure = null; // null, 'refused', 'absent' or 'failed'
   const CAMERA_TROUBLE = {
@@ -256,42 +256,44 @@
   }
   // A page sent away (screen off, another app) gives the camera back; it opens again on return.
   document.addEventListener('visibilitychange', cameraWanted);
-  // The decoder (zxing-wasm, served from this site) is loaded only when the scanner first opens.
-  function loadDecoder() {
-    if (decoder) return decoder;
-    decoder = new Promise((resolve, reject) => {
-      const s = document.createElement('script');
-      s.src = 'vendor/zxing-reader.js';
-      s.onload = () => {
-        window.ZXingWASM.prepareZXingModule({
-          overrides: { locateFile: (path, prefix) => (path.endsWith('.wasm') ? new URL('vendor/' + path, location.href).href : prefix + path) },
-          fireImmediately: true,
-        });
-        resolve(window.ZXingWASM);
-      };
-      s.onerror = () => reject(new Error('the QR decoder could not be loaded'));
-      document.head.appendChild(s);
-    });
-    return decoder;
+  // The decoder runs in a worker (scan-worker.js), started when the scanner first opens. A few
+  // frames a second, at most 640 pixels on their long side, go to it as bitmaps; one at a time.
+  let worker = null, scanId = 0;
+  const waiting = new Map();
+  function scanWorker() {
+    if (worker) return worker;
+    worker = new Worker('scan-worker.js');
+    worker.onmessage = (e) => { const w = waiting.get(e.data.id); if (w) { waiting.delete(e.data.id); w(e.data); } };
+    worker.onerror = (e) => console.error('scanner: ' + (e.message || 'the decoder failed'));
+    return worker;
+  }
+  const SCAN_EVERY_MS = 250, SCAN_SIDE = 640;
+  async function grabFrame() {
+    const k = Math.min(1, SCAN_SIDE / Math.max(video.videoWidth, video.videoHeight));
+    const w = Math.round(video.videoWidth * k), h = Math.round(video.videoHeight * k);
+    if (window.createImageBitmap && window.OffscreenCanvas) return createImageBitmap(video, { resizeWidth: w, resizeHeight: h });
+    // Without bitmaps the worker gets the pixels themselves.
+    grab.width = w;
+    grab.height = h;
+    const g = grab.getContext('2d', { willReadFrequently: true });
+    g.drawImage(video, 0, 0, w, h);
+    return g.getImageData(0, 0, w, h);
   }
   async function scanOnce() {
-    if (!streamWanted.qr || scanPaused || decoding || !stream || video.readyState < 2) return;
+    if (!streamWanted.qr || scanPaused || decoding || !stream || video.readyState < 2 || document.hidden) return;
     decoding = true;
-    const t0 = performance.now();
     try {
-      const z = await loadDecoder();
-      const k = Math.min(1, 800 / Math.max(video.videoWidth, video.videoHeight));
-      grab.width = Math.round(video.videoWidth * k);
-      grab.height = Math.round(video.videoHeight * k);
-      const g = grab.getContext('2d', { willReadFrequently: true });
-      g.drawImage(video, 0, 0, grab.width, grab.height);
-      const results = await z.readBarcodes(g.getImageData(0, 0, grab.width, grab.height),
-        { formats: ['QRCode'], maxNumberOfSymbols: 1, tryHarder: true });
-      const hit = results.find((r) => r.isValid && r.text);
-      // The scanned text goes to the game as plain data; it is never shown as markup or followed.
-      if (hit && streamWanted.qr && !scanPaused) deliverScan(hit.text);
+      const frame = await grabFrame();
+      const id = ++scanId;
+      const reply = new Promise((r) => waiting.set(id, r));
+      scanWorker().postMessage({ id, frame }, frame instanceof ImageData ? [frame.data.buffer] : [frame]);
+      const r = await reply;
+      if (r.error) throw new Error(r.error);
       scanStats.decodes++;
-      scanStats.ms += performance.now() - t0;
+      scanStats.ms += r.ms;
+      scanStats.by = r.by;
+      // The scanned text goes to the game as plain data; it is never shown as markup or followed.
+      if (r.text && streamWanted.qr && !scanPaused) deliverScan(r.text);
     } catch (e) {
       console.error('scanner: ' + e.message);
     } finally {
@@ -304,8 +306,8 @@
   }
   function qr(cmd) {
     if (cmd === 1) {
-      streamWanted.qr = true; scanPaused = false; cameraFailure = null; cameraWanted(); loadDecoder().catch((e) => console.error(e.message));
-      if (!scanTimer) scanTimer = setInterval(scanOnce, 150);
+      streamWanted.qr = true; scanPaused = false; cameraFailure = null; cameraWanted(); scanWorker();
+      if (!scanTimer) scanTimer = setInterval(scanOnce, SCAN_EVERY_MS);
     } else if (cmd === 0) {
       streamWanted.qr = false; cameraWanted();
       clearInterval(scanTimer); scanTimer = null;
