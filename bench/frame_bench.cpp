@@ -1,5 +1,6 @@
 // Per-frame cost and allocations of a scene with the play state, the sound player and a
-// behaviour that does what station guidance does every frame (distance, needle, text).
+// behaviour that does what station guidance does every frame (distance, needle, text); and of
+// Mission Mode's busiest frame, mission 4's fourteen falling boxes against their triggers.
 // The allocation counter must read 0 in steady state.
 #include <benchmark/benchmark.h>
 
@@ -8,6 +9,7 @@
 #include <new>
 
 #include "location/gps_calc.h"
+#include "missions/mission_manager.h"
 #include "platform/content/library.h"
 #include "platform/engine/builtins.h"
 #include "platform/engine/field_codecs.h"
@@ -17,6 +19,7 @@
 #include "platform/ui/controls.h"
 #include "shell/game_classes.h"
 #include "shell/load_manager.h"
+#include "shell/pref_keys.h"
 #include "tests/support/alloc_counter.h"
 
 namespace zt {
@@ -86,6 +89,54 @@ void BM_Frame(benchmark::State& state) {
                                                                  static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_Frame);
+
+// Mission 4 as a player meets it: the mission drawn, started at its spot, its introduction over
+// and the falling running, several seconds in (so boxes have come round again).
+void BM_Mission4Frame(benchmark::State& state) {
+    ClassRegistry classes;
+    registerGameClasses(classes);
+    std::string err;
+    auto content = ContentLibrary::open(ZT_CONTENT_DIR, err);
+    if (!content) {
+        state.SkipWithError(err.c_str());
+        return;
+    }
+    MemoryPrefs prefs;
+    prefs.setInt(keys::kMissionStarted[3], 1);
+    SimLocation loc;
+    SimCompass compass;
+    SimHttp http;
+    SimQr qr;
+    SimAudio audio;
+    SimVibrator vibrator;
+    Settings settings;
+    Services svc{&prefs, &http, &loc, &compass, nullptr, &vibrator, nullptr, &qr, nullptr, &audio, &settings};
+    Engine e(classes, *content, svc);
+    e.setFrameTime(1.0f / 30.0f);
+    e.buildScene(content->scenes()[0].name);
+    e.frame();
+    e.loadScene("Mission Mode");
+    e.flushPendingLoad();
+    auto* lm = LoadManager::Ins();
+    if (lm) lm->missionMode = true, lm->arMode = false;
+    e.frame();
+    auto* mm = e.findFirst<MissionManager>();
+    if (!mm || MissionManager::MissionNumber(mm->curGame.get()) != 4) {
+        state.SkipWithError("Mission Mode did not draw mission 4");
+        return;
+    }
+    mm->MissionPlay();
+    for (int i = 0; i < 300; ++i) e.frame();
+    if (!mm->state().mission4Start) {
+        state.SkipWithError("mission 4's falling did not start");
+        return;
+    }
+    long before = test::allocationCount();
+    for (auto _ : state) e.frame();
+    state.counters["allocations_per_frame"] = benchmark::Counter(static_cast<double>(test::allocationCount() - before) /
+                                                                 static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_Mission4Frame);
 
 }  // namespace
 }  // namespace zt

@@ -24,11 +24,17 @@ QrScanner* scanner(const Ref<SceneObject>& controller, Engine& e) { return contr
 }  // namespace
 
 void QRDecodeTest::onEnable() {
-    if (auto* qr = scanner(e_qrController, engine())) qr->start();
+    if (auto* qr = scanner(e_qrController, engine())) {
+        qr->start();
+        scanning_ = true;
+    }
 }
 
 void QRDecodeTest::onDisable() {
-    if (auto* qr = scanner(e_qrController, engine())) qr->stop();
+    // Closed, left by Back, or torn down with its scene: whatever route, the camera goes off.
+    auto* qr = engine().services().qr;
+    if (scanning_ && qr) qr->stop();
+    scanning_ = false;
 }
 
 void QRDecodeTest::update() {
@@ -68,7 +74,8 @@ void QRDecodeTest::Reset() {
 }
 
 void QRDecodeTest::GotoNextScene(const std::string& scenename) {
-    if (auto* qr = scanner(e_qrController, engine())) qr->stop();
+    if (auto* qr = engine().services().qr; qr && scanning_) qr->stop();
+    scanning_ = false;
     engine().loadScene(scenename);
 }
 

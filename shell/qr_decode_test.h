@@ -39,6 +39,9 @@ public:
 
 private:
     void dispatchMission(const std::string& payload);
+    // Set while this dispatcher holds the camera scanner open. Its stop does not depend on the
+    // scanner's view still being there: leaving the scene may destroy the view first.
+    bool scanning_ = false;
 };
 
 }  // namespace zt

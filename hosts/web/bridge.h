@@ -27,4 +27,5 @@ void zt_js_field(float cx, float cy, float w, float h, const char* text, int pla
 void zt_js_slider(float cx, float cy, float w, float h, float t, float alpha);
 void zt_js_clip(int push, float cx, float cy, float w, float h);
 void zt_js_end();
+int zt_js_stale();  // 1 when the page must draw again though the stage is unchanged
 }

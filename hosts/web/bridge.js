@@ -35,4 +35,5 @@ mergeInto(LibraryManager.library, {
   zt_js_slider: function (cx, cy, w, h, t, alpha) { Module.zt.draw.slider(cx, cy, w, h, t, alpha); },
   zt_js_clip: function (push, cx, cy, w, h) { Module.zt.draw.clip(push !== 0, cx, cy, w, h); },
   zt_js_end: function () { Module.zt.draw.end(); },
+  zt_js_stale: function () { return Module.zt.draw.stale() ? 1 : 0; },
 });

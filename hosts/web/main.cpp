@@ -297,7 +297,7 @@ EMSCRIPTEN_KEEPALIVE void zt_set_setting(const char* key, const char* value) {
 EMSCRIPTEN_KEEPALIVE int zt_boot() {
     if (!host) host = new Host();
     std::string err;
-    host->content = ContentLibrary::open("/content", err);
+    host->content = ContentLibrary::open("/content", err, ContentLibrary::Parse::WhenBuilt);
     if (!host->content) {
         std::fprintf(stderr, "content: %s\n", err.c_str());
         return 0;

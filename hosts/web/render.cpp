@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "hosts/web/bridge.h"
+#include "hosts/web/draw_list.h"
 #include "platform/engine/parts.h"
 #include "platform/ui/controls.h"
 
@@ -40,10 +41,10 @@ void collectWorld(const Engine& e, SceneObject* o, std::vector<WorldItem>& out) 
 
 }  // namespace
 
-void drawFrame(const Engine& e, int cameraBehind) {
-    zt_js_begin(cameraBehind);
-
+bool drawFrame(const Engine& e, int cameraBehind) {
     // Kept between frames, so drawing reuses their room.
+    static DrawList list;
+    list.begin(cameraBehind);
     static std::vector<WorldItem> world;
     static std::vector<UiItem> items;
     world.clear();
@@ -59,8 +60,8 @@ void drawFrame(const Engine& e, int cameraBehind) {
             const Renderer& r = *w.renderer;
             if ((r.sortingOrder > 0) != above) continue;
             const StageRect& s = w.rect;
-            zt_js_slice(s.cx, s.cy, s.w, s.h, s.rot, r.sprite.c_str(), r.color.c_str(), r.textureOffset.x,
-                        r.textureOffset.y, r.textureScale.x, r.textureScale.y);
+            list.slice(s.cx, s.cy, s.w, s.h, s.rot, r.sprite.c_str(), r.color.c_str(), r.textureOffset.x,
+                       r.textureOffset.y, r.textureScale.x, r.textureScale.y);
         }
     };
     drawWorld(false);
@@ -69,30 +70,30 @@ void drawFrame(const Engine& e, int cameraBehind) {
     for (const UiItem& it : items) {
         const StageRect& s = it.rect;
         if (it.kind == UiItem::ClipPush || it.kind == UiItem::ClipPop) {
-            zt_js_clip(it.kind == UiItem::ClipPush, s.cx, s.cy, s.w, s.h);
+            list.clip(it.kind == UiItem::ClipPush, s.cx, s.cy, s.w, s.h);
             continue;
         }
         float alpha = it.dim ? 0.5f : 1.0f;
         const SceneObject& o = *it.object;
         if (auto* r = o.get<Renderer>(); r && r->enabled() && !o.get<Image>())
-            zt_js_slice(s.cx, s.cy, s.w, s.h, s.rot, r->sprite.c_str(), r->color.c_str(), r->textureOffset.x,
-                        r->textureOffset.y, r->textureScale.x, r->textureScale.y);
+            list.slice(s.cx, s.cy, s.w, s.h, s.rot, r->sprite.c_str(), r->color.c_str(), r->textureOffset.x,
+                       r->textureOffset.y, r->textureScale.x, r->textureScale.y);
         if (auto* img = o.get<Image>(); img && img->enabled())
-            zt_js_image(s.cx, s.cy, s.w, s.h, s.rot, img->sprite.c_str(), img->color.c_str(),
-                        std::clamp(img->fillAmount, 0.0f, 1.0f), alpha);
+            list.image(s.cx, s.cy, s.w, s.h, s.rot, img->sprite.c_str(), img->color.c_str(),
+                       std::clamp(img->fillAmount, 0.0f, 1.0f), alpha);
         if (auto* in = o.get<InputField>(); in && in->enabled()) {
             bool empty = in->text.empty();
-            zt_js_field(s.cx, s.cy, s.w, s.h, empty ? in->placeholder.c_str() : in->text.c_str(), empty ? 1 : 0,
-                        in->interactable ? alpha : 0.5f);
+            list.field(s.cx, s.cy, s.w, s.h, empty ? in->placeholder.c_str() : in->text.c_str(), empty ? 1 : 0,
+                       in->interactable ? alpha : 0.5f);
         }
         if (auto* sl = o.get<Slider>(); sl && sl->enabled()) {
             float span = sl->maxValue - sl->minValue;
             float t = span > 0 ? (sl->value - sl->minValue) / span : 0;
-            zt_js_slider(s.cx, s.cy, s.w, s.h, std::clamp(t, 0.0f, 1.0f), sl->interactable ? alpha : 0.5f);
+            list.slider(s.cx, s.cy, s.w, s.h, std::clamp(t, 0.0f, 1.0f), sl->interactable ? alpha : 0.5f);
         }
         if (auto* tx = o.get<Text>(); tx && tx->enabled() && !tx->text.empty())
-            zt_js_text(s.cx, s.cy, s.w, s.h, s.rot, tx->text.c_str(), tx->fontSize, tx->color.c_str(),
-                       tx->align.c_str(), alpha);
+            list.text(s.cx, s.cy, s.w, s.h, s.rot, tx->text.c_str(), tx->fontSize, tx->color.c_str(), tx->align.c_str(),
+                      alpha);
     }
 
     drawWorld(true);
@@ -101,15 +102,16 @@ void drawFrame(const Engine& e, int cameraBehind) {
     const auto& labels = e.guiLabels();
     for (size_t i = 0; i < e.guiLabelCount() && i < labels.size(); ++i) {
         const GuiLabel& g = labels[i];
-        zt_js_text(g.x + g.w / 2, g.y + g.h / 2, g.w, g.h, 0, g.text.c_str(), 28, "#ffffff", "left", 1);
+        list.text(g.x + g.w / 2, g.y + g.h / 2, g.w, g.h, 0, g.text.c_str(), 28, "#ffffff", "left", 1);
     }
     // The platform's own message to the player, over everything, near the top of the stage.
     if (const std::string& notice = e.notice(); !notice.empty()) {
         float w = static_cast<float>(e.screenWidth()) - 60, cx = static_cast<float>(e.screenWidth()) / 2;
-        zt_js_image(cx, 140, w, 120, 0, "", "#222222", 1, 0.9f);
-        zt_js_text(cx, 140, w - 40, 100, 0, notice.c_str(), 30, "#ffffff", "center", 1);
+        list.image(cx, 140, w, 120, 0, "", "#222222", 1, 0.9f);
+        list.text(cx, 140, w - 40, 100, 0, notice.c_str(), 30, "#ffffff", "center", 1);
     }
-    zt_js_end();
+    // The same list as last frame draws nothing, unless the page must draw again.
+    return list.finish(zt_js_stale() != 0);
 }
 
 }  // namespace zt

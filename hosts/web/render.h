@@ -6,7 +6,8 @@
 
 namespace zt {
 
-// Draws the frame. `cameraBehind`: 1 the AR camera view, 2 the QR scanner's view.
-void drawFrame(const Engine& e, int cameraBehind);
+// Draws the frame, when it differs from the last one drawn or the page asks for it (see
+// draw_list.h); true when drawn. `cameraBehind`: 1 the AR camera view, 2 the QR scanner's view.
+bool drawFrame(const Engine& e, int cameraBehind);
 
 }  // namespace zt

@@ -5,7 +5,15 @@
 
 namespace zt {
 
-std::unique_ptr<ContentLibrary> ContentLibrary::open(const std::string& dir, std::string& err) {
+bool ContentLibrary::parse(SceneEntry& s, std::string& err) const {
+    if (s.parsed) return true;
+    if (!readJson(dir_ + "/" + s.file, s.file, s.data, err)) return false;
+    if (!s.data.is_object()) return err = s.file + ": a scene file must hold a JSON object", false;
+    s.parsed = true;
+    return true;
+}
+
+std::unique_ptr<ContentLibrary> ContentLibrary::open(const std::string& dir, std::string& err, Parse parse) {
     nlohmann::json list;
     if (!content::readFile(dir, "scenes.json", list, err)) return nullptr;
     if (!list.is_object() || !list.contains("scenes") || !list["scenes"].is_array())
@@ -18,12 +26,11 @@ std::unique_ptr<ContentLibrary> ContentLibrary::open(const std::string& dir, std
         if (!e.is_object() || !e.contains("name") || !e["name"].is_string() || !e.contains("file") ||
             !e["file"].is_string())
             return err = where + ": needs string fields 'name' and 'file'", nullptr;
-        SceneEntry s{e["name"].get<std::string>(), e["file"].get<std::string>(), {}};
+        SceneEntry s{e["name"].get<std::string>(), e["file"].get<std::string>(), {}, false};
         if (s.file.find("..") != std::string::npos || (!s.file.empty() && s.file[0] == '/'))
             return err = where + ": field 'file' must stay inside the content folder", nullptr;
         if (lib->indexOf(s.name) >= 0) return err = where + ": scene '" + s.name + "' listed twice", nullptr;
-        if (!content::readFile(dir, s.file, s.data, err)) return nullptr;
-        if (!s.data.is_object()) return err = cutText(s.file) + ": a scene file must hold a JSON object", nullptr;
+        if ((parse == Parse::AtOnce || lib->scenes_.empty()) && !lib->parse(s, err)) return nullptr;
         lib->scenes_.push_back(std::move(s));
     }
     if (lib->scenes_.empty()) return err = "scenes.json: field 'scenes' is empty", nullptr;
@@ -64,7 +71,13 @@ int ContentLibrary::indexOf(const std::string& name) const {
 
 const SceneEntry* ContentLibrary::scene(const std::string& name) const {
     int i = indexOf(name);
-    return i < 0 ? nullptr : &scenes_[i];
+    if (i < 0) {
+        error_ = "no scene named '" + name + "'";
+        return nullptr;
+    }
+    SceneEntry& s = scenes_[static_cast<size_t>(i)];
+    if (!parse(s, error_)) return nullptr;
+    return &s;
 }
 
 }  // namespace zt

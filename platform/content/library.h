@@ -1,7 +1,10 @@
 #pragma once
 // The game's content: the ordered scene list (content/scenes.json, index 0 is the title scene),
 // one JSON file per scene, and the data documents the list names under "data" (name -> file,
-// e.g. the park's course), all read and parsed once when the library opens.
+// e.g. the park's course). The tools read and parse every file when the library opens, so any
+// fault shows at once; the phone parses a scene's file when the scene is first built (the
+// title's at once), since parsing all of them was most of its start-up. Data documents are
+// always read at once.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,6 +18,7 @@ struct SceneEntry {
     std::string name;
     std::string file;  // relative to the content folder, e.g. "scenes/title.json"
     nlohmann::json data;
+    bool parsed = true;  // false until a library opened with Parse::WhenBuilt reads the file
 };
 
 // A data document: game data that is no scene (the course), read by the game's own code.
@@ -26,23 +30,31 @@ struct DataEntry {
 
 class ContentLibrary {
 public:
-    // Null with a message naming the file when the list or a scene file cannot be read or parsed.
-    static std::unique_ptr<ContentLibrary> open(const std::string& dir, std::string& err);
+    enum class Parse { AtOnce, WhenBuilt };
+    // Null with a message naming the file when the list, a data document or a scene file cannot
+    // be read or parsed (with WhenBuilt: the list, the documents and the title scene's file; the
+    // other scenes when first asked for).
+    static std::unique_ptr<ContentLibrary> open(const std::string& dir, std::string& err, Parse parse = Parse::AtOnce);
     // From data already in memory (tests): scene name -> scene JSON, in order.
     static std::unique_ptr<ContentLibrary> fromScenes(std::vector<SceneEntry> scenes,
                                                       std::vector<DataEntry> documents = {});
 
     const std::vector<SceneEntry>& scenes() const { return scenes_; }
     int indexOf(const std::string& name) const;
+    // The scene with its data; null when there is none of that name or its file does not read
+    // (then `error()` names the file and the fault).
     const SceneEntry* scene(const std::string& name) const;
+    const std::string& error() const { return error_; }
     const std::string& dir() const { return dir_; }
     // The data document of that name; null when the scene list names none.
     const DataEntry* document(std::string_view name) const;
     const std::vector<DataEntry>& documents() const { return documents_; }
 
 private:
+    bool parse(SceneEntry& s, std::string& err) const;
     std::string dir_;
-    std::vector<SceneEntry> scenes_;
+    mutable std::vector<SceneEntry> scenes_;
+    mutable std::string error_;
     std::vector<DataEntry> documents_;
 };
 

@@ -92,9 +92,11 @@ void Engine::performLoad() {
     loadPending_ = false;
     std::string name = std::move(pendingScene_);
     pendingScene_.clear();
+    // A scene whose file does not read, or does not build, leaves the player where they are.
     const SceneEntry* s = content_.scene(name);
     if (!s) {
-        logError("no scene named '" + name + "'");
+        logError(content_.error());
+        showNotice(kSceneFailedNotice, 5.0);
         return;
     }
     ++sceneSerial_;
@@ -120,7 +122,7 @@ void Engine::performLoad() {
 bool Engine::buildScene(const std::string& name) {
     const SceneEntry* s = content_.scene(name);
     if (!s) {
-        logError("no scene named '" + name + "'");
+        logError(content_.error());
         return false;
     }
     ++sceneSerial_;
@@ -222,6 +224,7 @@ void Engine::unregister(SceneObject* o) {
             eraseValue(behaviours_, b);
         }
         eraseValue(colliders2d_, p);
+        eraseValue(bodies2d_, p);
         eraseValue(colliders3d_, p);
         eraseValue(flowcharts_, p);
         eraseValue(animators_, p);
@@ -238,6 +241,7 @@ void Engine::unregister(SceneObject* o) {
 void Engine::registerComponent(Component* c) {
     if (auto* b = dynamic_cast<Behaviour*>(c)) behaviours_.push_back(b);
     if (auto* x = dynamic_cast<Collider2D*>(c)) colliders2d_.push_back(x);
+    if (auto* x = dynamic_cast<Body2D*>(c)) bodies2d_.push_back(x);
     if (auto* x = dynamic_cast<Collider3D*>(c)) colliders3d_.push_back(x);
     if (auto* x = dynamic_cast<Flowchart*>(c)) flowcharts_.push_back(x);
     if (auto* x = dynamic_cast<Animator*>(c)) animators_.push_back(x);

@@ -39,6 +39,7 @@ class AudioOut;
 class Settings;
 class ContentLibrary;
 class Collider2D;
+class Body2D;
 class Collider3D;
 class Camera;
 class Flowchart;
@@ -226,6 +227,18 @@ private:
     std::vector<Ref<SceneObject>> pressQueue_;
     std::vector<Delayed> delayed_;
     std::vector<std::pair<Collider2D*, Collider2D*>> contacts_, prevContacts_, newContacts_;
+    // 2D contacts, frame by frame (engine_physics.cpp): each active box once, found by a sweep
+    // along x, so the work follows the boxes that overlap rather than every pair.
+    struct Box2D {
+        uint32_t order;  // place in colliders2d_: contacts are reported in this order
+        Collider2D* collider;
+        bool hasBody;
+        float minX, minY, maxX, maxY;
+    };
+    std::vector<Body2D*> bodies2d_;
+    std::vector<std::pair<const SceneObject*, Body2D*>> bodyOf_;
+    std::vector<Box2D> boxes_;
+    std::vector<std::pair<uint32_t, uint32_t>> touching_;
     std::vector<GuiLabel> gui_;
     size_t guiCount_ = 0;
     std::string activeScene_;

@@ -25,28 +25,52 @@ Collider2D* Engine::raycast2D(Vec2 origin, Vec2 dir, float distance) const {
 }
 
 void Engine::stepPhysics2D() {
-    for (auto* c : colliders2d_) {
-        if (!c->isActiveAndEnabled()) continue;
-        auto* body = c->object().get<Body2D>();
-        if (!body || body->isKinematic || !body->enabled()) continue;
-        body->velocity = body->velocity + gravity_ * (body->gravityScale * dt_);
-        Vec3 p = c->object().worldPosition();
-        c->object().setWorldPosition({p.x + body->velocity.x * dt_, p.y + body->velocity.y * dt_, p.z});
-    }
-    // A contact counts when two active boxes overlap and one is a trigger; it is reported on the
-    // frame it begins, so leaving and coming back reports it again.
-    contacts_.clear();
+    // Which object carries which body: sorted once a frame, looked up by halving.
+    bodyOf_.clear();
+    for (Body2D* b : bodies2d_) bodyOf_.emplace_back(&b->object(), b);
+    std::sort(bodyOf_.begin(), bodyOf_.end());
+    auto bodyOn = [this](const SceneObject* o) -> Body2D* {
+        auto it = std::lower_bound(bodyOf_.begin(), bodyOf_.end(), std::pair<const SceneObject*, Body2D*>{o, nullptr});
+        return it != bodyOf_.end() && it->first == o ? it->second : nullptr;
+    };
+    // The active boxes, moved by their bodies' gravity; then each measured once.
+    boxes_.clear();
     for (size_t i = 0; i < colliders2d_.size(); ++i) {
-        Collider2D* a = colliders2d_[i];
-        if (!a->isActiveAndEnabled()) continue;
-        for (size_t j = i + 1; j < colliders2d_.size(); ++j) {
-            Collider2D* b = colliders2d_[j];
-            if (!b->isActiveAndEnabled() || !(a->isTrigger || b->isTrigger)) continue;
-            if (&a->object() == &b->object()) continue;
-            if (!a->object().get<Body2D>() && !b->object().get<Body2D>()) continue;
-            if (a->overlaps(*b)) contacts_.emplace_back(a, b);
+        Collider2D* c = colliders2d_[i];
+        if (!c->isActiveAndEnabled()) continue;
+        Body2D* body = bodyOn(&c->object());
+        if (body && !body->isKinematic && body->enabled()) {
+            body->velocity = body->velocity + gravity_ * (body->gravityScale * dt_);
+            Vec3 p = c->object().worldPosition();
+            c->object().setWorldPosition({p.x + body->velocity.x * dt_, p.y + body->velocity.y * dt_, p.z});
+        }
+        boxes_.push_back({static_cast<uint32_t>(i), c, body != nullptr, 0, 0, 0, 0});
+    }
+    for (Box2D& b : boxes_) {
+        Vec2 mn, mx;
+        b.collider->bounds(mn, mx);
+        b.minX = mn.x, b.minY = mn.y, b.maxX = mx.x, b.maxY = mx.y;
+    }
+    // A contact counts when two active boxes overlap, one is a trigger and one has a body; it is
+    // reported on the frame it begins, so leaving and coming back reports it again. The sweep
+    // visits only boxes whose x ranges meet.
+    std::sort(boxes_.begin(), boxes_.end(), [](const Box2D& a, const Box2D& b) {
+        return a.minX < b.minX || (a.minX == b.minX && a.order < b.order);
+    });
+    touching_.clear();
+    for (size_t i = 0; i < boxes_.size(); ++i) {
+        const Box2D& a = boxes_[i];
+        for (size_t j = i + 1; j < boxes_.size() && boxes_[j].minX <= a.maxX; ++j) {
+            const Box2D& b = boxes_[j];
+            if (!(a.collider->isTrigger || b.collider->isTrigger) || !(a.hasBody || b.hasBody)) continue;
+            if (&a.collider->object() == &b.collider->object()) continue;
+            if (a.minY > b.maxY || b.minY > a.maxY) continue;
+            touching_.emplace_back(std::min(a.order, b.order), std::max(a.order, b.order));
         }
     }
+    std::sort(touching_.begin(), touching_.end());
+    contacts_.clear();
+    for (auto [i, j] : touching_) contacts_.emplace_back(colliders2d_[i], colliders2d_[j]);
     newContacts_.clear();
     for (auto& pr : contacts_)
         if (std::find(prevContacts_.begin(), prevContacts_.end(), pr) == prevContacts_.end())

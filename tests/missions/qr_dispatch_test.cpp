@@ -1,9 +1,11 @@
 // Scanned payloads: the station codes open their own web form and nothing else does; in
 // Mission Mode only the listed codes act. Whatever a code holds, it is only ever compared.
 #include <algorithm>
+#include <functional>
 #include <set>
 
 #include "shell/qr_decode_test.h"
+#include "shell/scene_names.h"
 #include "tests/missions/mission_fixture.h"
 
 namespace zt::test {
@@ -119,7 +121,52 @@ TEST_F(StationScanner, MissionModeWithoutItsSceneLogsAndStops) {
     EXPECT_EQ(std::count(errors.begin(), errors.end(), "MissionModeGPS Not Found"), 1);
 }
 
+// The camera is on exactly while a scanner view is open, and goes off by every route out of it:
+// the scene's Back, a scene change, the view closed. (Leaving a scene destroys the view before
+// the dispatcher, so the stop must not depend on the view.)
+TEST(ScannerCamera, GoesOffWhenTheStationScannerIsLeftByBack) {
+    World w;
+    std::string err;
+    ASSERT_TRUE(w.openShipped(err)) << err;
+    w.frames(1);
+    for (int round = 0; round < 2; ++round) {
+        w.engine->loadScene(scenes::kQr);
+        w.engine->flushPendingLoad();
+        w.frames(2);
+        ASSERT_TRUE(w.qr.running()) << round;
+        if (round == 0)
+            w.engine->findFirst<QRDecodeTest>()->Back();
+        else
+            w.engine->loadScene(scenes::kModeSelect);
+        w.engine->flushPendingLoad();
+        w.frames(2);
+        EXPECT_FALSE(w.qr.running()) << round;
+    }
+}
+
 using MissionScanner = MissionFixture;
+
+TEST_F(MissionScanner, TheCameraGoesOffWhenTheScannerIsClosedOrLeft) {
+    struct Route {
+        const char* what;
+        std::function<void()> leave;
+    };
+    const Route routes[] = {
+        {"closed", [this] { mm()->QRCodeScanOff(); }},
+        {"scene left", [this] { w.engine->loadScene(scenes::kModeSelect); }},
+    };
+    for (const Route& r : routes) {
+        boot();
+        EXPECT_FALSE(w.qr.running()) << r.what;
+        mm()->QRCodeScan();
+        w.frames(1);
+        ASSERT_TRUE(w.qr.running()) << r.what;
+        r.leave();
+        w.engine->flushPendingLoad();
+        w.frames(1);
+        EXPECT_FALSE(w.qr.running()) << r.what;
+    }
+}
 
 TEST_F(MissionScanner, AnyOtherCodeOnlyShowsTheNotice) {
     int n = current();

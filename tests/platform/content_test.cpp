@@ -73,6 +73,46 @@ TEST(ContentLibraryOpen, ReportsTheFileOfAParseError) {
     std::filesystem::remove_all(dir);
 }
 
+// Opened for the phone, only the title's file is parsed at once; a faulty later scene shows when
+// it is first built, as an error naming its file, and the game goes on in the scene it was in.
+TEST(ContentLibraryOpen, WhenBuiltParsesEachSceneOnFirstUse) {
+    auto dir = std::filesystem::temp_directory_path() / "zt-content-lazy-test";
+    std::filesystem::create_directories(dir / "scenes");
+    std::ofstream(dir / "scenes.json") << R"({"scenes": [{"name": "T", "file": "scenes/t.json"},
+        {"name": "Good", "file": "scenes/good.json"}, {"name": "Bad", "file": "scenes/bad.json"}]})";
+    std::ofstream(dir / "scenes" / "t.json") << R"({"objects": [{"name": "A"}]})";
+    std::ofstream(dir / "scenes" / "good.json") << R"({"objects": [{"name": "B"}]})";
+    std::ofstream(dir / "scenes" / "bad.json") << R"({"objects": [ {"name": "C",, ]})";
+    std::string err;
+    EXPECT_EQ(ContentLibrary::open(dir.string(), err), nullptr) << "at once, the fault stops the opening";
+    auto lib = ContentLibrary::open(dir.string(), err, ContentLibrary::Parse::WhenBuilt);
+    ASSERT_NE(lib, nullptr) << err;
+    EXPECT_TRUE(lib->scenes()[0].parsed);
+    EXPECT_FALSE(lib->scenes()[1].parsed);
+    EXPECT_FALSE(lib->scenes()[2].parsed);
+
+    test::World w;
+    w.content = std::move(lib);
+    w.start();
+    ASSERT_NE(w.find("A"), nullptr);
+    w.engine->loadScene("Good");
+    w.engine->flushPendingLoad();
+    EXPECT_NE(w.find("B"), nullptr);
+    EXPECT_TRUE(w.content->scenes()[1].parsed);
+    w.engine->loadScene("Bad");
+    w.engine->flushPendingLoad();
+    auto errors = w.journal(Event::Error);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors.back().rfind("scenes/bad.json: not valid JSON", 0), 0u) << errors.back();
+    EXPECT_NE(w.find("B"), nullptr) << "the player stays in the scene they were in";
+    EXPECT_EQ(w.engine->activeScene(), "Good");
+    // A title whose own file is faulty still stops the opening.
+    std::ofstream(dir / "scenes" / "t.json") << "{";
+    EXPECT_EQ(ContentLibrary::open(dir.string(), err, ContentLibrary::Parse::WhenBuilt), nullptr);
+    EXPECT_EQ(err.rfind("scenes/t.json", 0), 0u) << err;
+    std::filesystem::remove_all(dir);
+}
+
 TEST(ContentLint, FindsMissingSoundsBlocksAndUnusedClasses) {
     test::World w;
     w.open({{"title", R"({"objects": [

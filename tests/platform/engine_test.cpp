@@ -1,6 +1,9 @@
 // The engine's lifecycle, timed sequences, delayed calls, handles, tweens and contacts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/engine/field_codecs.h"
 #include "platform/engine/flowchart.h"
 #include "platform/engine/parts.h"
@@ -202,6 +205,80 @@ TEST(EngineContacts, TriggerContactFiresOnEachEntryForMovedColliders) {
     car->setLocalPosition({98, 2, 0});
     w.frames(1);
     EXPECT_EQ(contacts(), 2);
+}
+
+// The contact sweep finds exactly the pairs the rule names (two active boxes overlapping, one a
+// trigger, one with a body, on different objects), frame by frame, over boxes that move, touch
+// edge to edge, share their left edges and nest, against every pair checked one by one.
+TEST(EngineContacts, TheSweepFindsExactlyTheOverlappingPairs) {
+    test::World w;
+    w.classes.add<Probe>("Probe");
+    constexpr int kBoxes = 40;
+    Random rng(11);
+    nlohmann::json objects = nlohmann::json::array();
+    struct Box {
+        float x, y, w, h;
+        bool trigger, body, active;
+    };
+    std::vector<Box> boxes;
+    for (int i = 0; i < kBoxes; ++i) {
+        Box b{float(rng.range(0, 30) * 10),
+              float(rng.range(0, 30) * 10),
+              float(rng.range(1, 7) * 10),
+              float(rng.range(1, 7) * 10),
+              rng.range(0, 2) == 0,
+              rng.range(0, 2) == 0,
+              true};
+        boxes.push_back(b);
+        nlohmann::json comps = {{{"type", "Probe"}},
+                                {{"type", "Collider2D"}, {"size", {b.w, b.h}}, {"isTrigger", b.trigger}}};
+        if (b.body) comps.push_back({{"type", "Body2D"}, {"isKinematic", true}});
+        objects.push_back({{"name", "B" + std::to_string(i)}, {"position", {b.x, b.y}}, {"components", comps}});
+    }
+    w.open({{"s", nlohmann::json{{"objects", objects}}.dump()}});
+    auto overlapping = [&](int i, int j) {
+        const Box &a = boxes[i], &b = boxes[j];
+        if (!a.active || !b.active || !(a.trigger || b.trigger) || !(a.body || b.body)) return false;
+        return std::fabs(a.x - b.x) <= (a.w + b.w) / 2 && std::fabs(a.y - b.y) <= (a.h + b.h) / 2;
+    };
+    std::vector<std::vector<bool>> before(kBoxes, std::vector<bool>(kBoxes, false));
+    int reported = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        std::vector<std::vector<std::string>> expected(kBoxes);
+        for (int i = 0; i < kBoxes; ++i)
+            for (int j = i + 1; j < kBoxes; ++j) {
+                bool now = overlapping(i, j);
+                if (now && !before[i][j]) {
+                    expected[i].push_back("contact B" + std::to_string(j));
+                    expected[j].push_back("contact B" + std::to_string(i));
+                }
+                before[i][j] = now;
+            }
+        for (int i = 0; i < kBoxes; ++i) w.find("B" + std::to_string(i))->get<Probe>()->events.clear();
+        w.frames(1);
+        for (int i = 0; i < kBoxes; ++i) {
+            std::vector<std::string> got;
+            for (auto& e : w.find("B" + std::to_string(i))->get<Probe>()->events)
+                if (e.rfind("contact", 0) == 0) got.push_back(e);
+            std::sort(got.begin(), got.end());
+            std::sort(expected[i].begin(), expected[i].end());
+            EXPECT_EQ(got, expected[i]) << "B" << i << " on frame " << frame;
+            reported += static_cast<int>(got.size());
+        }
+        // Some boxes move by whole steps (edges meet exactly), some are hidden or shown again.
+        for (int k = 0; k < 6; ++k) {
+            int i = rng.range(0, kBoxes);
+            Box& b = boxes[i];
+            if (rng.range(0, 4) == 0) {
+                b.active = !b.active;
+                w.find("B" + std::to_string(i))->setActive(b.active);
+            } else {
+                b.x = float(rng.range(0, 30) * 10), b.y = float(rng.range(0, 30) * 10);
+                w.find("B" + std::to_string(i))->setLocalPosition({b.x, b.y, 0});
+            }
+        }
+    }
+    EXPECT_GT(reported, 40);  // the layout does make contacts
 }
 
 TEST(EngineBodies, NonKinematicBodyFallsUnderGravity) {

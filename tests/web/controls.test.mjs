@@ -130,9 +130,9 @@ test('an AR view shows the camera image behind the animal held at the centre', a
       const k = Math.max(720 / v.videoWidth, 1280 / v.videoHeight);
       const x = 40, y = 40;
       const vx = Math.floor((x - (720 - v.videoWidth * k) / 2) / k), vy = Math.floor((y - (1280 - v.videoHeight * k) / 2) / k);
-      const s = c.getContext('2d');
-      return [[...s.getImageData(x, y, 1, 1).data.slice(0, 3)], [...g.getContext('2d').getImageData(vx, vy, 1, 1).data.slice(0, 3)],
-        [...s.getImageData(360, 640, 1, 1).data.slice(0, 3)]];
+      const s = c.getContext('2d'), px = c.width / 720; // canvas pixels per stage pixel
+      return [[...s.getImageData(x * px, y * px, 1, 1).data.slice(0, 3)], [...g.getContext('2d').getImageData(vx, vy, 1, 1).data.slice(0, 3)],
+        [...s.getImageData(360 * px, 640 * px, 1, 1).data.slice(0, 3)]];
     });
     assert.ok(close(stagePx, videoPx, 24), `stage ${stagePx} vs camera ${videoPx}`);
     assert.ok(close(centre, [245, 240, 234], 16), `the rabbit's face at the centre: ${centre}`);

@@ -49,7 +49,7 @@ test('once visited, the game starts with no network; the release check then fall
   await waitFor(page, () => window.zootrail.devices().reach === 0); // not reachable
   await reload(page);
   assert.equal(await zt(page, 'activeScene'), '01.Title');
-  await waitFor(page, () => window.zootrail.frameStats().drawn > 5);
+  await waitFor(page, () => window.zootrail.frameStats().frames > 5); // the game runs (a still screen is not drawn again)
   await waitShown(page, 'Canvas/Start', 6000);
   await waitFor(page, () => Number(window.zootrail.field('LoadManager.myDis')) === 20, undefined, 10000);
   assert.equal(await page.evaluate(() => fetch('/probe', { cache: 'no-store' }).then(() => 'answered', () => 'failed')), 'failed');

@@ -24,6 +24,10 @@ test('a code in front of the camera is decoded once, then the scanner waits unti
   assert.equal(await page.evaluate(() => !!document.getElementById('camera').srcObject), true);
   await zt(page, 'scanner', 'stop');
   await waitFor(page, () => !document.getElementById('camera').srcObject);
+  // Decoded off the page's main thread, a few frames a second.
+  const stats = await zt(page, 'scanStats');
+  assert.equal(stats.by, 'zxing', 'chromium on Linux has no barcode detector of its own: zxing in the worker');
+  assert.ok(stats.decodes >= 2, JSON.stringify(stats));
   // The decoder came from this site, not from anywhere else.
   assert.ok(server.state.requests.includes('GET /vendor/zxing_reader.wasm'), server.state.requests.join(', '));
   await context.close();

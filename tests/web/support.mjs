@@ -115,3 +115,13 @@ export function qrVideo(text) {
 export function journalKinds(entries, kind) {
   return entries.filter((e) => e.kind === kind).map((e) => e.text);
 }
+
+// The page as the phone hides it (screen off, another app in front) and shows it again:
+// what the page reads of its visibility, and the event it is told by.
+export function setPageHidden(page, hidden) {
+  return page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}

@@ -9,6 +9,7 @@
   const deskMode = params.get('desk') === '1';
   const canvas = document.getElementById('stage');
   const ctx = canvas.getContext('2d');
+  let scale = canvas.width / STAGE_W; // canvas pixels per stage pixel (see fit)
   const keyboard = document.getElementById('keyboard');
   const video = document.getElementById('camera');
   let M = null;              // the compiled core, once created
@@ -206,68 +207,95 @@
   }
 
   // ------------------------------------------------------------ camera: QR scanner and AR view
+  // The camera is open exactly while the game wants it (its scanner running, or an AR view
+  // drawn behind the stage) and the page is shown. A camera that is refused, missing or busy is
+  // asked for once: it is asked again only when the player opens a scanner anew, and the screen
+  // says why there is no picture.
   let stream = null, streamWanted = { qr: false, ar: false }, scanPaused = false, scanTimer = null;
-  let decoder = null, decoding = false, lastDecoded = '';
+  let decoding = false, lastDecoded = '';
+  const scanStats = { decodes: 0, ms: 0, by: '' }; // decodes done, their time in the worker, and by what
   const grab = document.createElement('canvas');
-  let opening = false, cameraRefused = false;
+  let opening = false, cameraFailure = null; // null, 'refused', 'absent' or 'failed'
+  const CAMERA_TROUBLE = {
+    refused: '카메라 사용이 허용되지 않았어요.\n브라우저 설정에서 이 사이트의 카메라를 허용한 뒤 다시 열어 주세요.',
+    absent: '이 기기에서 카메라를 찾을 수 없어요.',
+    failed: '카메라를 켤 수 없어요.\n다른 앱이 카메라를 쓰고 있다면 닫고 다시 열어 주세요.',
+  };
+  function cameraTrouble(e) {
+    const name = e && e.name;
+    if (name === 'NotAllowedError' || name === 'SecurityError') return 'refused';
+    if (name === 'NotFoundError' || name === 'OverconstrainedError' || name === 'TypeError') return 'absent';
+    return 'failed';
+  }
+  // The rear lens at a modest size and rate: enough for a printed code and the view behind.
+  const CAMERA = { facingMode: { ideal: 'environment' }, width: { ideal: 640 }, height: { ideal: 480 }, frameRate: { ideal: 15, max: 20 } };
   async function cameraOn() {
-    // One request at a time; a refused camera is not asked for again on every frame.
-    if (stream || opening || cameraRefused || !navigator.mediaDevices) return;
+    if (stream || opening || cameraFailure || document.hidden) return;
+    if (!navigator.mediaDevices || !navigator.mediaDevices.getUserMedia) { cameraFailure = 'absent'; return; }
     opening = true;
     try {
-      stream = await navigator.mediaDevices.getUserMedia({ video: { facingMode: { ideal: 'environment' } }, audio: false });
-      if (!streamWanted.qr && !streamWanted.ar) { cameraOff(); return; }
+      const s = await navigator.mediaDevices.getUserMedia({ video: CAMERA, audio: false });
+      stream = s;
+      if (!streamWanted.qr && !streamWanted.ar || document.hidden) { cameraOff(); return; }
       video.srcObject = stream;
       await video.play().catch(() => {});
     } catch (e) {
-      console.error('camera: ' + e.message);
-      cameraRefused = e && e.name === 'NotAllowedError';
+      cameraFailure = cameraTrouble(e);
+      stale = true; // the notice goes up
+      console.warn('camera: ' + (e && e.name) + ': ' + (e && e.message));
       stream = null;
     } finally {
       opening = false;
     }
   }
   function cameraOff() {
-    if (stream) stream.getTracks().forEach((t) => t.stop());
+    if (stream) { stream.getTracks().forEach((t) => t.stop()); stale = true; }
     stream = null;
     video.srcObject = null;
   }
   function cameraWanted() {
-    if (streamWanted.qr || streamWanted.ar) cameraOn(); else cameraOff();
+    if ((streamWanted.qr || streamWanted.ar) && !document.hidden) cameraOn(); else cameraOff();
   }
-  // The decoder (zxing-wasm, served from this site) is loaded only when the scanner first opens.
-  function loadDecoder() {
-    if (decoder) return decoder;
-    decoder = new Promise((resolve, reject) => {
-      const s = document.createElement('script');
-      s.src = 'vendor/zxing-reader.js';
-      s.onload = () => {
-        window.ZXingWASM.prepareZXingModule({
-          overrides: { locateFile: (path, prefix) => (path.endsWith('.wasm') ? new URL('vendor/' + path, location.href).href : prefix + path) },
-          fireImmediately: true,
-        });
-        resolve(window.ZXingWASM);
-      };
-      s.onerror = () => reject(new Error('the QR decoder could not be loaded'));
-      document.head.appendChild(s);
-    });
-    return decoder;
+  // A page sent away (screen off, another app) gives the camera back; it opens again on return.
+  document.addEventListener('visibilitychange', cameraWanted);
+  // The decoder runs in a worker (scan-worker.js), started when the scanner first opens. A few
+  // frames a second, at most 640 pixels on their long side, go to it as bitmaps; one at a time.
+  let worker = null, scanId = 0;
+  const waiting = new Map();
+  function scanWorker() {
+    if (worker) return worker;
+    worker = new Worker('scan-worker.js');
+    worker.onmessage = (e) => { const w = waiting.get(e.data.id); if (w) { waiting.delete(e.data.id); w(e.data); } };
+    worker.onerror = (e) => console.error('scanner: ' + (e.message || 'the decoder failed'));
+    return worker;
+  }
+  const SCAN_EVERY_MS = 250, SCAN_SIDE = 640;
+  async function grabFrame() {
+    const k = Math.min(1, SCAN_SIDE / Math.max(video.videoWidth, video.videoHeight));
+    const w = Math.round(video.videoWidth * k), h = Math.round(video.videoHeight * k);
+    if (window.createImageBitmap && window.OffscreenCanvas) return createImageBitmap(video, { resizeWidth: w, resizeHeight: h });
+    // Without bitmaps the worker gets the pixels themselves.
+    grab.width = w;
+    grab.height = h;
+    const g = grab.getContext('2d', { willReadFrequently: true });
+    g.drawImage(video, 0, 0, w, h);
+    return g.getImageData(0, 0, w, h);
   }
   async function scanOnce() {
-    if (!streamWanted.qr || scanPaused || decoding || !stream || video.readyState < 2) return;
+    if (!streamWanted.qr || scanPaused || decoding || !stream || video.readyState < 2 || document.hidden) return;
     decoding = true;
     try {
-      const z = await loadDecoder();
-      const k = Math.min(1, 800 / Math.max(video.videoWidth, video.videoHeight));
-      grab.width = Math.round(video.videoWidth * k);
-      grab.height = Math.round(video.videoHeight * k);
-      const g = grab.getContext('2d', { willReadFrequently: true });
-      g.drawImage(video, 0, 0, grab.width, grab.height);
-      const results = await z.readBarcodes(g.getImageData(0, 0, grab.width, grab.height),
-        { formats: ['QRCode'], maxNumberOfSymbols: 1, tryHarder: true });
-      const hit = results.find((r) => r.isValid && r.text);
+      const frame = await grabFrame();
+      const id = ++scanId;
+      const reply = new Promise((r) => waiting.set(id, r));
+      scanWorker().postMessage({ id, frame }, frame instanceof ImageData ? [frame.data.buffer] : [frame]);
+      const r = await reply;
+      if (r.error) throw new Error(r.error);
+      scanStats.decodes++;
+      scanStats.ms += r.ms;
+      scanStats.by = r.by;
       // The scanned text goes to the game as plain data; it is never shown as markup or followed.
-      if (hit && streamWanted.qr && !scanPaused) deliverScan(hit.text);
+      if (r.text && streamWanted.qr && !scanPaused) deliverScan(r.text);
     } catch (e) {
       console.error('scanner: ' + e.message);
     } finally {
@@ -280,8 +308,8 @@
   }
   function qr(cmd) {
     if (cmd === 1) {
-      streamWanted.qr = true; scanPaused = false; cameraRefused = false; cameraWanted(); loadDecoder().catch((e) => console.error(e.message));
-      if (!scanTimer) scanTimer = setInterval(scanOnce, 150);
+      streamWanted.qr = true; scanPaused = false; cameraFailure = null; cameraWanted(); scanWorker();
+      if (!scanTimer) scanTimer = setInterval(scanOnce, SCAN_EVERY_MS);
     } else if (cmd === 0) {
       streamWanted.qr = false; cameraWanted();
       clearInterval(scanTimer); scanTimer = null;
@@ -300,33 +328,47 @@
       p = { img: null, ready: false, missing: !resources.has(path + '.svg') };
       if (!p.missing) {
         p.img = new Image();
-        p.img.onload = () => { p.ready = true; };
-        p.img.onerror = () => { p.missing = true; };
+        p.img.onload = () => { p.ready = true; stale = true; };
+        p.img.onerror = () => { p.missing = true; stale = true; };
         p.img.src = 'res/' + path + '.svg';
       }
       pictures.set(path, p);
     }
     return p;
   }
-  // A picture multiplied by a colour (white leaves it as drawn), made once per pair.
-  const tints = new Map();
-  function tinted(path, p, color) {
+  // Each picture is drawn once into a bitmap at the size it shows on the screen, in device pixels
+  // (and multiplied by its colour; white leaves it as drawn); later frames copy the bitmap. Sizes
+  // are rounded to steps of about 9 %, so a picture that grows or shrinks makes a few bitmaps,
+  // not one a frame; the least recently used go when they hold too many pixels.
+  const bitmaps = new Map();
+  const BITMAP_PIXELS = 12e6;
+  let bitmapPixels = 0;
+  const step = (n) => Math.max(1, Math.min(4096, Math.round(2 ** (Math.round(Math.log2(Math.max(1, n)) * 8) / 8))));
+  function bitmap(path, p, color, w, h) {
     const rgb = (color || '').slice(0, 7).toLowerCase();
-    if (!/^#[0-9a-f]{6}$/.test(rgb) || rgb === '#ffffff') return p.img;
-    const key = path + rgb;
-    let c = tints.get(key);
-    if (!c) {
-      c = document.createElement('canvas');
-      c.width = p.img.naturalWidth || 256;
-      c.height = p.img.naturalHeight || 256;
-      const g = c.getContext('2d');
-      g.drawImage(p.img, 0, 0, c.width, c.height);
+    const tint = /^#[0-9a-f]{6}$/.test(rgb) && rgb !== '#ffffff' ? rgb : '';
+    const bw = step(w * scale), bh = step(h * scale);
+    const key = `${path}|${tint}|${bw}|${bh}`;
+    let c = bitmaps.get(key);
+    if (c) { bitmaps.delete(key); bitmaps.set(key, c); return c; }
+    c = document.createElement('canvas');
+    c.width = bw;
+    c.height = bh;
+    const g = c.getContext('2d');
+    g.drawImage(p.img, 0, 0, bw, bh);
+    if (tint) {
       g.globalCompositeOperation = 'multiply';
-      g.fillStyle = rgb;
-      g.fillRect(0, 0, c.width, c.height);
+      g.fillStyle = tint;
+      g.fillRect(0, 0, bw, bh);
       g.globalCompositeOperation = 'destination-in';
-      g.drawImage(p.img, 0, 0, c.width, c.height);
-      tints.set(key, c);
+      g.drawImage(p.img, 0, 0, bw, bh);
+    }
+    bitmaps.set(key, c);
+    bitmapPixels += bw * bh;
+    for (const [k, old] of bitmaps) {
+      if (bitmapPixels <= BITMAP_PIXELS || k === key) break;
+      bitmapPixels -= old.width * old.height;
+      bitmaps.delete(k);
     }
     return c;
   }
@@ -361,6 +403,35 @@
     const k = Math.max(STAGE_W / vw, STAGE_H / vh); // cover the stage, centred
     ctx.drawImage(video, (STAGE_W - vw * k) / 2, (STAGE_H - vh * k) / 2, vw * k, vh * k);
   }
+  // Where the camera picture would be: why there is none.
+  function drawCameraTrouble(message) {
+    ctx.save();
+    ctx.setTransform(scale, 0, 0, scale, 0, 0);
+    ctx.globalAlpha = 1;
+    ctx.font = `30px ${FONT}`;
+    const lines = wrap(message, 560);
+    const h = lines.length * 40 + 60;
+    ctx.fillStyle = 'rgba(20,28,24,0.88)';
+    roundRect(STAGE_W / 2 - 310, STAGE_H / 2 - h / 2, 620, h, 24);
+    ctx.fill();
+    ctx.fillStyle = '#ffffff';
+    ctx.textAlign = 'center';
+    ctx.textBaseline = 'middle';
+    lines.forEach((l, i) => ctx.fillText(l, STAGE_W / 2, STAGE_H / 2 - ((lines.length - 1) * 40) / 2 + i * 40));
+    ctx.restore();
+  }
+  // Wrapped lines by font size, width and text: a text is measured once, not every frame.
+  const wrapped = new Map();
+  function wrapCached(text, width, size) {
+    const key = `${size}|${width}|${text}`;
+    let lines = wrapped.get(key);
+    if (!lines) {
+      if (wrapped.size >= 1000) wrapped.clear();
+      lines = wrap(text, width);
+      wrapped.set(key, lines);
+    }
+    return lines;
+  }
   function wrap(text, width) {
     const lines = [];
     for (const para of text.split('\n')) {
@@ -384,11 +455,26 @@
   }
   const FONT = '"NanumGothic", "Nanum Gothic", "Apple SD Gothic Neo", "Noto Sans KR", "Malgun Gothic", sans-serif';
   let frames = 0, firstFrameAt = 0, bootResolve;
+  // The core sends a frame only when the stage changed; the page asks for one more when what it
+  // drew changed under it (a picture arrived, the canvas was resized, the fonts loaded, a camera
+  // picture behind the stage moved on).
+  let stale = true, cameraBehind = false, videoFrameNew = true;
+  const watchVideoFrames = () => {
+    if (!video.requestVideoFrameCallback) return;
+    video.requestVideoFrameCallback(() => { videoFrameNew = true; watchVideoFrames(); });
+  };
+  watchVideoFrames();
+  if (document.fonts) document.fonts.addEventListener('loadingdone', () => { stale = true; wrapped.clear(); });
   const draw = {
+    stale() {
+      const live = cameraBehind && stream && (videoFrameNew || !video.requestVideoFrameCallback);
+      return stale || live;
+    },
     begin(behind) {
       streamWanted.ar = behind === 1;
-      if ((behind !== 0) !== !!stream && !opening) cameraWanted();
-      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      if ((behind !== 0) !== !!stream && !opening && !cameraFailure) cameraWanted();
+      cameraBehind = behind !== 0;
+      ctx.setTransform(scale, 0, 0, scale, 0, 0);
       ctx.globalAlpha = 1;
       if (behind) drawCamera();
       else { ctx.fillStyle = '#f4efe3'; ctx.fillRect(0, 0, STAGE_W, STAGE_H); }
@@ -404,7 +490,7 @@
         ctx.fillRect(-w / 2, -h / 2, w, h);
       } else {
         const p = picture(sprite);
-        if (p.ready) ctx.drawImage(tinted(sprite, p, color), -w / 2, -h / 2, w, h);
+        if (p.ready) ctx.drawImage(bitmap(sprite, p, color, w, h), -w / 2, -h / 2, w, h);
         else if (p.missing) placeholder(w, h);
       }
       ctx.restore();
@@ -416,10 +502,12 @@
       ctx.globalAlpha = colourAlpha(color);
       const p = sprite ? picture(sprite) : null;
       if (p && p.ready) {
-        const iw = p.img.naturalWidth || 512, ih = p.img.naturalHeight || 512;
-        // Texture space starts bottom left; the picture's pixels start top left.
+        // The whole picture at the size this part of it shows; texture space starts bottom left,
+        // the bitmap's pixels top left.
+        const b = bitmap(sprite, p, color, w / Math.max(sx, 1e-3), h / Math.max(sy, 1e-3));
+        const iw = b.width, ih = b.height;
         const srcW = Math.max(1, sx * iw), srcH = Math.max(1, sy * ih);
-        ctx.drawImage(tinted(sprite, p, color), ox * iw, (1 - oy - sy) * ih, srcW, srcH, -w / 2, -h / 2, w, h);
+        ctx.drawImage(b, ox * iw, (1 - oy - sy) * ih, srcW, srcH, -w / 2, -h / 2, w, h);
       } else if (!p || p.missing) {
         if (!sprite) { ctx.fillStyle = color.slice(0, 7); ctx.fillRect(-w / 2, -h / 2, w, h); } else placeholder(w, h);
       }
@@ -435,7 +523,7 @@
       ctx.textAlign = align === 'left' ? 'left' : align === 'right' ? 'right' : 'center';
       const x = align === 'left' ? -w / 2 : align === 'right' ? w / 2 : 0;
       // A text without a rectangle of its own runs on one line; one with a rectangle wraps in it.
-      const lines = w > 0 ? wrap(text, Math.max(w, size)) : String(text).split('\n');
+      const lines = w > 0 ? wrapCached(text, Math.max(w, size), size) : String(text).split('\n');
       const lh = size * 1.25;
       let y = -((lines.length - 1) * lh) / 2;
       for (const l of lines) { ctx.fillText(l, x, y); y += lh; }
@@ -473,8 +561,11 @@
       if (push) { ctx.save(); ctx.beginPath(); ctx.rect(cx - w / 2, cy - h / 2, w, h); ctx.clip(); } else ctx.restore();
     },
     end() {
+      stale = false;
+      videoFrameNew = false;
+      if ((streamWanted.qr || streamWanted.ar) && cameraFailure) drawCameraTrouble(CAMERA_TROUBLE[cameraFailure]);
       // The game is ready for the query interface once its first frame has run.
-      if (frames++ === 0) { firstFrameAt = performance.now(); bootResolve(true); }
+      if (frames++ === 0) { firstFrameAt = performance.now(); bootResolve(true); started(); }
     },
   };
 
@@ -486,8 +577,19 @@
     // In the desk simulator the phone has a frame around it.
     const availH = deskMode ? window.innerHeight - 24 : window.innerHeight;
     const k = Math.min((deskMode ? availW - 20 : availW) / STAGE_W, availH / STAGE_H);
-    canvas.style.width = `${Math.floor(STAGE_W * k)}px`;
-    canvas.style.height = `${Math.floor(STAGE_H * k)}px`;
+    const cssW = Math.floor(STAGE_W * k), cssH = Math.floor(STAGE_H * k);
+    canvas.style.width = `${cssW}px`;
+    canvas.style.height = `${cssH}px`;
+    // The canvas has as many pixels as the screen shows (at most three per CSS pixel), so text
+    // and pictures are sharp; the drawing itself stays in stage units.
+    const dpr = Math.min(3, window.devicePixelRatio || 1);
+    const pw = Math.max(1, Math.round(cssW * dpr)), ph = Math.max(1, Math.round(cssH * dpr));
+    if (canvas.width !== pw || canvas.height !== ph) {
+      canvas.width = pw;
+      canvas.height = ph;
+      scale = pw / STAGE_W;
+      stale = true;
+    }
   }
   window.addEventListener('resize', fit);
 
@@ -609,12 +711,15 @@
     scanner: (command) => unwrap(query({ op: 'qr', value: command })),
     targets: () => unwrap(query({ op: 'targets' })),
     vibrate: () => unwrap(query({ op: 'vibrate' })),
+    // The camera as the page holds it: open or not, and why not ('refused', 'absent', 'failed').
+    camera: () => ({ open: !!stream, trouble: cameraFailure, message: cameraFailure ? CAMERA_TROUBLE[cameraFailure] : '' }),
     // The sound names playing now (music started before the first tap waits for it).
     sounds: () => [...playing.keys()].map((k) => k.split('\u0000')[0]).sort(),
     openUrl: (url) => unwrap(query({ op: 'open', value: url })),
     setPref: (name, type, value) => unwrap(query({ op: 'setPref', name, type, value })),
     pref: (name) => query({ op: 'pref', name }),
     benchFrames: (n) => unwrap(query({ op: 'benchFrames', value: n })),
+    scanStats: () => Object.assign({}, scanStats),
     timeScale: (v) => unwrap(query({ op: 'timeScale', value: Number(v) })),
     frameStats: () => Object.assign(unwrap(query({ op: 'frameStats' })), { drawn: frames, firstFrameAt }),
     settings: () => Object.assign({}, settings),
@@ -651,19 +756,43 @@
     return files;
   }
 
+  // From the first paint until the title is drawn, the page shows its progress (index.html).
+  const loading = document.getElementById('loading'), loadingBar = document.getElementById('loading-bar');
+  let bootSteps = 0;
+  const BOOT_STEPS = 4; // settings and the picture list, the content, the core, the first frame
+  function bootStep() {
+    bootSteps++;
+    const pct = Math.round(8 + 92 * Math.min(1, bootSteps / BOOT_STEPS));
+    if (loadingBar) loadingBar.style.width = `${pct}%`;
+    if (loading) loading.setAttribute('aria-valuenow', String(pct));
+  }
+  function bootFailed(why) {
+    console.error(why);
+    if (loading) loading.querySelector('p').textContent = '게임을 시작하지 못했어요. 잠시 뒤에 다시 열어 주세요.';
+  }
+
   async function boot() {
     fit();
+    // The core is fetched and compiled (as it streams in) while the rest arrives.
+    const core = window.createZootrail({ zt: host, locateFile: (p) => p, print: (t) => console.log(t), printErr: (t) => console.error(t) });
+    core.then(bootStep, () => {});
+    const content = fetchContent();
+    content.then(bootStep, () => {});
     const [s, r] = await Promise.all([
       fetch('settings.json').then((x) => x.json()).catch(() => ({})),
       fetch('res/index.json').then((x) => x.json()).catch(() => []),
     ]);
+    bootStep();
     resources = new Set(r);
     // Addresses given from the site's root ("/probe") are on this server.
     for (const [k, v] of Object.entries(s)) settings[k] = typeof v === 'string' && v.startsWith('/') ? location.origin + v : String(v);
-    const [module, files] = await Promise.all([
-      window.createZootrail({ zt: host, locateFile: (p) => p, print: (t) => console.log(t), printErr: (t) => console.error(t) }),
-      fetchContent(),
-    ]);
+    let module, files;
+    try {
+      [module, files] = await Promise.all([core, content]);
+    } catch (e) {
+      bootFailed('the game could not be loaded: ' + (e && e.message || e));
+      return;
+    }
     M = module;
     for (const [rel, text] of files) {
       const file = '/content/' + rel;
@@ -676,14 +805,29 @@
         .then((p) => { if (p.state === 'denied') call('zt_geo_disabled', null, [], []); }).catch(() => {});
     }
     updateReach();
-    if (!call('zt_boot', 'number', [], [])) { console.error('the game could not start'); return; }
+    if (!call('zt_boot', 'number', [], [])) { bootFailed('the game could not start'); return; }
     if (deskMode) {
       const d = document.createElement('script');
       d.src = 'desk.js';
       document.body.appendChild(d);
     }
   }
-  if ('serviceWorker' in navigator && location.protocol !== 'file:')
-    navigator.serviceWorker.register('sw.js').catch((e) => console.error('offline cache: ' + e.message));
+  // The title is drawn: the progress goes, and the offline cache is filled after the start, not
+  // against it. On a first visit the worker takes from the browser's cache what this page already
+  // fetched (the list below), so nothing comes over the network twice.
+  function started() {
+    bootStep();
+    if (loading) loading.classList.add('done');
+    if (!('serviceWorker' in navigator) || location.protocol === 'file:') return;
+    const fetched = () => {
+      const mine = [location.href, ...performance.getEntriesByType('resource').map((e) => e.name)]
+        .map((u) => new URL(u, location.href)).filter((u) => u.origin === location.origin).map((u) => u.pathname);
+      return new Response(JSON.stringify([...new Set(mine)]), { headers: { 'Content-Type': 'application/json' } });
+    };
+    const first = !navigator.serviceWorker.controller && window.caches
+      ? caches.open('zootrail-fetched').then((c) => c.put('fetched.json', fetched())).catch(() => {})
+      : Promise.resolve();
+    first.then(() => navigator.serviceWorker.register('sw.js')).catch((e) => console.error('offline cache: ' + e.message));
+  }
   boot();
 })();

@@ -7,8 +7,35 @@ const VERSION = '@VERSION@';
 const FILES = @FILES@;
 const CACHE = 'zootrail-' + VERSION;
 
+// What the page fetched on a first visit (it lists the paths before registering this worker):
+// those are taken from the browser's own cache instead of the network, so a first visit fetches
+// each file once. Later versions fetch everything afresh.
+const FETCHED = 'zootrail-fetched';
+async function fetchedByPage() {
+  const c = await caches.open(FETCHED);
+  const r = await c.match('fetched.json');
+  return new Set(r ? await r.json().catch(() => []) : []);
+}
+async function install() {
+  const fetched = await fetchedByPage();
+  const c = await caches.open(CACHE);
+  try {
+    await Promise.all(FILES.map(async (f) => {
+      const url = new URL(f, scope);
+      const res = await fetch(new Request(url, { cache: fetched.has(url.pathname) ? 'force-cache' : 'default' }));
+      if (!res.ok) throw new Error(`${url.pathname}: ${res.status}`);
+      await c.put(url, res);
+    }));
+  } catch (e) {
+    await caches.delete(CACHE); // all or nothing, as before: the next visit tries again
+    throw e;
+  } finally {
+    await caches.delete(FETCHED);
+  }
+}
+
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE).then((c) => c.addAll(FILES)).then(() => self.skipWaiting()));
+  event.waitUntil(install().then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (event) => {

@@ -8,6 +8,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { execFileSync } from 'node:child_process';
 import { settingAddress } from './setting_address.mjs';
+import { precompress } from './precompress.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '../../..');
@@ -110,6 +111,10 @@ fs.writeFileSync(swFile, fs.readFileSync(swFile, 'utf8')
   .replace("'@VERSION@'", JSON.stringify(digest.digest('hex').slice(0, 16)))
   .replace('@FILES@', JSON.stringify(['./', ...cached])));
 
+// Brotli and gzip copies beside the text files, for servers that send them as they are.
+const packed = precompress(out);
+
 let bytes = 0;
 for (const f of files) bytes += fs.statSync(path.join(out, f)).size;
-console.log(`site: ${files.length} files, ${(bytes / 1024).toFixed(0)} KiB in ${path.relative(root, out)}; ${points.length} park points`);
+console.log(`site: ${files.length} files, ${(bytes / 1024).toFixed(0)} KiB in ${path.relative(root, out)}; ${points.length} park points; ` +
+  `${packed.files} text files precompressed, ${(packed.raw / 1024).toFixed(0)} KiB -> ${(packed.br / 1024).toFixed(0)} KiB brotli`);

@@ -9,6 +9,7 @@ import http from 'node:http';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { LIMITS, pushBounded, readCappedBody, requestPath, siteFile, within } from './serve_guard.mjs';
+import { chooseEncoding } from './precompress.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export function startServer({ dir, port = 8080, host = '127.0.0.1', release = '1;', quiet = false } = {}) {
@@ -47,15 +48,19 @@ export function startServer({ dir, port = 8080, host = '127.0.0.1', release = '1
     if (file === null) return send(404, 'not found\n');
     fs.realpath(file, (err, real) => {
       if (err || !within(siteDir, real)) return send(404, 'not found\n');
-      fs.stat(real, (err2, st) => {
+      // The brotli or gzip copy made at site build, when the browser takes it.
+      const pick = chooseEncoding(real, req.headers['accept-encoding']);
+      fs.stat(pick.file, (err2, st) => {
         if (err2 || !st.isFile()) return send(404, 'not found\n');
         const headers = { 'Content-Length': st.size };
+        if (pick.encoding) headers['Content-Encoding'] = pick.encoding;
+        if (pick.vary) headers.Vary = 'Accept-Encoding';
         if (real.endsWith('.html')) headers['Content-Security-Policy'] = csp;
         if (real.endsWith('sw.js')) headers['Service-Worker-Allowed'] = '/';
         res.writeHead(200, { 'Content-Type': types[path.extname(real)] || 'application/octet-stream', 'Cache-Control': 'no-cache',
           'X-Content-Type-Options': 'nosniff', ...headers });
         if (req.method === 'HEAD') return res.end();
-        fs.createReadStream(real).on('error', () => res.destroy()).pipe(res);
+        fs.createReadStream(pick.file).on('error', () => res.destroy()).pipe(res);
       });
     });
   };

@@ -1,0 +1,112 @@
+// Opening the game: the site's text files go compressed (brotli or gzip copies made at build,
+// with the headers a cache needs), each file comes over the network once on a first visit (the
+// page and the offline cache share it), and the page shows its progress from the first paint.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { serve, launch, openGame, SITE } from './support.mjs';
+
+let server, browser;
+before(async () => { server = await serve(); browser = await launch(); });
+after(async () => { await browser?.close(); await server?.close(); });
+
+function get(url, headers = {}) {
+  return new Promise((resolve, reject) => {
+    http.get(url, { headers }, (res) => {
+      const parts = [];
+      res.on('data', (c) => parts.push(c));
+      res.on('end', () => resolve({ status: res.statusCode, headers: res.headers, body: Buffer.concat(parts) }));
+    }).on('error', reject);
+  });
+}
+const decode = (r) => (r.headers['content-encoding'] === 'br' ? zlib.brotliDecompressSync(r.body)
+  : r.headers['content-encoding'] === 'gzip' ? zlib.gunzipSync(r.body) : r.body);
+
+test('text files are sent in the encoding the browser takes, the same bytes once decoded', async () => {
+  const cases = [
+    ['/zootrail.wasm', 'gzip, deflate, br', 'br', 'application/wasm'],
+    ['/zootrail.wasm', 'gzip', 'gzip', 'application/wasm'],
+    ['/zootrail.wasm', 'br;q=0, gzip;q=0.5', 'gzip', 'application/wasm'],
+    ['/zootrail.wasm', '', undefined, 'application/wasm'],
+    ['/content/scenes.json', 'br', 'br', 'application/json; charset=utf-8'],
+    ['/', 'br', 'br', 'text/html; charset=utf-8'],
+    ['/icons/icon-192.png', 'br', undefined, 'image/png'],
+  ];
+  for (const [p, accept, encoding, type] of cases) {
+    const r = await get(server.url + p, accept ? { 'Accept-Encoding': accept } : {});
+    const what = `${p} for "${accept}"`;
+    assert.equal(r.status, 200, what);
+    assert.equal(r.headers['content-encoding'], encoding, what);
+    assert.equal(r.headers['content-type'], type, what);
+    assert.equal(r.headers.vary, p.endsWith('.png') ? undefined : 'Accept-Encoding', what);
+    assert.equal(Number(r.headers['content-length']), r.body.length, what);
+    const original = fs.readFileSync(path.join(SITE, p === '/' ? 'index.html' : p));
+    assert.ok(decode(r).equals(original), what);
+    if (encoding) assert.ok(r.body.length < original.length * 0.6, `${what}: ${r.body.length} of ${original.length}`);
+  }
+});
+
+test('a file edited after the build is sent as it is, not as its older compressed copy', async () => {
+  const dir = fs.mkdtempSync(path.join(SITE, '..', 'site-edited-'));
+  try {
+    const text = JSON.stringify({ scenes: Array.from({ length: 50 }, (_, i) => ({ name: `S${i}`, file: 'scenes/x.json' })) });
+    fs.writeFileSync(path.join(dir, 'index.html'), '<!doctype html>');
+    fs.writeFileSync(path.join(dir, 'list.json'), text);
+    fs.writeFileSync(path.join(dir, 'list.json.br'), zlib.brotliCompressSync(Buffer.from('{"old": true}')));
+    const past = new Date(Date.now() - 60000);
+    fs.utimesSync(path.join(dir, 'list.json.br'), past, past);
+    const s = await serve({ dir });
+    try {
+      const r = await get(s.url + '/list.json', { 'Accept-Encoding': 'br' });
+      assert.equal(r.headers['content-encoding'], undefined);
+      assert.equal(r.body.toString(), text);
+    } finally { await s.close(); }
+  } finally { fs.rmSync(dir, { recursive: true, force: true }); }
+});
+
+test('a first visit fetches each file once: the offline cache takes what the page already has', async () => {
+  server.state.requests.length = 0;
+  const { page, context } = await openGame(browser, server.url + '/');
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.waitForFunction(() => !!navigator.serviceWorker.controller);
+  const counts = new Map();
+  for (const r of server.state.requests) counts.set(r, (counts.get(r) || 0) + 1);
+  const twice = [...counts].filter(([, n]) => n > 1).map(([r, n]) => `${r} x${n}`);
+  assert.deepEqual(twice, []);
+  // The cache holds the whole game all the same.
+  const cached = await page.evaluate(async () => {
+    const keys = await caches.keys();
+    const c = await caches.open(keys.find((k) => k.startsWith('zootrail-') && k !== 'zootrail-fetched'));
+    const wasm = await c.match('zootrail.wasm');
+    return { n: (await c.keys()).length, wasm: wasm ? (await wasm.arrayBuffer()).byteLength : 0, left: keys.includes('zootrail-fetched') };
+  });
+  assert.equal(cached.wasm, fs.statSync(path.join(SITE, 'zootrail.wasm')).size);
+  assert.ok(cached.n > 500, `${cached.n} files cached`);
+  assert.equal(cached.left, false, 'the list of fetched files is gone once used');
+  await context.close();
+});
+
+test('the page shows its progress from the first paint until the title is drawn', async () => {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 1 });
+  const page = await context.newPage();
+  // The core arrives late, as on a slow link.
+  let release;
+  const held = new Promise((r) => { release = r; });
+  await page.route('**/zootrail.wasm', async (route) => { await held; await route.continue(); });
+  await page.goto(server.url + '/', { waitUntil: 'domcontentloaded' });
+  const shown = await page.evaluate(() => {
+    const l = document.getElementById('loading');
+    const r = l.getBoundingClientRect();
+    return { visible: getComputedStyle(l).display !== 'none' && r.width > 300, text: l.textContent.trim() };
+  });
+  assert.ok(shown.visible, 'the progress covers the page');
+  assert.match(shown.text, /준비하고 있어요/);
+  await page.waitForFunction(() => Number(document.getElementById('loading').getAttribute('aria-valuenow')) > 8);
+  release();
+  await page.waitForFunction(() => window.zootrail && window.zootrail.frameStats && (() => { try { return window.zootrail.frameStats().drawn > 0; } catch { return false; } })());
+  assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('loading')).display), 'none');
+  await context.close();
+});
