@@ -9,6 +9,7 @@
 #include <new>
 
 #include "location/gps_calc.h"
+#include "missions/mission_falling.h"
 #include "missions/mission_manager.h"
 #include "platform/content/library.h"
 #include "platform/engine/builtins.h"
@@ -127,7 +128,8 @@ void BM_Mission4Frame(benchmark::State& state) {
     }
     mm->MissionPlay();
     for (int i = 0; i < 300; ++i) e.frame();
-    if (!mm->state().mission4Start) {
+    auto* falling = mm->object().get<MissionFalling>();
+    if (!falling || !falling->falling()) {
         state.SkipWithError("mission 4's falling did not start");
         return;
     }

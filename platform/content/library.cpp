@@ -7,8 +7,8 @@ namespace zt {
 
 bool ContentLibrary::parse(SceneEntry& s, std::string& err) const {
     if (s.parsed) return true;
-    if (!readJson(dir_ + "/" + s.file, s.file, s.data, err)) return false;
-    if (!s.data.is_object()) return err = s.file + ": a scene file must hold a JSON object", false;
+    if (!content::readFile(dir_, s.file, s.data, err)) return false;
+    if (!s.data.is_object()) return err = cutText(s.file) + ": a scene file must hold a JSON object", false;
     s.parsed = true;
     return true;
 }
