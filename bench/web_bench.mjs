@@ -70,7 +70,7 @@ const transferredBy = (page, t) => page.evaluate((until) => {
 
 async function gameStart(browser, server, { slow = 1, network = null } = {}) {
   const { context, page } = await phonePage(browser, { slow, network });
-  server.state.requests.length = 0;
+  server.state.sent.length = 0;
   await page.goto(server.url + '/');
   await page.waitForFunction(() => { try { return window.zootrail.frameStats().drawn > 0; } catch { return false; } }, undefined, { timeout: 120000, polling: 20 });
   const first = await page.evaluate(() => window.zootrail.frameStats().firstFrameAt);
@@ -84,7 +84,7 @@ async function gameStart(browser, server, { slow = 1, network = null } = {}) {
   await page.evaluate(() => Promise.race([navigator.serviceWorker && navigator.serviceWorker.ready, new Promise((r) => setTimeout(r, 15000))]));
   await page.waitForTimeout(network ? 3000 : 500);
   const seen = new Map();
-  for (const r of server.state.requests) seen.set(r, (seen.get(r) || 0) + 1);
+  for (const r of server.state.sent) seen.set(r, (seen.get(r) || 0) + 1);
   const twice = [...seen].filter(([, n]) => n > 1).map(([r]) => r);
   await context.close();
   return { first, paint, indicator, ...wire, twice };

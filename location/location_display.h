@@ -42,6 +42,8 @@ public:
 
 class GoalGPS : public Behaviour {
 public:
+    // It walks the player to a spot and sounds the alarm there: the screen stays awake.
+    bool keepsScreenAwake() const override { return true; }
     static Ref<GoalGPS> Instance;
     double targetLat = 0;
     double targetLon = 0;

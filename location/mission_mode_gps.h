@@ -11,6 +11,8 @@ namespace zt {
 
 class MissionModeGPS : public Behaviour {
 public:
+    // It walks the player to a spot and sounds the alarm there: the screen stays awake.
+    bool keepsScreenAwake() const override { return true; }
     static MissionModeGPS* Ins();
 
     // The spots of missions 1 ... 8, from the park's course (content/course.json) when the

@@ -31,6 +31,8 @@ const StationGpsMember* findStationGps(std::string_view className);
 
 class StationGps : public Behaviour {
 public:
+    // It walks the player to a spot and sounds the alarm there: the screen stays awake.
+    bool keepsScreenAwake() const override { return true; }
     Ref<Text> meterText;
     Ref<SceneObject> compass;
     Ref<SceneObject> serachBtn;

@@ -15,6 +15,7 @@ void zt_js_vibrate();
 void zt_js_qr(int command);  // 0 stop, 1 start, 2 resume, 3 pause
 int zt_js_open(const char* url);
 void zt_js_audio(int play, const char* source, const char* clip, int loop);
+void zt_js_wake(int guidanceShown);  // keep the screen awake (1) or let it sleep (0)
 // drawing
 void zt_js_begin(int cameraBehind);
 void zt_js_image(float cx, float cy, float w, float h, float rot, const char* sprite, const char* color, float fill,

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "hosts/web/backends.h"
+#include "hosts/web/bridge.h"
 #include "hosts/web/render.h"
 #include "platform/content/library.h"
 #include "platform/engine/action.h"
@@ -47,6 +48,9 @@ struct Host {
     double lastFrameMs = -1;
     double timeScale = 1;
     bool paused = false;
+    bool hidden = false;  // the page is hidden (screen off, another app): no frames run
+    int guiding = -1;     // a guidance screen was shown at the last look (-1: not looked yet)
+    uint64_t guidanceLook = 0;
     double coreMsTotal = 0;
     uint64_t coreFrames = 0;
     std::vector<double> recentMs;  // the last frames' core times, for a median
@@ -56,6 +60,19 @@ struct Host {
 };
 
 Host* host = nullptr;
+
+// The screens that walk the player to a spot and sound its alarm there ask the engine to keep the
+// screen awake (Behaviour::keepsScreenAwake): the page holds its wake lock while one is shown, so
+// the alarm is not silenced by the screen going dark.
+
+// Looked at twice a second: the page is told when it changes.
+void updateWakeLock() {
+    if (host->coreFrames < host->guidanceLook) return;
+    host->guidanceLook = host->coreFrames + 15;
+    int now = host->engine->screenAwakeWanted() ? 1 : 0;
+    if (now != host->guiding) zt_js_wake(now);
+    host->guiding = now;
+}
 
 void runFrame(double dtSeconds) {
     Engine& e = *host->engine;
@@ -70,15 +87,16 @@ void runFrame(double dtSeconds) {
     Camera* cam = e.mainCamera();
     int behind = host->qr.running() ? 2 : (cam && !cam->orthographic ? 1 : 0);
     drawFrame(e, behind);
+    updateWakeLock();
 }
 
 // Runs a frame when the engine's target rate says one is due; the browser's refresh rate
 // otherwise (a target of -1 means "as fast as the display").
 EM_BOOL onAnimationFrame(double nowMs, void*) {
-    if (!host || !host->engine) return EM_TRUE;
+    if (!host || !host->engine || host->hidden) return EM_TRUE;
     if (host->lastFrameMs < 0) {
         host->lastFrameMs = nowMs;
-        runFrame(0);  // the first frame runs at time 0
+        runFrame(0);  // the first frame (and the first after the page was hidden) runs at time 0
         return EM_TRUE;
     }
     double elapsed = nowMs - host->lastFrameMs;
@@ -342,6 +360,14 @@ EMSCRIPTEN_KEEPALIVE const char* zt_hook(const char* query) {
     if (!q.is_object()) return "{\"error\":\"malformed query\"}";
     hookReply = hook(q).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     return hookReply.c_str();
+}
+
+// The page hidden (1) or shown again (0). While hidden no frame runs, so the game's clocks and
+// timed steps stand still, as on a phone's pause, and continue from where they were.
+EMSCRIPTEN_KEEPALIVE void zt_page_hidden(int hidden) {
+    if (!host) return;
+    host->hidden = hidden != 0;
+    host->lastFrameMs = -1;
 }
 
 // Device reports from the page.

@@ -34,6 +34,9 @@ public:
     virtual void onDestroy() {}
     // The primary pointer went down on this object's 3D collider.
     virtual void onPointerDown() {}
+    // True for a behaviour whose screen must not go dark while it runs (one that walks the
+    // player to a spot and sounds an alarm there); hosts with a screen lock ask the engine.
+    virtual bool keepsScreenAwake() const { return false; }
 
     // Starts a sequence; its first step runs before this returns.
     SequenceId startSequence(Sequence s);

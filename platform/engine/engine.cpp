@@ -141,6 +141,12 @@ bool Engine::buildScene(const std::string& name) {
     return true;
 }
 
+bool Engine::screenAwakeWanted() const {
+    for (const Behaviour* b : behaviours_)
+        if (b->keepsScreenAwake() && b->isActiveAndEnabled()) return true;
+    return false;
+}
+
 void Engine::showNotice(std::string text, double seconds) {
     notice_ = std::move(text);
     noticeUntil_ = time_ + seconds;

@@ -151,6 +151,8 @@ public:
     const std::vector<GuiLabel>& guiLabels() const { return gui_; }
     size_t guiLabelCount() const { return guiCount_; }
     Camera* mainCamera() const;
+    // Whether a running behaviour asks for the screen to stay awake (see Behaviour).
+    bool screenAwakeWanted() const;
 
     // ---- input
     // A press of a UI control, run at the start of the next frame. False when the control is

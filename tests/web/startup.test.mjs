@@ -46,6 +46,14 @@ test('text files are sent in the encoding the browser takes, the same bytes once
     const original = fs.readFileSync(path.join(SITE, p === '/' ? 'index.html' : p));
     assert.ok(decode(r).equals(original), what);
     if (encoding) assert.ok(r.body.length < original.length * 0.6, `${what}: ${r.body.length} of ${original.length}`);
+    // Asked again with the copy in hand: not sent again; another copy's tag does not match.
+    const again = await get(server.url + p, { ...(accept ? { 'Accept-Encoding': accept } : {}), 'If-None-Match': r.headers.etag });
+    assert.equal(again.status, 304, what);
+    assert.equal(again.body.length, 0, what);
+    if (encoding) {
+      const other = await get(server.url + p, { 'If-None-Match': r.headers.etag });
+      assert.equal(other.status, 200, `${what}: the uncompressed file has a tag of its own`);
+    }
   }
 });
 
@@ -68,12 +76,13 @@ test('a file edited after the build is sent as it is, not as its older compresse
 });
 
 test('a first visit fetches each file once: the offline cache takes what the page already has', async () => {
-  server.state.requests.length = 0;
+  server.state.sent.length = 0;
   const { page, context } = await openGame(browser, server.url + '/');
   await page.evaluate(() => navigator.serviceWorker.ready);
   await page.waitForFunction(() => !!navigator.serviceWorker.controller);
+  await page.waitForTimeout(2500); // the title's start button comes after two seconds, with its picture
   const counts = new Map();
-  for (const r of server.state.requests) counts.set(r, (counts.get(r) || 0) + 1);
+  for (const r of server.state.sent) counts.set(r, (counts.get(r) || 0) + 1);
   const twice = [...counts].filter(([, n]) => n > 1).map(([r, n]) => `${r} x${n}`);
   assert.deepEqual(twice, []);
   // The cache holds the whole game all the same.

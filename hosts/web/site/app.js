@@ -83,16 +83,26 @@
 
   // ------------------------------------------------------------ location
   let geoWatch = null, geoWanted = false;
+  // The watch's options: high accuracy, since arrival is decided within metres of a station and
+  // only satellite fixes are that good; no cached fix (maximumAge 0), so a fix from before the
+  // walk never counts as arriving; 20 s to a first fix before the browser reports a timeout (the
+  // core forgives a watch's first error). The watch runs only while the game tracks the player
+  // and the page is shown: satellite fixes are the game's largest drain after the screen.
+  const GEO_OPTIONS = { enableHighAccuracy: true, maximumAge: 0, timeout: 20000 };
   function geo(on) {
     geoWanted = on;
+    geoApply();
+  }
+  function geoApply() {
     if (deskMode) return; // the desk simulator places the player
-    if (on && geoWatch === null) {
+    const want = geoWanted && !document.hidden;
+    if (want && geoWatch === null) {
       if (!navigator.geolocation) { call('zt_geo_disabled', null, [], []); return; }
       geoWatch = navigator.geolocation.watchPosition(
         (p) => reportFix(p.coords.latitude, p.coords.longitude, p.coords.altitude, p.coords.accuracy, p.timestamp),
         (e) => call('zt_geo_error', null, ['number'], [e.code]),
-        { enableHighAccuracy: true, maximumAge: 0, timeout: 20000 });
-    } else if (!on && geoWatch !== null) {
+        GEO_OPTIONS);
+    } else if (!want && geoWatch !== null) {
       navigator.geolocation.clearWatch(geoWatch);
       geoWatch = null;
     }
@@ -256,8 +266,6 @@
   function cameraWanted() {
     if ((streamWanted.qr || streamWanted.ar) && !document.hidden) cameraOn(); else cameraOff();
   }
-  // A page sent away (screen off, another app) gives the camera back; it opens again on return.
-  document.addEventListener('visibilitychange', cameraWanted);
   // The decoder runs in a worker (scan-worker.js), started when the scanner first opens. A few
   // frames a second, at most 640 pixels on their long side, go to it as bitmaps; one at a time.
   let worker = null, scanId = 0;
@@ -319,6 +327,54 @@
       scanPaused = true;
     }
   }
+
+  // ------------------------------------------------------------ the page hidden and shown
+  // Screen off or another app in front: the frame loop, the location watch, the camera and the
+  // sounds pause, and resume on return; the game's clocks continue from where they stood, as on
+  // a phone's pause. While a guidance screen is shown the screen is kept awake (its alarm must
+  // sound when the player arrives); everywhere else it may sleep.
+  let wakeWanted = false, wakeLock = null, wakeAsking = false, audioWasRunning = false;
+  function wake(on) {
+    wakeWanted = on;
+    updateWake();
+  }
+  async function updateWake() {
+    const want = wakeWanted && !document.hidden;
+    if (want && !wakeLock && !wakeAsking && navigator.wakeLock) {
+      wakeAsking = true;
+      try {
+        const lock = await navigator.wakeLock.request('screen');
+        lock.addEventListener('release', () => { if (wakeLock === lock) wakeLock = null; });
+        wakeLock = lock;
+        if (!wakeWanted || document.hidden) updateWake(); // left the guidance meanwhile
+      } catch (e) {
+        // Refused (a battery saver, no permission): the screen may go dark as usual.
+      } finally {
+        wakeAsking = false;
+      }
+    } else if (!want && wakeLock) {
+      const lock = wakeLock;
+      wakeLock = null;
+      lock.release().catch(() => {});
+    }
+  }
+  function pageShownOrHidden() {
+    const hidden = document.hidden;
+    if (M) call('zt_page_hidden', null, ['number'], [hidden ? 1 : 0]);
+    geoApply();
+    cameraWanted();
+    if (audioCtx) {
+      if (hidden) {
+        audioWasRunning = audioCtx.state === 'running';
+        audioCtx.suspend().catch(() => {});
+      } else if (audioWasRunning) {
+        audioCtx.resume().catch(() => {});
+      }
+    }
+    updateWake();
+    stale = true;
+  }
+  document.addEventListener('visibilitychange', pageShownOrHidden);
 
   // ------------------------------------------------------------ drawing
   const pictures = new Map();
@@ -711,6 +767,8 @@
     scanner: (command) => unwrap(query({ op: 'qr', value: command })),
     targets: () => unwrap(query({ op: 'targets' })),
     vibrate: () => unwrap(query({ op: 'vibrate' })),
+    // The page's power state: the location watch, the sound output, the screen kept awake.
+    power: () => ({ watching: geoWatch !== null, audio: audioCtx ? audioCtx.state : 'none', awake: !!wakeLock, wakeWanted }),
     // The camera as the page holds it: open or not, and why not ('refused', 'absent', 'failed').
     camera: () => ({ open: !!stream, trouble: cameraFailure, message: cameraFailure ? CAMERA_TROUBLE[cameraFailure] : '' }),
     // The sound names playing now (music started before the first tap waits for it).
@@ -742,7 +800,7 @@
   window.zootrail = api;
 
   // ------------------------------------------------------------ boot
-  const host = { prefs, http, geo, compass, vibrate, qr, open, audio, draw };
+  const host = { prefs, http, geo, compass, vibrate, qr, open, audio, draw, wake };
   // The scene list and every scene file and data document it names, as the core's content folder.
   async function fetchContent() {
     const text = (r) => { if (!r.ok) throw new Error(`${r.url}: ${r.status}`); return r.text(); };

@@ -21,7 +21,8 @@ export function startServer({ dir, port = 8080, host = '127.0.0.1', release = '1
     '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.svg': 'image/svg+xml', '.png': 'image/png',
     '.wav': 'audio/wav', '.txt': 'text/plain; charset=utf-8',
   };
-  const state = { release, online: true, requests: [], releaseChecks: [] };
+  // requests: every request as "METHOD /path"; sent: each file sent with its body, by path.
+  const state = { release, online: true, requests: [], sent: [], releaseChecks: [] };
 
   const handle = (req, res) => {
     const send = (status, body, type = 'text/plain; charset=utf-8', extra = {}) => {
@@ -57,9 +58,19 @@ export function startServer({ dir, port = 8080, host = '127.0.0.1', release = '1
         if (pick.vary) headers.Vary = 'Accept-Encoding';
         if (real.endsWith('.html')) headers['Content-Security-Policy'] = csp;
         if (real.endsWith('sw.js')) headers['Service-Worker-Allowed'] = '/';
+        // A browser that holds this very copy is told so (304) instead of being sent it again:
+        // the page and the offline cache then fetch each file once between them.
+        const etag = `"${st.size.toString(16)}-${Math.floor(st.mtimeMs).toString(16)}${pick.encoding ? '-' + pick.encoding : ''}"`;
+        const common = { 'Cache-Control': 'no-cache', ETag: etag, 'Last-Modified': st.mtime.toUTCString() };
+        if (pick.vary) common.Vary = 'Accept-Encoding';
+        if (req.headers['if-none-match'] === etag) {
+          res.writeHead(304, common);
+          return res.end();
+        }
         res.writeHead(200, { 'Content-Type': types[path.extname(real)] || 'application/octet-stream', 'Cache-Control': 'no-cache',
-          'X-Content-Type-Options': 'nosniff', ...headers });
+          'X-Content-Type-Options': 'nosniff', ...headers, ...common });
         if (req.method === 'HEAD') return res.end();
+        pushBounded(state.sent, pathname, LIMITS.loggedRequests);
         fs.createReadStream(pick.file).on('error', () => res.destroy()).pipe(res);
       });
     });
