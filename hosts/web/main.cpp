@@ -182,11 +182,16 @@ nlohmann::json hook(const nlohmann::json& q) {
         (void)r;
         return true;
     }
-    if (op == "rect" || op == "shown" || op == "text" || op == "press" || op == "touch") {
+    if (op == "rect" || op == "shown" || op == "text" || op == "press" || op == "touch" || op == "setActive") {
         SceneObject* o = object(name, err);
         if (!o) return fail(err);
         if (op == "rect") return rectJson(uiRect(*o));
         if (op == "shown") return o->activeInHierarchy();
+        // Shows or hides an object, as a flowchart's show/hide step would (the screenshot gallery).
+        if (op == "setActive") {
+            o->setActive(q.value("value", true));
+            return true;
+        }
         if (op == "text") {
             if (auto* t = o->get<Text>()) return t->text;
             if (auto* in = o->get<InputField>()) return in->text;
@@ -370,38 +375,27 @@ EMSCRIPTEN_KEEPALIVE int zt_pointer(int phase, float x, float y) {
     e.pointerDown({x, 1280.0f - y});
     std::vector<UiItem> items;
     layoutUi(e, items);
-    for (auto it = items.rbegin(); it != items.rend(); ++it) {
-        if (it->kind != UiItem::Draw) continue;
-        if (it->clipped && !it->clip.contains(x, y)) continue;
-        if (!it->rect.contains(x, y)) continue;
-        SceneObject* o = it->object;
-        // The topmost picture or control takes the touch; a bare label lets it through to
-        // the control it labels.
-        if (!(o->get<Image>() || o->get<Button>() || o->get<InputField>() || o->get<Slider>() || o->get<ScrollView>()))
-            continue;
-        for (SceneObject* c = o; c; c = c->parent()) {
-            if (c->get<Button>()) {
-                std::string why;
-                return e.queuePress(c, why) ? 1 : 0;
-            }
-            if (auto* in = c->get<InputField>()) {
-                if (!in->interactable) return 0;
-                host->focus.reset(c);
-                return 2;
-            }
-            if (auto* sl = c->get<Slider>()) {
-                if (!sl->interactable) return 0;
-                host->dragSlider.reset(c);
-                zt_pointer(1, x, y);
-                return 3;
-            }
-            if (c->get<ScrollView>()) {
-                host->dragScroll.reset(c);
-                host->dragLastY = y;
-                return 4;
-            }
+    for (SceneObject* c = touchTaker(items, x, y); c; c = c->parent()) {
+        if (c->get<Button>()) {
+            std::string why;
+            return e.queuePress(c, why) ? 1 : 0;
         }
-        return 0;
+        if (auto* in = c->get<InputField>()) {
+            if (!in->interactable) return 0;
+            host->focus.reset(c);
+            return 2;
+        }
+        if (auto* sl = c->get<Slider>()) {
+            if (!sl->interactable) return 0;
+            host->dragSlider.reset(c);
+            zt_pointer(1, x, y);
+            return 3;
+        }
+        if (c->get<ScrollView>()) {
+            host->dragScroll.reset(c);
+            host->dragLastY = y;
+            return 4;
+        }
     }
     return 0;
 }

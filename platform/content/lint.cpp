@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "platform/content/layout_lint.h"
 #include "platform/content/library.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/flowchart.h"
@@ -98,6 +99,7 @@ void collectTemplateClasses(const nlohmann::json& object, std::set<std::string>&
 std::vector<std::string> lintContent(const ClassRegistry& classes, const ContentLibrary& content) {
     std::vector<std::string> problems;
     std::set<std::string> used;
+    PictureColour colours = pictureColours(content.dir());
     for (size_t i = 0; i < content.scenes().size(); ++i) {
         const SceneEntry& scene = content.scenes()[i];
         MemoryPrefs prefs;
@@ -151,6 +153,11 @@ std::vector<std::string> lintContent(const ClassRegistry& classes, const Content
             for (auto* c : all)
                 if (c->info()) used.insert(c->info()->name);
         }
+        // The screen after its first frames (behaviours' start steps), in every state it shows.
+        e.frame();
+        e.frame();
+        if (e.activeScene() == scene.name)
+            for (auto& p : lintLayout(e, scene.file, colours)) problems.push_back(p);
     }
     for (auto& info : classes.all())
         if (!info->builtIn && !used.count(info->name))
