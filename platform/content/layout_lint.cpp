@@ -113,12 +113,16 @@ struct Lint {
                 base.restore();
             }
         }
+        // A dialogue panel shows only while a block says a line: those states are checked above.
+        std::set<const SceneObject*> sayPanels;
+        for (SceneObject* o : objects)
+            if (auto* f = o->get<Flowchart>(); f && f->sayPanel) sayPanels.insert(f->sayPanel.get());
         // Each hidden panel shown on its own; siblings centred on the same place are its
         // alternatives (a locked and an open station sign, a hint and the button it gives way
         // to) and step aside.
         for (SceneObject* o : objects) {
-            if (o->activeSelf() || !o->parent() || !o->parent()->activeInHierarchy() || !isUiRoot(*o)) continue;
-            o->setActive(true);
+            if (o->activeSelf() || !o->parent() || !isUiRoot(*o) || sayPanels.count(o)) continue;
+            showWithAncestors(o);
             StageRect r = uiRect(*o);
             for (SceneObject* sib : o->parent()->children()) {
                 StageRect s = uiRect(*sib);

@@ -163,6 +163,7 @@ struct Checker {
         for (int i = 0; i < n; ++i)
             for (int j = 0; j < n; ++j) {
                 float x = r.left() + r.w * (i + 0.5f) / n, y = r.top() + r.h * (j + 0.5f) / n;
+                if (it.clipped && !it.clip.contains(x, y)) continue;  // scrolled out of its view
                 SceneObject* taker = touchTaker(items, x, y);
                 if (handler(taker) == &c) continue;
                 ++hidden;
@@ -202,7 +203,7 @@ struct Checker {
                     continue;
                 add(t, "under", o, "text runs under the control '" + o->path() + "'");
             } else if (k > index && visiblePicture(it) && !handler(o)) {
-                if (contains(it.rect, ext) && modalPanel(o, &t)) continue;
+                if (modalPanel(o, &t)) continue;  // a screen laid over this one
                 add(t, "under", o, "text is drawn under the picture '" + o->path() + "'");
             }
         }
@@ -257,13 +258,18 @@ struct Checker {
             auto* t = o.get<Text>();
             bool hasText = t && t->enabled() && !t->text.empty();
             StageRect ext = hasText ? textExtent(t->text, t->fontSize, t->align, it.rect) : it.rect;
+            if (it.clipped) {
+                ext = intersect(ext, it.clip);  // what its scroll view shows
+                if (ext.area() <= 0) continue;
+            }
             if (hiddenByPanel(i, ext)) continue;
             if (hasText) {
                 fit(o, *t, it.rect, ext);
                 under(i, ext);
                 contrast(i, *t, ext);
             }
-            if (hasText || visiblePicture(it) || isControl(o)) stage(o, ext);
+            // What a scroll view clips may lie anywhere: it shows only inside the view.
+            if ((hasText || visiblePicture(it) || isControl(o)) && !it.clipped) stage(o, ext);
             if (isControl(o) && !it.dim) {
                 covered(it);
                 target(it);
