@@ -97,9 +97,14 @@ struct Checker {
     const SceneObject* modalPanel(const SceneObject* o, const SceneObject* except) const {
         for (; o; o = o->parent()) {
             if (within(except, o)) return nullptr;
-            if (isPanel(*o)) return o;
+            if (!isControl(*o) && isPanel(*o)) return o;
         }
         return nullptr;
+    }
+    static bool coversStage(const SceneObject* o) {
+        if (!o) return false;
+        StageRect r = uiRect(*o);
+        return r.w >= kStageW - kSlack && r.h >= kStageH - kSlack;
     }
     size_t indexOf(const SceneObject* o) const {
         for (size_t k = 0; k < items.size(); ++k)
@@ -172,8 +177,9 @@ struct Checker {
         if (hidden == 0 || by.empty()) return;
         auto top = std::max_element(by.begin(), by.end(), [](auto& a, auto& b) { return a.second < b.second; });
         const SceneObject* cover = top->first;
-        // A screen laid over this one, with controls of its own, is meant to take the touches.
-        if (!handler(cover) && modalPanel(cover, &c)) return;
+        // A screen laid over this one, with controls of its own, is meant to take the touches;
+        // so is a control over the whole stage (a dialogue that waits for a tap anywhere).
+        if (modalPanel(cover, &c) || (hidden == n * n && coversStage(handler(cover)))) return;
         add(c, "covered", cover,
             std::string(hidden == n * n ? "control is covered" : "control is partly covered (" +
                                                                      std::to_string(hidden * 100 / (n * n)) + "%)") +
@@ -197,6 +203,7 @@ struct Checker {
             if (it.kind != UiItem::Draw || k == index || within(&t, o) || within(o, &t)) continue;
             if (overlap(ext, it.rect) <= 4) continue;
             if (isControl(*o)) {
+                if (k > index && coversStage(o)) continue;  // a dialogue waiting for a tap anywhere
                 // A control drawn before the text is hidden where the text's own panel covers it.
                 size_t b = backdrop(index);
                 if (k < index && b < items.size() && b > k && contains(items[b].rect, intersect(ext, it.rect)))
