@@ -59,8 +59,8 @@ def say(line, who, seconds=2.5):
 BOARD_POS, BOARD_SIZE = [0, -10], [680, 660]
 
 
-def say_panel():
-    return obj("Say", [0, -470], [680, 240], [
+def say_panel(pos=(0, -470)):
+    return obj("Say", list(pos), [680, 240], [
         {"type": "Image", "sprite": "UI/Dialogue"},
         {"type": "Button", "onClick": [{"call": "Flowchart.Continue", "on": "Flowchart"}]}],
         [text("Who", "", (-220, 80), (200, 50), 28), text("Line", "", (0, -10), (640, 160), 30)], active=False)
@@ -123,7 +123,7 @@ def typed_quiz(st):
         button("Check", "확인", (0, -40), [{"hide": "Canvas/Quiz/Failed"},
                                            {"call": "InputFieldAnserChecker.MultiAnswerCheck"}]),
         text("Failed", "아직 틀린 칸이 있어요!", (0, -160), active=False),
-        obj("Timer", [0, -260], [500, 30], [{"type": "Slider", "value": 1}]),
+        obj("Timer", [0, -260], [500, 30], [{"type": "Slider", "value": 1, "interactable": False}]),
         image("Hourglass", "UI/Hourglass", (-290, -260), (50, 50)),
         text("Hint", "힌트: 호랑이는 커다란 고양이예요. 해가 진 뒤에 움직여요.", (0, -360), (640, 80), 26,
              active=False)], active=False)
@@ -376,10 +376,10 @@ def ar_scene(st, scene_key, next_back=None):
               [("Wrong Btn", t) for t in st["wrong"]]
     # Right and wrong answers alternate so the right ones are not simply the first buttons.
     order = [0, n, 1, n + 1] + list(range(2, n)) if n >= 2 else list(range(len(choices)))
-    quiz_kids = [text("Question", st["question"], (0, 190), (620, 100), 30)]
+    quiz_kids = [text("Question", st["question"], (0, 220), (620, 100), 30)]
     for slot, idx in enumerate(order):
         name, label = choices[idx]
-        quiz_kids.append(obj("Choice %d" % (slot + 1), [0, 90 - 90 * slot], [600, 86], None, [
+        quiz_kids.append(obj("Choice %d" % (slot + 1), [0, 125 - 86 * slot], [600, 86], None, [
             button(name, label, (0, 0), [{"call": cls + ".AnswerBtn"}], size=(600, 84))]))
     found = [text("Text%d" % (i + 1), st["found"][i], (0, 60 - 50 * i), (620, 50), 28, active=False)
              for i in range(n)]
@@ -400,7 +400,7 @@ def ar_scene(st, scene_key, next_back=None):
         text("Heading", "%s를 만나 보세요" % ko, (0, 570), (400, 80), 40),
         button("Back", "", (-295, 570), [click(), {"load": next_back or MAP}], size=(110, 90), sprite="BtnImg/Back"),
         image("Effect", "AR/Sparkle", (0, 200), (400, 300)),
-        obj("QuizUI", [0, -300], [680, 560], [{"type": "Image", "sprite": "UI/Panel"}], quiz_kids),
+        obj("QuizUI", [0, -290], [680, 580], [{"type": "Image", "sprite": "UI/Panel"}], quiz_kids),
         obj("Found", [0, 420], [680, 200], None, found),
         # Above the dialogue panel, so its buttons stay whole while the last line is said.
         obj("ClearPanel", [0, -200], [680, 300], [{"type": "Image", "sprite": "UI/Clear"}], clear_kids, active=False),
@@ -424,7 +424,9 @@ def ar_scene(st, scene_key, next_back=None):
         canvas.append(obj("ARWarning", [0, 0], [620, 480], [{"type": "Image", "sprite": "UI/Warning"}], [
             text("Notice", "AR을 볼 때는 주변의 사람과 물건을 조심하세요.", (0, 80), (560, 160), 30),
             button("Close", "확인", (0, -140), [click(), {"hide": "Canvas/ARWarning"}])]))
-    canvas.append(say_panel())
+    # The encounter's dialogue sits at the top, over the found lines: the quiz and the action
+    # buttons below stay whole while the animal speaks.
+    canvas.append(say_panel((0, 390)))
 
     objects = [flowchart(blocks)] + world + [obj("Canvas", [360, 640], [720, 1280], None, canvas)]
     write("ar_%s.json" % key.lower(), "AR encounter with the %s: action buttons, the answer quiz, the save." % key,

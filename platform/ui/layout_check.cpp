@@ -53,6 +53,13 @@ const SceneObject* handler(const SceneObject* o) {
         if (isControl(*o) || o->get<ScrollView>()) return o;
     return nullptr;
 }
+// Whether the player may use a control now (a greyed-out button or a display-only slider not).
+bool usable(const SceneObject& o) {
+    if (auto* b = o.get<Button>()) return b->interactable && b->enabled();
+    if (auto* in = o.get<InputField>()) return in->interactable && in->enabled();
+    if (auto* sl = o.get<Slider>()) return sl->interactable && sl->enabled();
+    return false;
+}
 bool within(const SceneObject* inner, const SceneObject* outer) {
     for (; inner; inner = inner->parent())
         if (inner == outer) return true;
@@ -100,11 +107,6 @@ struct Checker {
             if (!isControl(*o) && isPanel(*o)) return o;
         }
         return nullptr;
-    }
-    static bool coversStage(const SceneObject* o) {
-        if (!o) return false;
-        StageRect r = uiRect(*o);
-        return r.w >= kStageW - kSlack && r.h >= kStageH - kSlack;
     }
     size_t indexOf(const SceneObject* o) const {
         for (size_t k = 0; k < items.size(); ++k)
@@ -178,8 +180,9 @@ struct Checker {
         auto top = std::max_element(by.begin(), by.end(), [](auto& a, auto& b) { return a.second < b.second; });
         const SceneObject* cover = top->first;
         // A screen laid over this one, with controls of its own, is meant to take the touches;
-        // so is a control over the whole stage (a dialogue that waits for a tap anywhere).
-        if (modalPanel(cover, &c) || (hidden == n * n && coversStage(handler(cover)))) return;
+        // so is a dialogue that hides the whole control until it is tapped away.
+        const SceneObject* h = handler(cover);
+        if (modalPanel(cover, &c) || (hidden == n * n && h && isPanel(*h))) return;
         add(c, "covered", cover,
             std::string(hidden == n * n ? "control is covered" : "control is partly covered (" +
                                                                      std::to_string(hidden * 100 / (n * n)) + "%)") +
@@ -203,7 +206,7 @@ struct Checker {
             if (it.kind != UiItem::Draw || k == index || within(&t, o) || within(o, &t)) continue;
             if (overlap(ext, it.rect) <= 4) continue;
             if (isControl(*o)) {
-                if (k > index && coversStage(o)) continue;  // a dialogue waiting for a tap anywhere
+                if (k > index && isPanel(*o) && contains(it.rect, ext)) continue;  // hidden by a dialogue
                 // A control drawn before the text is hidden where the text's own panel covers it.
                 size_t b = backdrop(index);
                 if (k < index && b < items.size() && b > k && contains(items[b].rect, intersect(ext, it.rect)))
@@ -277,7 +280,7 @@ struct Checker {
             }
             // What a scroll view clips may lie anywhere: it shows only inside the view.
             if ((hasText || visiblePicture(it) || isControl(o)) && !it.clipped) stage(o, ext);
-            if (isControl(o) && !it.dim) {
+            if (isControl(o) && !it.dim && usable(o)) {
                 covered(it);
                 target(it);
             }
