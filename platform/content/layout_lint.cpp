@@ -59,6 +59,9 @@ struct Lint {
                 const std::string& p = only->path();
                 auto inside = [&](const std::string& x) { return x == p || x.rfind(p + "/", 0) == 0; };
                 if (!inside(f.object) && !inside(f.other)) continue;
+                // A picture shown on its own over the screen is an effect or a touch guard, held
+                // over what it covers for its moment.
+                if (inside(f.other) && !inside(f.object) && (f.rule == "covered" || f.rule == "under")) continue;
             }
             if (!seen.insert(f.object + '\n' + f.rule + '\n' + f.other).second) continue;
             problems.push_back(file + ": object '" + f.object + "': " + f.message + " (" + state + ")");

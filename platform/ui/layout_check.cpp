@@ -90,6 +90,7 @@ struct Checker {
 
     bool visiblePicture(const UiItem& it) const {
         const SceneObject& o = *it.object;
+        if (o.get<Body2D>()) return false;  // placed by physics as it moves (a falling button)
         if (auto* img = o.get<Image>(); img && img->enabled()) {
             Rgb c;
             return !img->sprite.empty() || !parse(img->color, c) || c.a > 0.05;
