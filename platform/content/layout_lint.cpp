@@ -153,8 +153,7 @@ PictureColour pictureColours(const std::string& contentDir) {
     // Rules in order, the first whose pattern matches the whole path giving the colour.
     auto rules = std::make_shared<std::vector<std::pair<std::regex, std::string>>>();
     for (const auto& r : j["pictures"])
-        if (r.is_object() && r.value("match", "") != "" && r.value("base", "") != "")
-            try {
+        if (r.is_object() && r.value("match", "") != "" && r.value("base", "") != "") try {
                 rules->push_back({std::regex(r.value("match", "")), r.value("base", "")});
             } catch (const std::regex_error&) {
                 // A bad pattern gives no colour; the site build names it.

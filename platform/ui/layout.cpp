@@ -26,9 +26,11 @@ const std::vector<SceneObject*>& ordered(const std::vector<SceneObject*>& childr
     bool anyOrder = false;
     for (const SceneObject* c : children) anyOrder = anyOrder || siblingOrder(c) != 0;
     if (!anyOrder) return children;
+    // A stable insertion sort: sibling lists are short, and it needs no buffer of its own.
     sorted.assign(children.begin(), children.end());
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const SceneObject* a, const SceneObject* b) { return siblingOrder(a) < siblingOrder(b); });
+    for (size_t i = 1; i < sorted.size(); ++i)
+        for (size_t j = i; j > 0 && siblingOrder(sorted[j]) < siblingOrder(sorted[j - 1]); --j)
+            std::swap(sorted[j], sorted[j - 1]);
     return sorted;
 }
 
@@ -50,11 +52,11 @@ void walkUi(SceneObject* o, bool uiTree, bool dim, bool clipped, const StageRect
 
 // Advance widths of the printable ASCII characters (space to tilde) in hundredths of the font
 // size, as the browser measures Nanum Gothic; Hangul and other scripts are 0.94 wide.
-constexpr unsigned char kAscii[95] = {
-    28, 42, 43, 61, 61, 109, 73, 30, 36, 36, 61, 65, 30, 36, 30, 37, 61, 61, 61, 61, 61, 61, 61, 61,
-    61, 61, 30, 30, 55, 65,  55, 54, 87, 73, 61, 67, 73, 58, 50, 80, 73, 24, 36, 64, 48, 97, 73, 79,
-    58, 79, 62, 54, 54, 73,  67, 103, 67, 67, 54, 36, 97, 36, 65, 54, 24, 54, 61, 48, 61, 54, 36, 61,
-    61, 24, 27, 52, 24, 91,  61, 61, 61, 61, 36, 42, 36, 61, 48, 85, 51, 46, 48, 30, 24, 30, 65};
+constexpr unsigned char kAscii[95] = {28, 42, 43, 61, 61, 109, 73, 30, 36, 36, 61, 65, 30, 36, 30, 37, 61, 61,  61,
+                                      61, 61, 61, 61, 61, 61,  61, 30, 30, 55, 65, 55, 54, 87, 73, 61, 67, 73,  58,
+                                      50, 80, 73, 24, 36, 64,  48, 97, 73, 79, 58, 79, 62, 54, 54, 73, 67, 103, 67,
+                                      67, 54, 36, 97, 36, 65,  54, 24, 54, 61, 48, 61, 54, 36, 61, 61, 24, 27,  52,
+                                      24, 91, 61, 61, 61, 61,  36, 42, 36, 61, 48, 85, 51, 46, 48, 30, 24, 30,  65};
 constexpr float kWide = 0.94f;
 
 // The UTF-8 sequence starting at s[i]: its length in bytes and its code point.

@@ -185,8 +185,9 @@ struct Checker {
         const SceneObject* h = handler(cover);
         if (modalPanel(cover, &c) || (hidden == n * n && h && isPanel(*h))) return;
         add(c, "covered", cover,
-            std::string(hidden == n * n ? "control is covered" : "control is partly covered (" +
-                                                                     std::to_string(hidden * 100 / (n * n)) + "%)") +
+            std::string(hidden == n * n
+                            ? "control is covered"
+                            : "control is partly covered (" + std::to_string(hidden * 100 / (n * n)) + "%)") +
                 " by '" + cover->path() + "', which takes its touches");
     }
 
@@ -281,7 +282,8 @@ struct Checker {
             }
             // What a scroll view clips may lie anywhere: it shows only inside the view.
             if ((hasText || visiblePicture(it) || isControl(o)) && !it.clipped) stage(o, ext);
-            if (isControl(o) && !it.dim && usable(o)) {
+            // A control without a rectangle is never drawn nor touched (pressed by the game alone).
+            if (isControl(o) && !it.dim && usable(o) && it.rect.area() > 0) {
                 covered(it);
                 target(it);
             }
