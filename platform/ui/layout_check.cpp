@@ -254,7 +254,7 @@ struct Checker {
         double ratio = contrastRatio(hex(fg), bg);
         if (ratio > 0 && ratio < kMinContrast) {
             char buf[16];
-            std::snprintf(buf, sizeof buf, "%.1f", ratio);
+            std::snprintf(buf, sizeof buf, "%.2f", ratio);
             add(*items[index].object, "contrast", on,
                 "text colour " + hex(fg) + " on " + bg + (on ? " ('" + on->path() + "')" : " (the page)") +
                     " has a contrast of " + buf + ":1, under 4.5:1");
