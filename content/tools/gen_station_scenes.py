@@ -61,7 +61,7 @@ def guidance_scene(num, cls, animal, korean, has_off, hints):
             canvas(
                 obj("Background", image("Gps/Background"), size=[720, 1280]),
                 obj("Title", text("%d번째 동물 친구: %s" % (num, korean), 44), position=[0, 460], size=[680, 80]),
-                obj("Picture", image("Gps/" + animal), position=[0, 355], size=[200, 150]),
+                obj("Picture", image("Gps/" + animal), position=[0, 355], size=[150, 150]),
                 obj("Distance", text("", 64), position=[0, 230], size=[600, 100]),
                 obj("Target", position=[0, 130], size=[600, 90], children=[
                     obj("Heading", text("목표 지점", 22, color=QUIET), position=[0, 30], size=[300, 30]),

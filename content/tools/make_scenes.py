@@ -55,6 +55,9 @@ def say(line, who, seconds=2.5):
     return {"say": line, "who": who, "seconds": seconds}
 
 
+# The encounter's action buttons: a row above the quiz panel, under the animal.
+ACTION_ROW = 150
+
 # The station's board (puzzle, cards, gate, quiz): between the covers above and the dialogue below.
 BOARD_POS, BOARD_SIZE = [0, -10], [680, 660]
 
@@ -192,8 +195,11 @@ def stage_scene(st):
 
     cards = []
     for i in range(4):
-        cards.append(button("Card%d" % (i + 1), "카드 %d" % (i + 1), (-240 + 160 * i, 0),
-                            [{"call": cls + ".CardClick"}], size=(140, 200), sprite="Card/%s_%d" % (key, i + 1)))
+        card = button("Card%d" % (i + 1), "카드 %d" % (i + 1), (-240 + 160 * i, 0),
+                      [{"call": cls + ".CardClick"}], size=(140, 200), sprite="Card/%s_%d" % (key, i + 1))
+        # The label in the strip under the card's picture.
+        card["children"][0].update(position=[0, -68], size=[140, 50])
+        cards.append(card)
     canvas_children = [
         image("Background", "Stage/%s_Bg" % key),
         text("Heading", "%d번 스테이션 · %s" % (st["num"], ko), (0, 560), (640, 90), 44),
@@ -406,20 +412,20 @@ def ar_scene(st, scene_key, next_back=None):
         obj("ClearPanel", [0, -200], [680, 300], [{"type": "Image", "sprite": "UI/Clear"}], clear_kids, active=False),
     ]
     if cls == "RabbitAR":
-        canvas.append(obj("Actions", [0, 60], [680, 100], None, [
+        canvas.append(obj("Actions", [0, ACTION_ROW], [680, 100], None, [
             button(b, label, (-230 + 230 * i, 0), [{"call": cls + ".PlayAnim"}], size=(210, 90))
             for i, (b, label, _) in enumerate(lay["buttons"])]))
         canvas.append(button("OX Btn", "O/X 퀴즈", (270, 570), [{"call": "RabbitAR.OXQuiz"}], size=(170, 90)))
     else:
         content = [button(b, label, (-230 + 230 * i, 0), [{"call": cls + ".PlayAnim"}], size=(210, 90))
                    for i, (b, label, _) in enumerate(lay["buttons"])]
-        # One row: previous, the scrolling action buttons, the sleep button, next.
-        canvas.append(obj("Actions", [-40, 60], [380, 100], [{"type": "ScrollView", "content": "Canvas/Actions/Content"}],
+        # The action buttons across the screen; below them previous, sleep and next.
+        canvas.append(obj("Actions", [0, ACTION_ROW], [680, 100], [{"type": "ScrollView", "content": "Canvas/Actions/Content"}],
                           [obj("Content", [0, 0], [900, 100], None, content)]))
-        canvas.append(button("Sleep Btn", "", (205, 60), [{"call": cls + ".PlayAnim"}], size=(100, 90),
+        canvas.append(button("Sleep Btn", "", (0, ACTION_ROW - 100), [{"call": cls + ".PlayAnim"}], size=(100, 90),
                              sprite="BtnImg/%sSleep" % key))
-        canvas.append(button("Prev Btn", "◀", (-300, 60), [click()], size=(90, 90)))
-        canvas.append(button("Next Btn", "▶", (305, 60), [click()], size=(90, 90)))
+        canvas.append(button("Prev Btn", "◀", (-295, ACTION_ROW - 100), [click()], size=(100, 90)))
+        canvas.append(button("Next Btn", "▶", (295, ACTION_ROW - 100), [click()], size=(100, 90)))
     if cls != "GiraffeAR":
         canvas.append(obj("ARWarning", [0, 0], [620, 480], [{"type": "Image", "sprite": "UI/Warning"}], [
             text("Notice", "AR을 볼 때는 주변의 사람과 물건을 조심하세요.", (0, 80), (560, 160), 30),
@@ -454,7 +460,7 @@ def ox_scene():
         kids = [text("Number", "문제 %d" % q, (0, 200), (300, 60), 36), text("Question", question, (0, 80), (620, 160))]
         for mark, x in (("O", -150), ("X", 150)):
             block = "Q%d Right" % q if mark == right else "Q%d Wrong" % q
-            kids.append(button(mark, mark, (x, -150), [click(), {"block": block}], size=(200, 200),
+            kids.append(button(mark, "", (x, -150), [click(), {"block": block}], size=(200, 200),
                                sprite="BtnImg/" + mark))
             buttons.append("Canvas/Q%d/%s" % (q, mark))
         panels.append(obj("Q%d" % q, [0, -60], [680, 600], [{"type": "Image", "sprite": "UI/Panel"}], kids,

@@ -162,12 +162,20 @@ const TOPICS = [
   (x, y) => `<ellipse cx="${x}" cy="${y + 10}" rx="24" ry="20" fill="#c98a5a" ${line(4)}/><circle cx="${x - 24}" cy="${y - 18}" r="9" fill="#c98a5a"/><circle cx="${x}" cy="${y - 28}" r="9" fill="#c98a5a"/><circle cx="${x + 24}" cy="${y - 18}" r="9" fill="#c98a5a"/>`, // body
   (x, y) => star(x, y, 34), // surprise
 ];
+// (The card's label goes in the strip below the portrait.)
 function factCard({ animal, n }) {
   const k = (Number(n) - 1) % 4;
   return svg(280, 400, `<rect x="8" y="8" width="264" height="384" rx="28" fill="#fffaf0" ${line()}/>
-    <rect x="24" y="24" width="232" height="232" rx="20" fill="${HABITAT_SKY[animal]}"/>
-    <g transform="translate(28 28) scale(.45)">${animalBody(animal)}</g>
-    ${TOPICS[k](90, 320)}${text(190, 320, n, 64)}`);
+    <rect x="24" y="24" width="232" height="250" rx="20" fill="${HABITAT_SKY[animal]}"/>
+    <g transform="translate(34 40) scale(.41)">${animalBody(animal)}</g>
+    <circle cx="226" cy="58" r="40" fill="#fffaf0" ${line(4)}/><g transform="translate(226 62) scale(.8) translate(-226 -62)">${TOPICS[k](226, 62)}</g>`);
+}
+// A course's button: its number on a badge at the left, its name and description beside it.
+function courseCard({ n }) {
+  const tint = ['#9ed39a', '#9ccbf0', '#f7c07a'][(Number(n) - 1) % 3];
+  return svg(560, 180, `<rect x="6" y="12" width="548" height="162" rx="40" fill="${INK}" opacity=".25"/>
+    <rect x="6" y="6" width="548" height="162" rx="40" fill="${tint}" ${line(5)}/><rect x="22" y="14" width="516" height="40" rx="20" fill="#fff" opacity=".3"/>
+    <circle cx="72" cy="87" r="44" fill="#fffaf0" ${line(5)}/>${text(72, 90, n, 54)}`);
 }
 
 // ------------------------------------------------------------------ places
@@ -187,7 +195,12 @@ function scenery(kind) {
     <path d="M0 1000 Q240 940 440 1010 T720 980 V1280 H0 Z" fill="${ground}" opacity=".8"/>${props}
     <path d="M300 1280 Q340 1100 360 1000 Q380 1100 420 1280 Z" fill="#efe2bf" opacity=".8"/>`);
 }
-function habitat({ place }) { return scenery(place); }
+function habitat({ place, animal }) {
+  const bg = scenery(place);
+  if (!animal) return bg;
+  const shadow = `<ellipse cx="360" cy="560" rx="150" ry="26" fill="${INK}" opacity=".18"/>`;
+  return bg.replace(/<\/svg>\n$/, `${shadow}<g transform="translate(180 160) scale(.7)">${animalBody(animal)}</g></svg>\n`);
+}
 function background({ place = 'park' }) { return scenery(place); }
 
 // The park's station map: a path through the stations' places (stage pixels around the map's
@@ -331,10 +344,10 @@ function tileButton({ fill, icon, animal, pose, top = true }) {
 function panel({ fill = '#fffaf0', border = '#c9b78f', accent, n, w = 600, h = 400 }) {
   const mark = accent === 'warning' ? `<path d="M44 70 L70 24 L96 70 Z" fill="#f5d76e" ${line(4)}/>${text(70, 56, '!', 30)}`
     : accent === 'clear' ? star(54, 50, 26) + star(w - 54, 50, 26)
-      : n ? `<path d="M30 8 H110 V60 L70 44 L30 60 Z" fill="#8cc3ee" ${line(4)}/>${text(70, 30, n, 28)}` : '';
-  return svg(w, h, `<rect x="8" y="14" width="${w - 16}" height="${h - 20}" rx="36" fill="${INK}" opacity=".2"/>
-    <rect x="8" y="8" width="${w - 16}" height="${h - 20}" rx="36" fill="${fill}" stroke="${border}" stroke-width="8"/>
-    <rect x="26" y="26" width="${w - 52}" height="${h - 56}" rx="24" fill="none" stroke="${border}" stroke-width="3" stroke-dasharray="12 10" opacity=".6"/>${mark}`);
+      : n ? `<circle cx="${w - 56}" cy="${h - 56}" r="30" fill="#8cc3ee" ${line(4)}/>${text(w - 56, h - 54, n, 30)}` : '';
+  return svg(w, h, `<rect x="6" y="10" width="${w - 12}" height="${h - 14}" rx="36" fill="${INK}" opacity=".2"/>
+    <rect x="6" y="4" width="${w - 12}" height="${h - 14}" rx="36" fill="${fill}" stroke="${border}" stroke-width="8"/>
+    <rect x="24" y="22" width="${w - 48}" height="${h - 50}" rx="24" fill="none" stroke="${border}" stroke-width="3" stroke-dasharray="12 10" opacity=".6"/>${mark}`);
 }
 // A speech bubble: the dialogue's panel, its tail at the lower left towards the speaker.
 function bubble() {
@@ -458,6 +471,6 @@ function thing({ kind }) {
 export const DRAWINGS = {
   animal: animalPicture, puzzleTile, puzzlePhoto, factCard, habitat, background, parkMap, courseRoute, stationSign,
   padlock, selectRing, missionSpot, missionStamp, food, sparkle, roarWaves, burst, bomb, heart, clearBadge, curtainHalf,
-  curtain, ironGate, button, tileButton, panel, bubble, frame, bookPage, overlay, ruleGuide, guide, logo, badge,
+  curtain, ironGate, courseCard, button, tileButton, panel, bubble, frame, bookPage, overlay, ruleGuide, guide, logo, badge,
   compass, needle, arrow, clockRing, bar, hourglass, wifi, cameraView, scanLine, plant, missionCard, thing,
 };
