@@ -269,7 +269,12 @@ def stage_scene(st):
              "Tile": "Tile", "PuzzleShader": "Unlit/Texture",
              "flowchart": "Flowchart", "nextBlock": "Pass Slide", "passButton": "Canvas/SlideInfo/Pass"},
             {"type": "PuzzleGameManager", "stp": "Stage/SlidingPuzzle", "fc": "Flowchart"}], active=False)
-        board["rotation"] = [90, 0, 0]
+        board["rotation"] = [-90, 0, 0]
+        # Under the tiles, above the panel: the board's frame and its dark slots, so the empty
+        # slot shows as a hole. In the board's scale (60 pixels a unit) it spans 642 pixels.
+        board["children"] = [obj("Board", [0, 0, 0], [10.7, 10.7], comps=[
+            {"type": "Renderer", "sprite": "Stage/SlidingBoard", "sortingOrder": 5}])]
+        board["children"][0]["scale"] = [1, 3, 1]
         stage_obj["children"] = [board]
         tile = obj("Tile", None, [10, 10], comps=[{"type": "ST_PuzzleTile"}, {"type": "Renderer", "sortingOrder": 10},
                                                   {"type": "Collider3D", "size": [10, 10, 1]}])

@@ -24,7 +24,7 @@ const say = (panel, who, line) => [['show', `Canvas/${panel}`], ['text', `Canvas
 const STATES = [
   ['title', '01.Title', [['wait', 1500]]],
   ['mode-select', '02.Mode_Select', []],
-  ['mode-select-offline', '02.Mode_Select', [['reach', 0], ['wait', 1500]]],
+  ['mode-select-offline', '02.Mode_Select', [['reach', 0], ['wait', 1500], ['show', 'Canvas/Offline']]],
   ['mode-select-ar-index', '02.Mode_Select', [['show', 'Canvas/ARIndex']]],
   ['mode-select-mission-index', '02.Mode_Select', [['show', 'Canvas/MissionIndex']]],
   ...[1, 2, 3, 4].map((n) => [`mode-select-safety-${n}`, '02.Mode_Select',
@@ -57,6 +57,8 @@ const STATES = [
   ]),
   ['guidance-rabbit-found', 'Gps_Rabbit', [['wait', 500], ['show', 'Canvas/SearchBtn'], ['hide', 'Canvas/SearchText']]],
   ['guidance-rabbit-dialogue', 'Gps_Rabbit', [['wait', 500], ...say('Dialogue', '토끼', '여기예요! 주변을 잘 살펴보면 제가 숨어 있을 거예요.')]],
+  ['stage-panda-slide', 'Stage_Panda', [['hide', 'Canvas/Puzzle'], ['show', 'Canvas/SlideInfo'], ['show', 'Stage/SlidingPuzzle'], ['wait', 1500]]],
+  ['stage-panda-gate', 'Stage_Panda', [['hide', 'Canvas/Puzzle'], ['show', 'Canvas/Gate']]],
   ['stage-rabbit-cards', 'Stage_Rabbit', [['hide', 'Canvas/Puzzle'], ['show', 'Canvas/Cards']]],
   ['stage-rabbit-card', 'Stage_Rabbit', [['hide', 'Canvas/Puzzle'], ['show', 'Canvas/Cards'], ['show', 'Canvas/Cards/CardView']]],
   ['stage-rabbit-ar-warning', 'Stage_Rabbit', [['show', 'Canvas/ArWarning']]],

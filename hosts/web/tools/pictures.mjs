@@ -306,6 +306,16 @@ function curtainHalf({ side }) {
   return svg(180, 200, `<rect width="180" height="200" fill="#c9544d" ${line()}/>${folds}<rect width="180" height="22" fill="#d9a441" ${line(4)}/>`);
 }
 function curtain() { return svg(256, 256, `<rect width="256" height="256" fill="#c9544d"/>${[32, 96, 160, 224].map((x) => `<rect x="${x - 10}" width="20" height="256" fill="#8f342d" opacity=".6"/>`).join('')}<rect width="256" height="24" fill="#d9a441"/>`); }
+// The sliding puzzle's board: a frame around dark slots, which the tiles cover all but one.
+function slideBoard({ grid = 3 }) {
+  const cell = 600 / grid;
+  let slots = '';
+  for (let i = 0; i < grid; ++i)
+    for (let j = 0; j < grid; ++j)
+      slots += `<rect x="${21 + i * cell + 6}" y="${21 + j * cell + 6}" width="${cell - 12}" height="${cell - 12}" rx="14" fill="#2f4a36"/>` +
+        `<path d="M${21 + i * cell + 40} ${21 + j * cell + cell / 2} h${cell - 80} M${21 + i * cell + cell / 2} ${21 + j * cell + 40} v${cell - 80}" stroke="#4c6b53" stroke-width="6" stroke-linecap="round"/>`;
+  return svg(642, 642, `<rect x="3" y="3" width="636" height="636" rx="30" fill="#7a5433" ${line()}/><rect x="18" y="18" width="606" height="606" rx="20" fill="#1f3326"/>${slots}`);
+}
 function ironGate() {
   const bars = [100, 180, 260, 340, 420, 500, 580].map((x) => `<rect x="${x - 10}" y="110" width="20" height="520" fill="#8d8f96" ${line(4)}/>`).join('');
   return svg(680, 660, `<rect x="6" y="6" width="668" height="648" rx="30" fill="#efe7d6" ${line()}/><rect x="60" y="100" width="560" height="540" fill="#5c5f66" opacity=".25"/>${bars}
@@ -471,6 +481,6 @@ function thing({ kind }) {
 export const DRAWINGS = {
   animal: animalPicture, puzzleTile, puzzlePhoto, factCard, habitat, background, parkMap, courseRoute, stationSign,
   padlock, selectRing, missionSpot, missionStamp, food, sparkle, roarWaves, burst, bomb, heart, clearBadge, curtainHalf,
-  curtain, ironGate, courseCard, button, tileButton, panel, bubble, frame, bookPage, overlay, ruleGuide, guide, logo, badge,
+  curtain, ironGate, slideBoard, courseCard, button, tileButton, panel, bubble, frame, bookPage, overlay, ruleGuide, guide, logo, badge,
   compass, needle, arrow, clockRing, bar, hourglass, wifi, cameraView, scanLine, plant, missionCard, thing,
 };
