@@ -7,6 +7,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { DRAWINGS } from './pictures.mjs';
+import { soundFor } from './sounds.mjs';
 
 // ------------------------------------------------------------------ what the content names
 // Fields that hold pictures: a picture part's sprite, the lists of pictures a behaviour picks
@@ -57,7 +58,6 @@ export function resourcePaths(contentDir) {
 // ------------------------------------------------------------------ pictures
 const svg = (w, h, body) =>
   `<svg xmlns="http://www.w3.org/2000/svg" width="${w}" height="${h}" viewBox="0 0 ${w} ${h}">${body}</svg>\n`;
-const hash = (s) => { let h = 2166136261; for (const c of s) h = Math.imul(h ^ c.codePointAt(0), 16777619); return h >>> 0; };
 
 // The picture table (content/pictures.json): the first rule whose pattern matches the whole path.
 export function pictureRules(contentDir) {
@@ -78,63 +78,6 @@ export function drawingFor(p, rules) {
     return DRAWINGS[r.draw](args);
   }
   return null;
-}
-
-// ------------------------------------------------------------------ sounds
-const RATE = 16000;
-function wav(samples) {
-  const data = Buffer.alloc(samples.length * 2);
-  samples.forEach((s, i) => data.writeInt16LE(Math.round(Math.max(-1, Math.min(1, s)) * 30000), i * 2));
-  const h = Buffer.alloc(44);
-  h.write('RIFF', 0); h.writeUInt32LE(36 + data.length, 4); h.write('WAVE', 8); h.write('fmt ', 12);
-  h.writeUInt32LE(16, 16); h.writeUInt16LE(1, 20); h.writeUInt16LE(1, 22); h.writeUInt32LE(RATE, 24);
-  h.writeUInt32LE(RATE * 2, 28); h.writeUInt16LE(2, 32); h.writeUInt16LE(16, 34); h.write('data', 36); h.writeUInt32LE(data.length, 40);
-  return Buffer.concat([h, data]);
-}
-// Notes: [frequency Hz (0 = noise), start s, length s, volume, shape]
-function render(notes, seconds) {
-  const out = new Float32Array(Math.ceil(seconds * RATE));
-  let seed = 1;
-  const noise = () => ((seed = (seed * 1103515245 + 12345) >>> 0) / 2 ** 31) - 1;
-  for (const [f, t0, len, vol, shape = 'sine'] of notes) {
-    const a = Math.floor(t0 * RATE), n = Math.floor(len * RATE);
-    for (let i = 0; i < n && a + i < out.length; ++i) {
-      const t = i / RATE;
-      const env = Math.min(1, i / (0.005 * RATE)) * Math.exp((-3 * i) / n);
-      const ph = 2 * Math.PI * f * t;
-      const v = f === 0 ? noise() : shape === 'square' ? Math.sign(Math.sin(ph)) * 0.5 : shape === 'tri' ? (2 / Math.PI) * Math.asin(Math.sin(ph)) : Math.sin(ph);
-      out[a + i] += v * vol * env;
-    }
-  }
-  return out;
-}
-const melody = (notes, beat, vol = 0.25) => notes.map((f, i) => [f, i * beat, beat * 0.95, vol, 'tri']);
-const C5 = 523.25, D5 = 587.33, E5 = 659.25, F5 = 698.46, G5 = 783.99, A5 = 880, C6 = 1046.5, G4 = 392, A4 = 440, E4 = 329.63;
-const SOUNDS = {
-  click: () => render([[1800, 0, 0.04, 0.6, 'square']], 0.06),
-  paper: () => render([[0, 0, 0.25, 0.35]], 0.3),
-  lock: () => render([[900, 0, 0.05, 0.5, 'square'], [600, 0.08, 0.08, 0.5, 'square']], 0.2),
-  bomb: () => render([[0, 0, 0.7, 0.9], [60, 0, 0.6, 0.8]], 0.75),
-  result: () => render(melody([C5, E5, G5, C6], 0.12, 0.35), 0.6),
-  rightanswer: () => render(melody([E5, A5], 0.12, 0.4), 0.3),
-  wronganswer: () => render([[220, 0, 0.35, 0.4, 'square'], [180, 0.15, 0.3, 0.4, 'square']], 0.5),
-  titlebgm: () => render(melody([C5, E5, G5, E5, F5, A5, G5, E5, D5, F5, E5, C5, D5, G4, C5, C5], 0.25, 0.18)
-    .concat(melody([C5 / 2, C5 / 2, F5 / 4, F5 / 4, G4 / 2, G4 / 2, C5 / 2, C5 / 2], 0.5, 0.12)), 4),
-  mission5: () => render(melody([A4, C5, E5, C5, G4, C5, E5, C5, A4, C5, E5, A5, G5, E5, C5, E4], 0.18, 0.2), 2.88),
-  rabbit: () => render([[1400, 0, 0.08, 0.4], [1600, 0.1, 0.08, 0.4]], 0.2),
-  panda: () => render([[300, 0, 0.3, 0.5, 'tri'], [260, 0.25, 0.3, 0.4, 'tri']], 0.6),
-  elephant: () => render([[420, 0, 0.7, 0.5, 'square'], [520, 0.1, 0.6, 0.3, 'square']], 0.8),
-  tiger: () => render([[110, 0, 0.7, 0.7, 'square'], [0, 0, 0.7, 0.3]], 0.8),
-  gorila: () => render([[140, 0, 0.15, 0.6, 'tri'], [140, 0.2, 0.15, 0.6, 'tri'], [140, 0.4, 0.15, 0.6, 'tri']], 0.6),
-  giraffe: () => render([[700, 0, 0.25, 0.4], [500, 0.25, 0.25, 0.4]], 0.5),
-  aligator: () => render([[90, 0, 0.5, 0.6, 'square']], 0.55),
-};
-export function soundFor(p) {
-  const key = p.split('/').pop().toLowerCase().replace(/[^a-z0-9]/g, '');
-  const make = SOUNDS[key] || SOUNDS[key.replace('gorilla', 'gorila').replace('alligator', 'aligator')];
-  if (make) return wav(make());
-  const f = 400 + (hash(p) % 8) * 90;
-  return wav(render([[f, 0, 0.15, 0.4, 'tri'], [f * 1.5, 0.12, 0.15, 0.3, 'tri']], 0.3));
 }
 
 // ------------------------------------------------------------------ icons (PNG, drawn by hand)
@@ -184,13 +127,16 @@ if (process.argv[1] && process.argv[1].endsWith('make-res.mjs')) {
   const missing = [];
   for (const p of sprites) {
     const d = drawingFor(p, rules);
-    if (d) put(p + '.svg', d); else missing.push(`${p} (named in ${namedBy.get(p)})`);
+    if (d) put(p + '.svg', d); else missing.push(`${p} (named in ${namedBy.get(p)}): no drawing in ${path.join(contentDir, 'pictures.json')}`);
+  }
+  for (const p of sounds) {
+    const w = soundFor(p);
+    if (w) put(p + '.wav', w); else missing.push(`${p} (named in ${namedBy.get(p)}): no sound is made for it in sounds.mjs`);
   }
   if (missing.length) {
-    console.error(`make-res: ${missing.length} picture(s) have no drawing in ${path.join(contentDir, 'pictures.json')}:\n  ${missing.join('\n  ')}`);
+    console.error(`make-res: ${missing.length} resource(s) the content names are not made:\n  ${missing.join('\n  ')}`);
     process.exit(1);
   }
-  for (const p of sounds) put(p + '.wav', soundFor(p));
   fs.writeFileSync(path.join(outDir, 'res', 'index.json'), JSON.stringify(written.sort()) + '\n');
   fs.mkdirSync(path.join(outDir, 'icons'), { recursive: true });
   fs.writeFileSync(path.join(outDir, 'icons', 'icon.svg'), svg(512, 512, `<rect width="512" height="512" rx="96" fill="#3f7f4a"/>
