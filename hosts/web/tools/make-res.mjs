@@ -115,7 +115,9 @@ function iconPixel(x, y) {
 if (process.argv[1] && process.argv[1].endsWith('make-res.mjs')) {
   const [contentDir, outDir] = process.argv.slice(2);
   const { sprites, sounds, namedBy } = resourcePaths(contentDir);
-  const rules = pictureRules(contentDir);
+  // Another content folder's table comes first; the game's own table draws what the game's code names.
+  const shipped = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../../../content');
+  const rules = pictureRules(contentDir).concat(path.resolve(contentDir) === shipped ? [] : pictureRules(shipped));
   const written = [];
   const put = (rel, data) => {
     const file = path.join(outDir, 'res', rel);
