@@ -198,8 +198,8 @@ function scenery(kind) {
 function habitat({ place, animal }) {
   const bg = scenery(place);
   if (!animal) return bg;
-  const shadow = `<ellipse cx="360" cy="560" rx="150" ry="26" fill="${INK}" opacity=".18"/>`;
-  return bg.replace(/<\/svg>\n$/, `${shadow}<g transform="translate(180 160) scale(.7)">${animalBody(animal)}</g></svg>\n`);
+  const shadow = `<ellipse cx="360" cy="440" rx="140" ry="24" fill="${INK}" opacity=".18"/>`;
+  return bg.replace(/<\/svg>\n$/, `${shadow}<g transform="translate(194 110) scale(.65)">${animalBody(animal)}</g></svg>\n`);
 }
 function background({ place = 'park' }) { return scenery(place); }
 
@@ -278,8 +278,10 @@ const FOODS = {
   peanut: `<g transform="rotate(-30 125 125)"><ellipse cx="125" cy="80" rx="46" ry="52" fill="#e0c27a" ${line()}/><ellipse cx="125" cy="170" rx="50" ry="56" fill="#e0c27a" ${line()}/><ellipse cx="125" cy="125" rx="34" ry="20" fill="#e0c27a"/><path d="M105 70 Q125 62 145 70 M100 165 Q125 157 150 165" fill="none" stroke="#b58f45" stroke-width="5"/></g>`,
 };
 function food({ kind }) { if (!FOODS[kind]) throw new Error(`no food '${kind}'`); return svg(250, 250, FOODS[kind]); }
+// Sparkles around the edges, the middle left clear for what they celebrate.
 function sparkle() {
-  return svg(400, 300, star(200, 150, 90) + star(70, 80, 40, '#fff3a0') + star(330, 70, 34, '#ffd0dc') + star(340, 230, 40, '#fff3a0') + star(70, 230, 28, '#ffd0dc'));
+  return svg(400, 300, star(40, 50, 30) + star(360, 60, 34, '#ffd0dc') + star(30, 250, 26, '#fff3a0') + star(370, 240, 30) +
+    star(70, 150, 16, '#fff3a0') + star(330, 150, 16, '#ffd0dc'));
 }
 function roarWaves() {
   return svg(400, 300, [60, 110, 160].map((r) => `<path d="M${200 - r} ${150 - r * 0.7} Q${200 - r * 1.3} 150 ${200 - r} ${150 + r * 0.7} M${200 + r} ${150 - r * 0.7} Q${200 + r * 1.3} 150 ${200 + r} ${150 + r * 0.7}" fill="none" stroke="#f08a24" stroke-width="14" stroke-linecap="round"/>`).join(''));
