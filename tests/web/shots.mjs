@@ -123,9 +123,18 @@ async function main() {
 <style>body{font:14px sans-serif;background:#ddd;margin:16px}figure{display:inline-block;margin:8px;text-align:center}
 img{width:195px;border:1px solid #888;background:#fff}</style>
 <h1>Zoo Trail: ${made.length} screens (390 x 844, 3x)</h1>
+<p><a href="pictures.html">every picture</a></p>
 ${cells}
 `);
-  console.log(`shots: ${made.length} screens in ${path.relative(root, OUT)}/ (index.html)`);
+  // Every picture the site carries, by name, beside the screens.
+  const res = JSON.parse(fs.readFileSync(path.join(root, 'build/site/res/index.json'), 'utf8')).filter((f) => f.endsWith('.svg'));
+  fs.writeFileSync(path.join(OUT, 'pictures.html'), `<!doctype html><meta charset="utf-8"><title>Zoo Trail pictures</title>
+<style>body{font:12px sans-serif;background:#ccc;margin:16px}figure{display:inline-block;margin:6px;width:150px;text-align:center}
+img{width:140px;height:140px;object-fit:contain;background:#eee;border:1px solid #999}</style>
+<h1>${res.length} pictures</h1>
+${res.map((f) => `<figure><img src="../site/res/${f}" loading="lazy"><figcaption>${f.replace(/\.svg$/, '')}</figcaption></figure>`).join('\n')}
+`);
+  console.log(`shots: ${made.length} screens in ${path.relative(root, OUT)}/ (index.html; pictures.html)`);
 }
 
 main().catch((e) => { console.error(e); process.exit(1); });
