@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <unordered_map>
 
 #include "hosts/web/bridge.h"
 #include "platform/engine/parts.h"
@@ -27,6 +29,27 @@ StageRect worldRect(const Engine& e, const SceneObject& o) {
     return r;
 }
 
+// A text broken into lines (joined by newlines) by the rule the layout check measures, kept
+// while its text, size and width stay the same, so a steady screen breaks nothing each frame.
+const std::string& brokenLines(const Text& t, float width) {
+    struct Broken {
+        std::string text, lines;
+        float size = 0, width = -1;
+    };
+    static std::unordered_map<const Text*, Broken> cache;
+    if (cache.size() > 4096) cache.clear();  // texts of scenes long gone
+    Broken& b = cache[&t];
+    if (b.text != t.text || b.size != t.fontSize || b.width != width) {
+        b.text = t.text, b.size = t.fontSize, b.width = width;
+        b.lines.clear();
+        for (const std::string& l : wrapText(t.text, t.fontSize, width)) {
+            if (!b.lines.empty()) b.lines += '\n';
+            b.lines += l;
+        }
+    }
+    return b.lines;
+}
+
 struct WorldItem {
     const Renderer* renderer;
     StageRect rect;
@@ -47,7 +70,6 @@ void drawFrame(const Engine& e, int cameraBehind) {
     // Kept between frames, so drawing reuses their room.
     static std::vector<WorldItem> world;
     static std::vector<UiItem> items;
-    static std::string lines;
     world.clear();
     for (SceneObject* root : e.roots())
         if (root->alive() && !isUiRoot(*root)) collectWorld(e, root, world);
@@ -93,12 +115,7 @@ void drawFrame(const Engine& e, int cameraBehind) {
             zt_js_slider(s.cx, s.cy, s.w, s.h, std::clamp(t, 0.0f, 1.0f), sl->interactable ? alpha : 0.5f);
         }
         if (auto* tx = o.get<Text>(); tx && tx->enabled() && !tx->text.empty()) {
-            // Broken into lines here, by the same rule the layout check measures.
-            lines.clear();
-            for (const std::string& l : wrapText(tx->text, tx->fontSize, s.w)) {
-                if (!lines.empty()) lines += '\n';
-                lines += l;
-            }
+            const std::string& lines = brokenLines(*tx, s.w);
             zt_js_text(s.cx, s.cy, s.w, s.h, s.rot, lines.c_str(), tx->fontSize, tx->color.c_str(), tx->align.c_str(),
                        alpha);
         }
