@@ -373,9 +373,19 @@ function frame({ style = 'book' }) {
   return svg(620, 780, `<rect x="10" y="10" width="600" height="760" rx="30" fill="none" stroke="#b07a2a" stroke-width="20"/>
     <rect x="10" y="10" width="600" height="760" rx="30" fill="none" stroke="${INK}" stroke-width="4"/>${[[10, 10], [610, 10], [10, 770], [610, 770]].map(([x, y]) => `<circle cx="${x}" cy="${y}" r="16" fill="#f5d76e" ${line(4)}/>`).join('')}`);
 }
+// A page of the 도감: its ribbon, and at its foot a small picture of its subject (the map, the
+// visitor's manners, the animal friends, the codes), below the page's text.
+const PAGE_FOOT = [
+  () => `<rect x="200" y="620" width="200" height="110" rx="14" fill="#dcebc9" ${line(4)}/><path d="M220 710 L270 650 L330 690 L380 640" fill="none" stroke="#c98a3c" stroke-width="10" stroke-linecap="round"/>${[[220, 710], [270, 650], [330, 690], [380, 640]].map(([x, y]) => `<circle cx="${x}" cy="${y}" r="9" fill="#f5d76e" ${line(3)}/>`).join('')}`,
+  () => `<g transform="translate(180 612) scale(.45)">${FOODS.carrot}</g><circle cx="238" cy="668" r="54" fill="none" stroke="#e5484d" stroke-width="10"/><path d="M200 706 L276 630" stroke="#e5484d" stroke-width="10"/>` +
+    `<g fill="${INK}"><ellipse cx="350" cy="700" rx="12" ry="18"/><ellipse cx="380" cy="660" rx="12" ry="18"/><ellipse cx="410" cy="700" rx="12" ry="18"/></g>`,
+  () => ['rabbit', 'panda', 'tiger'].map((a, i) => `<g transform="translate(${150 + i * 110} 620) scale(.21)">${animalBody(a)}</g>`).join(''),
+  () => `<rect x="250" y="610" width="100" height="130" rx="14" fill="#5c5f66" ${line(4)}/><g transform="translate(266 630)"><rect width="68" height="68" fill="#fff"/><rect x="6" y="6" width="20" height="20" fill="${INK}"/><rect x="42" y="6" width="20" height="20" fill="${INK}"/><rect x="6" y="42" width="20" height="20" fill="${INK}"/><rect x="44" y="44" width="10" height="10" fill="${INK}"/></g>`,
+];
 function bookPage({ n }) {
+  const k = (Number(n) - 1) % 4;
   return svg(600, 760, `<rect x="0" y="0" width="600" height="760" rx="24" fill="#fffaf0"/>
-    <path d="M60 150 H540" stroke="#e3d6b5" stroke-width="4"/><path d="M470 0 V90 L500 70 L530 90 V0 Z" fill="${['#f29b8f', '#8cc3ee', '#8fce8a', '#f5d76e'][(Number(n) - 1) % 4]}" ${line(4)}/>`);
+    <path d="M60 150 H540" stroke="#e3d6b5" stroke-width="4"/><path d="M470 0 V90 L500 70 L530 90 V0 Z" fill="${['#f29b8f', '#8cc3ee', '#8fce8a', '#f5d76e'][k]}" ${line(4)}/>${PAGE_FOOT[k]()}`);
 }
 function overlay({ colour = '#1f2a24', alpha = 0.55 }) {
   return svg(72, 128, `<rect width="72" height="128" fill="${colour}" opacity="${alpha}"/>`, ' preserveAspectRatio="none"');
