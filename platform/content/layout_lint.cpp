@@ -146,6 +146,7 @@ std::vector<std::string> lintLayout(Engine& e, const std::string& file, const Pi
 }
 
 PictureColour pictureColours(const std::string& contentDir) {
+    if (contentDir.empty()) return {};  // content held in memory (tests) has no folder
     std::ifstream in(contentDir + "/pictures.json");
     if (!in) return {};
     nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
