@@ -1,6 +1,9 @@
 // The layout rules on small screens, one fault each; the line breaks and the contrast they use.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "platform/content/layout_lint.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/layout_check.h"
@@ -91,6 +94,35 @@ TEST(LayoutLint, ChecksTheStatesABlockShows) {
     EXPECT_EQ(problems[0],
               "title.json: object 'Canvas/Clear/Map': control is partly covered (20%) by 'Canvas/Say', which takes its "
               "touches (block 'Right' step 2)");
+}
+
+TEST(LayoutLint, TakesATextsBackgroundFromThePictureTable) {
+    auto dir = std::filesystem::temp_directory_path() / "zootrail-pictures-test";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "pictures.json") << R"({"pictures": [
+        {"match": "^BtnImg/(Small|Tab)$", "draw": "button", "base": "#f7c07a"},
+        {"match": "^Bad/([$", "draw": "button", "base": "#000000"},
+        {"match": "^UI/Panel$", "draw": "panel"}]})";
+    PictureColour colour = pictureColours(dir.string());
+    ASSERT_TRUE(colour);
+    EXPECT_EQ(colour("BtnImg/Small"), "#f7c07a");
+    EXPECT_EQ(colour("BtnImg/Smaller"), "");  // the whole path must match
+    EXPECT_EQ(colour("UI/Panel"), "");        // a rule without a colour gives none
+    EXPECT_FALSE(pictureColours((dir / "missing").string()));
+
+    // Grey text on the orange button: too faint; the same text on a picture of no known colour is not judged.
+    test::World w;
+    w.open({{"title", R"({"objects": [{"name": "Canvas", "position": [360, 640], "size": [720, 1280], "children": [
+        {"name": "A", "position": [0, 200], "size": [240, 90], "components": [{"type": "Image", "sprite": "BtnImg/Small"}],
+         "children": [{"name": "T", "size": [200, 60], "components": [{"type": "Text", "text": "시작", "color": "#9a9a9a"}]}]},
+        {"name": "B", "position": [0, -200], "size": [240, 90], "components": [{"type": "Image", "sprite": "UI/Other"}],
+         "children": [{"name": "T", "size": [200, 60], "components": [{"type": "Text", "text": "시작", "color": "#9a9a9a"}]}]}]}]})"}});
+    w.frames(1);
+    std::vector<std::string> low;
+    for (auto& f : checkLayout(*w.engine, colour))
+        if (f.rule == "contrast") low.push_back(f.object + " on " + f.other);
+    EXPECT_EQ(low, (std::vector<std::string>{"Canvas/A/T on Canvas/A"}));
+    std::filesystem::remove_all(dir);
 }
 
 TEST(LayoutText, BreaksAtSpacesThenBetweenSyllables) {
