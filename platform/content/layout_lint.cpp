@@ -1,14 +1,10 @@
 #include "platform/content/layout_lint.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
-#include <memory>
-#include <regex>
 #include <set>
 
-#include <nlohmann/json.hpp>
-
+#include "platform/content/picture_table.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/flowchart.h"
 #include "platform/ui/controls.h"
@@ -146,24 +142,9 @@ std::vector<std::string> lintLayout(Engine& e, const std::string& file, const Pi
 }
 
 PictureColour pictureColours(const std::string& contentDir) {
-    if (contentDir.empty()) return {};  // content held in memory (tests) has no folder
-    std::ifstream in(contentDir + "/pictures.json");
-    if (!in) return {};
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (!j.is_object() || !j.contains("pictures") || !j["pictures"].is_array()) return {};
-    // Rules in order, the first whose pattern matches the whole path giving the colour.
-    auto rules = std::make_shared<std::vector<std::pair<std::regex, std::string>>>();
-    for (const auto& r : j["pictures"])
-        if (r.is_object() && r.value("match", "") != "" && r.value("base", "") != "") try {
-                rules->push_back({std::regex(r.value("match", "")), r.value("base", "")});
-            } catch (const std::regex_error&) {
-                // A bad pattern gives no colour; the site build names it.
-            }
-    return [rules](const std::string& sprite) -> std::string {
-        for (const auto& [re, base] : *rules)
-            if (std::regex_match(sprite, re)) return base;
-        return "";
-    };
+    auto table = PictureTable::open(contentDir);
+    if (!table) return {};
+    return [table](const std::string& sprite) { return table->base(sprite); };
 }
 
 }  // namespace zt

@@ -4,6 +4,7 @@
 
 #include "platform/content/layout_lint.h"
 #include "platform/content/library.h"
+#include "platform/content/picture_table.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/flowchart.h"
 #include "platform/engine/parts.h"
@@ -21,6 +22,13 @@ struct SceneCheck {
     std::set<std::string> sounds;
     std::vector<std::string>& problems;
     Flowchart* flowchart = nullptr;
+    const PictureTable* pictures = nullptr;
+
+    // A picture the content names must have a drawing in the picture table.
+    void picture(const std::string& sprite, const std::string& where) {
+        if (pictures && !sprite.empty() && !pictures->draws(sprite))
+            problems.push_back(where + ": no drawing for the picture '" + sprite + "' in pictures.json");
+    }
 
     void action(const Action& a, const std::string& where) {
         if (a.kind == Action::Kind::Block) {
@@ -47,6 +55,8 @@ struct SceneCheck {
     void object(SceneObject& o) {
         std::string at = file + ": object '" + o.path() + "'";
         for (auto& c : o.components()) {
+            if (auto* img = dynamic_cast<Image*>(c.get())) picture(img->sprite, at + ": Image.sprite");
+            if (auto* rr = dynamic_cast<Renderer*>(c.get())) picture(rr->sprite, at + ": Renderer.sprite");
             if (auto* b = dynamic_cast<Button*>(c.get()))
                 for (size_t i = 0; i < b->onClick.size(); ++i)
                     action(b->onClick[i], at + ": Button.onClick[" + std::to_string(i) + "]");
@@ -99,6 +109,9 @@ void collectTemplateClasses(const nlohmann::json& object, std::set<std::string>&
 std::vector<std::string> lintContent(const ClassRegistry& classes, const ContentLibrary& content) {
     std::vector<std::string> problems;
     std::set<std::string> used;
+    std::string tableErr;
+    auto pictures = PictureTable::open(content.dir(), &tableErr);
+    if (!tableErr.empty()) problems.push_back(tableErr);
     PictureColour colours = pictureColours(content.dir());
     for (size_t i = 0; i < content.scenes().size(); ++i) {
         const SceneEntry& scene = content.scenes()[i];
@@ -137,6 +150,7 @@ std::vector<std::string> lintContent(const ClassRegistry& classes, const Content
             }
         if (failed || e.activeScene() != scene.name) continue;
         SceneCheck check{content, scene.file, {}, problems};
+        check.pictures = pictures.get();
         for (auto* r : e.roots()) {
             std::vector<AudioSource*> sources;
             r->collectInChildren(sources, true);

@@ -5,8 +5,12 @@
 #include <fstream>
 
 #include "platform/content/layout_lint.h"
+#include "platform/content/library.h"
+#include "platform/content/lint.h"
+#include "platform/content/picture_table.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/layout_check.h"
+#include "shell/game_classes.h"
 #include "tests/support/world.h"
 
 namespace zt {
@@ -101,7 +105,6 @@ TEST(LayoutLint, TakesATextsBackgroundFromThePictureTable) {
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "pictures.json") << R"({"pictures": [
         {"match": "^BtnImg/(Small|Tab)$", "draw": "button", "base": "#f7c07a"},
-        {"match": "^Bad/([$", "draw": "button", "base": "#000000"},
         {"match": "^UI/Panel$", "draw": "panel"}]})";
     PictureColour colour = pictureColours(dir.string());
     ASSERT_TRUE(colour);
@@ -109,6 +112,12 @@ TEST(LayoutLint, TakesATextsBackgroundFromThePictureTable) {
     EXPECT_EQ(colour("BtnImg/Smaller"), "");  // the whole path must match
     EXPECT_EQ(colour("UI/Panel"), "");        // a rule without a colour gives none
     EXPECT_FALSE(pictureColours((dir / "missing").string()));
+    // A table that cannot be read says why.
+    std::filesystem::create_directories(dir / "bad");
+    std::ofstream(dir / "bad" / "pictures.json") << R"({"pictures": [{"match": "^Bad/([$"}]})";
+    std::string err;
+    EXPECT_FALSE(PictureTable::open((dir / "bad").string(), &err));
+    EXPECT_EQ(err, "pictures.json: pictures[0]: 'match' is not a regular expression: ^Bad/([$");
 
     // Grey text on the orange button: too faint; the same text on a picture of no known colour is not judged.
     test::World w;
@@ -122,6 +131,31 @@ TEST(LayoutLint, TakesATextsBackgroundFromThePictureTable) {
     for (auto& f : checkLayout(*w.engine, colour))
         if (f.rule == "contrast") low.push_back(f.object + " on " + f.other);
     EXPECT_EQ(low, (std::vector<std::string>{"Canvas/A/T on Canvas/A"}));
+    std::filesystem::remove_all(dir);
+}
+
+TEST(LayoutLint, APictureWithoutADrawingIsAProblemNamingFileObjectAndPicture) {
+    auto dir = std::filesystem::temp_directory_path() / "zootrail-lint-pictures-test";
+    std::filesystem::create_directories(dir / "scenes");
+    std::ofstream(dir / "scenes.json") << R"({"scenes": [{"name": "T", "file": "scenes/t.json"}]})";
+    std::ofstream(dir / "scenes/t.json")
+        << R"({"objects": [{"name": "Canvas", "position": [360, 640], "size": [720, 1280],
+        "children": [{"name": "Known", "size": [200, 200], "components": [{"type": "Image", "sprite": "A/Known"}]},
+                     {"name": "Odd", "size": [200, 200], "components": [{"type": "Image", "sprite": "B/Unknown"}]}]}]})";
+    std::ofstream(dir / "pictures.json") << R"({"pictures": [{"match": "^A/[A-Za-z]+$", "draw": "badge"}]})";
+    std::string err;
+    auto content = ContentLibrary::open(dir.string(), err);
+    ASSERT_TRUE(content) << err;
+    ClassRegistry classes;
+    registerGameClasses(classes);
+    auto problems = lintContent(classes, *content);
+    std::vector<std::string> pictures;
+    for (auto& p : problems)
+        if (p.find("no drawing") != std::string::npos) pictures.push_back(p);
+    EXPECT_EQ(pictures,
+              (std::vector<std::string>{
+                  "scenes/t.json: object 'Canvas/Odd': Image.sprite: no drawing for the picture 'B/Unknown' in "
+                  "pictures.json"}));
     std::filesystem::remove_all(dir);
 }
 
