@@ -84,6 +84,8 @@ void StageManager::start() {
     sound->Play("Title Bgm");
     for (const char* theme : kThemesStopped) sound->Stop(theme);
     if (isTrue(engine().prefs(), keys::kRabbitClear)) stage1Select = false;
+    // The station chosen for the player shows its highlight, as one the player picks does.
+    if (stage1Select && !selectList.empty()) setShown(selectList[0], true);
 }
 
 void StageManager::update() {

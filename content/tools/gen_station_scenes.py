@@ -14,6 +14,9 @@ sys.path.insert(0, os.path.dirname(__file__))
 from scenelib import (Outputs, block, canvas, click, dialogue_panel, flowchart, image, label_button,  # noqa: E402
                       obj, particle, say, text, write_scene)
 
+# The raw target coordinates are for the curious: small, in a quiet grey that still reads.
+QUIET = "#5c5c5c"
+
 # Station, guidance class, animal as written in scene and file names, Korean name,
 # whether the class has OffGps, and two lines of hints the guide gives on the way.
 STATIONS = [
@@ -56,22 +59,22 @@ def guidance_scene(num, cls, animal, korean, has_off, hints):
             flowchart(found, hint),
             canvas(
                 obj("Background", image("Gps/Background"), size=[720, 1280]),
-                obj("Title", text("%d번째 동물 친구: %s" % (num, korean), 48), position=[0, 540], size=[680, 80]),
-                obj("Picture", image("Gps/" + animal), position=[0, 400], size=[240, 200]),
+                obj("Title", text("%d번째 동물 친구: %s" % (num, korean), 44), position=[0, 460], size=[680, 80]),
+                obj("Picture", image("Gps/" + animal), position=[0, 355], size=[150, 150]),
                 obj("Distance", text("", 64), position=[0, 230], size=[600, 100]),
                 obj("Target", position=[0, 130], size=[600, 90], children=[
-                    obj("Heading", text("목표 지점", 26), position=[0, 40], size=[300, 36]),
-                    obj("Lat", text("", 26), position=[-150, 0], size=[290, 36]),
-                    obj("Lon", text("", 26), position=[150, 0], size=[290, 36])]),
+                    obj("Heading", text("목표 지점", 22, color=QUIET), position=[0, 30], size=[300, 30]),
+                    obj("Lat", text("", 22, color=QUIET), position=[-150, 0], size=[290, 30]),
+                    obj("Lon", text("", 22, color=QUIET), position=[150, 0], size=[290, 30])]),
                 obj("Compass", image("Gps/Compass"), position=[0, -120], size=[360, 360],
                     children=[obj("Needle", image("Gps/Needle"), size=[60, 300])]),
                 obj("SearchText", text(particle(korean, "을/를") + " 찾아 걸어가는 중이에요…", 34), position=[0, -360], size=[640, 80]),
                 label_button("SearchBtn", korean + " 찾기", "BtnImg/Search", [click(), {"block": "Found"}],
                              (0, -360), (320, 110), active=False, font=38),
-                label_button("HintBtn", "힌트", "BtnImg/Small", [click(), {"block": "Hint"}], (260, 560), (140, 70),
+                label_button("HintBtn", "힌트", "BtnImg/Small", [click(), {"block": "Hint"}], (275, 560), (150, 90),
                              font=28),
                 label_button("Back", "지도", "BtnImg/Back", [click(), *leave, {"load": "04.Stage_AR"}],
-                             (-280, 560), (120, 70), font=28),
+                             (-280, 560), (140, 90), font=28),
                 dialogue_panel()),
         ],
     }

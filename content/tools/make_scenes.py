@@ -59,8 +59,15 @@ def say(line, who, seconds=2.5):
     return {"say": line, "who": who, "seconds": seconds}
 
 
-def say_panel():
-    return obj("Say", [0, -470], [680, 240], [
+# The encounter's action buttons: a row above the quiz panel, under the animal.
+ACTION_ROW = 150
+
+# The station's board (puzzle, cards, gate, quiz): between the covers above and the dialogue below.
+BOARD_POS, BOARD_SIZE = [0, -10], [680, 660]
+
+
+def say_panel(pos=(0, -470)):
+    return obj("Say", list(pos), [680, 240], [
         {"type": "Image", "sprite": "UI/Dialogue"},
         {"type": "Button", "onClick": [{"call": "Flowchart.Continue", "on": "Flowchart"}]}],
         [text("Who", "", (-220, 80), (200, 50), 28), text("Line", "", (0, -10), (640, 160), 30)], active=False)
@@ -121,7 +128,7 @@ def typed_quiz(st):
         button("Check", "확인", (0, -40), [{"hide": "Canvas/Quiz/Failed"},
                                            {"call": "InputFieldAnserChecker.MultiAnswerCheck"}]),
         text("Failed", "아직 틀린 칸이 있어요!", (0, -160), active=False),
-        obj("Timer", [0, -260], [500, 30], [{"type": "Slider", "value": 1}]),
+        obj("Timer", [0, -260], [500, 30], [{"type": "Slider", "value": 1, "interactable": False}]),
         image("Hourglass", "UI/Hourglass", (-290, -260), (50, 50)),
         text("Hint", "힌트: 호랑이는 커다란 고양이예요. 해가 진 뒤에 움직여요.", (0, -360), (640, 80), 26,
              active=False)], active=False)
@@ -196,26 +203,29 @@ def stage_scene(st):
 
     cards = []
     for i in range(4):
-        cards.append(button("Card%d" % (i + 1), "카드 %d" % (i + 1), (-240 + 160 * i, 0),
-                            [{"call": cls + ".CardClick"}], size=(140, 200), sprite="Card/%s_%d" % (key, i + 1)))
+        card = button("Card%d" % (i + 1), "카드 %d" % (i + 1), (-240 + 160 * i, 0),
+                      [{"call": cls + ".CardClick"}], size=(140, 200), sprite="Card/%s_%d" % (key, i + 1))
+        # The label in the strip under the card's picture.
+        card["children"][0].update(position=[0, -68], size=[140, 50])
+        cards.append(card)
     canvas_children = [
         image("Background", "Stage/%s_Bg" % key),
         text("Heading", "%d번 스테이션 · %s" % (st["num"], ko), (0, 560), (640, 90), 44),
-        button("Back", "", (-300, 560), [click(), {"load": MAP}], size=(100, 80), sprite="BtnImg/Back"),
-        image("Cleared", "Stage/%s_Clear" % key, (0, 380), (300, 200), active=False),
-        image("CoverL", "Stage/CoverLeft", (-180, 380), (180, 200)),
-        image("CoverR", "Stage/CoverRight", (180, 380), (180, 200)),
-        obj("Puzzle", [0, -40], [680, 760], [{"type": "Image", "sprite": "UI/Panel"}], [
-            text("Guide", "그림 조각을 눌러 제자리에 놓아 보세요.", (0, 340), (640, 60), 30),
-            obj("Pieces", [0, -20], [620, 620], None, pieces(st))]),
-        obj("Cards", [0, -40], [680, 760], [{"type": "Image", "sprite": "UI/Panel"}], [
-            text("Guide", "카드를 눌러 %s 이야기를 읽어 보세요." % ko, (0, 330), (640, 60), 30),
-            obj("Idle", [0, 120], [680, 240], None, cards),
+        button("Back", "", (-295, 560), [click(), {"load": MAP}], size=(110, 90), sprite="BtnImg/Back"),
+        image("Cleared", "Stage/%s_Clear" % key, (0, 405), (300, 170), active=False),
+        image("CoverL", "Stage/CoverLeft", (-180, 405), (180, 170)),
+        image("CoverR", "Stage/CoverRight", (180, 405), (180, 170)),
+        obj("Puzzle", BOARD_POS, BOARD_SIZE, [{"type": "Image", "sprite": "UI/Panel"}], [
+            text("Guide", "그림 조각을 눌러 제자리에 놓아 보세요.", (0, 295), (640, 60), 30),
+            obj("Pieces", [0, -25], [620, 620], None, pieces(st))]),
+        obj("Cards", BOARD_POS, BOARD_SIZE, [{"type": "Image", "sprite": "UI/Panel"}], [
+            text("Guide", "카드를 눌러 %s 이야기를 읽어 보세요." % ko, (0, 295), (640, 60), 30),
+            obj("Idle", [0, 140], [680, 240], None, cards),
             obj("Viewing", [0, 0], [680, 400]),
-            obj("CardView", [0, -150], [600, 300], [{"type": "Image", "sprite": "UI/CardFront"}], [
-                text("Fact", "", (0, 40), (560, 180), 30),
-                button("CardBack", "돌아가기", (0, -100), [{"call": cls + ".CardBack"}])], active=False),
-            button("Next", "다음", (0, -320), [{"call": cls + ".OnBtnClick"},
+            obj("CardView", [0, -110], [600, 240], [{"type": "Image", "sprite": "UI/CardFront"}], [
+                text("Fact", "", (0, 35), (560, 130), 30),
+                button("CardBack", "돌아가기", (0, -70), [{"call": cls + ".CardBack"}])], active=False),
+            button("Next", "다음", (0, -270), [{"call": cls + ".OnBtnClick"},
                                               {"block": "Open Quiz" if has_quiz else "Show Warning"}])],
             active=False),
         obj("ArWarning", [0, 0], [620, 520], [{"type": "Image", "sprite": "UI/Warning"}], [
@@ -228,11 +238,11 @@ def stage_scene(st):
         say_panel(),
     ]
     if cls in MUSIC_OPS:
-        canvas_children.insert(3, button("Music", "음악", (300, 560), [{"call": cls + ".PlayBgm"}], size=(100, 80)))
-        canvas_children += [image("Effect", "Stage/Sparkle", (0, 380), (300, 200)),
-                            image("Treat", "Stage/%s_Treat" % key, (230, 300), (100, 100), active=False)]
+        canvas_children.insert(3, button("Music", "음악", (295, 560), [{"call": cls + ".PlayBgm"}], size=(110, 90)))
+        canvas_children += [image("Effect", "Stage/Sparkle", (0, 405), (300, 170)),
+                            image("Treat", "Stage/%s_Treat" % key, (250, 405), (100, 100), active=False)]
     if has_open:
-        canvas_children.insert(-1, obj("Gate", [0, -40], [680, 760], [{"type": "Image", "sprite": "Stage/Gate"}], [
+        canvas_children.insert(-1, obj("Gate", BOARD_POS, BOARD_SIZE, [{"type": "Image", "sprite": "Stage/Gate"}], [
             text("Guide", "철문을 열어 %s 만나 볼까요?" % particle(ko, "을/를"), (0, 300), (640, 60), 30),
             obj("Open", [0, 0], [260, 260], [{"type": "Image", "sprite": "BtnImg/Open"},
                                              {"type": "Button", "onClick": [{"call": cls + ".IronOpen"}]}]),
@@ -247,11 +257,11 @@ def stage_scene(st):
         # panda bamboo: from then on its small button in the heading (its holder is shown again
         # every frame) opens the game's panel, which the player plays or closes. Clearing it shows
         # the reward below the panels from then on, where it covers no control.
-        canvas_children.insert(-1, obj("Game3", [275, 560], [150, 80], None, [
-            button("Open", "판다 놀이", (0, 0), [click(), {"show": "Canvas/Game3Panel"}], size=(150, 80))],
+        canvas_children.insert(-1, obj("Game3", [275, 560], [150, 90], None, [
+            button("Open", "판다 놀이", (0, 0), [click(), {"show": "Canvas/Game3Panel"}], size=(150, 90))],
             active=False))
         canvas_children.insert(-1, image("Reward", "Stage/Panda_Reward", (0, -530), (200, 200), active=False))
-        canvas_children.insert(-1, obj("Game3Panel", [0, -40], [680, 760], [{"type": "Image", "sprite": "UI/Panel"}], [
+        canvas_children.insert(-1, obj("Game3Panel", BOARD_POS, BOARD_SIZE, [{"type": "Image", "sprite": "UI/Panel"}], [
             text("Guide", "판다의 세 번째 놀이가 열렸어요! 대나무를 건네 주세요.", (0, 200), (640, 120), 30),
             button("Feed", "대나무 주기", (0, -100), [{"call": "ClearCheck.Clear_Check"}, click(),
                                                      {"hide": "Canvas/Game3Panel"}, {"block": "Bamboo"}]),
@@ -272,7 +282,12 @@ def stage_scene(st):
              "Tile": "Tile", "PuzzleShader": "Unlit/Texture",
              "flowchart": "Flowchart", "nextBlock": "Pass Slide", "passButton": "Canvas/SlideInfo/Pass"},
             {"type": "PuzzleGameManager", "stp": "Stage/SlidingPuzzle", "fc": "Flowchart"}], active=False)
-        board["rotation"] = [90, 0, 0]
+        board["rotation"] = [-90, 0, 0]
+        # Under the tiles, above the panel: the board's frame and its dark slots, so the empty
+        # slot shows as a hole. In the board's scale (60 pixels a unit) it spans 642 pixels.
+        board["children"] = [obj("Board", [0, 0, 0], [10.7, 10.7], comps=[
+            {"type": "Renderer", "sprite": "Stage/SlidingBoard", "sortingOrder": 5}])]
+        board["children"][0]["scale"] = [1, 3, 1]
         stage_obj["children"] = [board]
         tile = obj("Tile", None, [10, 10], comps=[{"type": "ST_PuzzleTile"}, {"type": "Renderer", "sortingOrder": 10},
                                                   {"type": "Collider3D", "size": [10, 10, 1]}])
@@ -385,16 +400,17 @@ def ar_scene(st, scene_key, next_back=None):
               [("Wrong Btn", t) for t in st["wrong"]]
     # Right and wrong answers alternate so the right ones are not simply the first buttons.
     order = [0, n, 1, n + 1] + list(range(2, n)) if n >= 2 else list(range(len(choices)))
-    quiz_kids = [text("Question", st["question"], (0, 150), (620, 100), 30)]
+    quiz_kids = [text("Question", st["question"], (0, 220), (620, 100), 30)]
     for slot, idx in enumerate(order):
         name, label = choices[idx]
-        quiz_kids.append(obj("Choice %d" % (slot + 1), [0, 60 - 70 * slot], [600, 64], None, [
-            button(name, label, (0, 0), [{"call": cls + ".AnswerBtn"}], size=(600, 60))]))
+        quiz_kids.append(obj("Choice %d" % (slot + 1), [0, 125 - 86 * slot], [600, 86], None, [
+            button(name, label, (0, 0), [{"call": cls + ".AnswerBtn"}], size=(600, 84))]))
     found = [text("Text%d" % (i + 1), st["found"][i], (0, 60 - 50 * i), (620, 50), 28, active=False)
              for i in range(n)]
 
-    # Saved first: leaving during the messages keeps the clear.
-    blocks = [("Right", [{"call": cls + ".Save"}, say("모두 맞혔어요! %s 박사가 되었네요." % ko, who),
+    # Saved first: leaving during the messages keeps the clear. The quiz gives way before the
+    # dialogue, which would otherwise cover its last buttons.
+    blocks = [("Right", [{"call": cls + ".Save"}, {"hide": "Canvas/QuizUI"}, say("모두 맞혔어요! %s 박사가 되었네요." % ko, who),
                          say("스테이션 클리어! 지도에서 다음 동물을 만나러 가요.", who)])]
     blocks += lay["blocks"]
     if cls == "RabbitAR":
@@ -404,33 +420,38 @@ def ar_scene(st, scene_key, next_back=None):
     if cls == "SeagulAR":
         clear_kids.append(button("Giraffe Btn", "기린 만나기", (0, -100), [click(), {"load": "AR_Giraffe"}]))
     canvas = [
-        text("Heading", "%s 만나 보세요" % particle(ko, "을/를"), (0, 570), (560, 80), 40),
-        button("Back", "", (-300, 570), [click(), {"load": next_back or MAP}], size=(100, 80), sprite="BtnImg/Back"),
+        # The drawn background first: the heading and the back button stay above it.
         image("RabbitBg", "AR/%s_Bg" % key, (0, 0), (720, 1280)),
+        text("Heading", "%s 만나 보세요" % particle(ko, "을/를"), (0, 570), (400, 80), 40),
+        button("Back", "", (-295, 570), [click(), {"load": next_back or MAP}], size=(110, 90), sprite="BtnImg/Back"),
         image("Effect", "AR/Sparkle", (0, 200), (400, 300)),
-        obj("QuizUI", [0, -330], [680, 460], [{"type": "Image", "sprite": "UI/Panel"}], quiz_kids),
+        obj("QuizUI", [0, -290], [680, 580], [{"type": "Image", "sprite": "UI/Panel"}], quiz_kids),
         obj("Found", [0, 420], [680, 200], None, found),
-        obj("ClearPanel", [0, -330], [680, 300], [{"type": "Image", "sprite": "UI/Clear"}], clear_kids, active=False),
+        # Above the dialogue panel, so its buttons stay whole while the last line is said.
+        obj("ClearPanel", [0, -200], [680, 300], [{"type": "Image", "sprite": "UI/Clear"}], clear_kids, active=False),
     ]
     if cls == "RabbitAR":
-        canvas.append(obj("Actions", [0, -40], [680, 100], None, [
+        canvas.append(obj("Actions", [0, ACTION_ROW], [680, 100], None, [
             button(b, label, (-230 + 230 * i, 0), [{"call": cls + ".PlayAnim"}], size=(210, 90))
             for i, (b, label, _) in enumerate(lay["buttons"])]))
-        canvas.append(button("OX Btn", "O/X 퀴즈", (260, 470), [{"call": "RabbitAR.OXQuiz"}], size=(180, 80)))
+        canvas.append(button("OX Btn", "O/X 퀴즈", (270, 570), [{"call": "RabbitAR.OXQuiz"}], size=(170, 90)))
     else:
         content = [button(b, label, (-230 + 230 * i, 0), [{"call": cls + ".PlayAnim"}], size=(210, 90))
                    for i, (b, label, _) in enumerate(lay["buttons"])]
-        canvas.append(obj("Actions", [0, -40], [680, 100], [{"type": "ScrollView", "content": "Canvas/Actions/Content"}],
+        # The action buttons across the screen; below them previous, sleep and next.
+        canvas.append(obj("Actions", [0, ACTION_ROW], [680, 100], [{"type": "ScrollView", "content": "Canvas/Actions/Content"}],
                           [obj("Content", [0, 0], [900, 100], None, content)]))
-        canvas.append(button("Sleep Btn", "", (260, -40), [{"call": cls + ".PlayAnim"}], size=(100, 90),
+        canvas.append(button("Sleep Btn", "", (0, ACTION_ROW - 100), [{"call": cls + ".PlayAnim"}], size=(100, 90),
                              sprite="BtnImg/%sSleep" % key))
-        canvas.append(button("Prev Btn", "◀", (-320, -40), [click()], size=(60, 90)))
-        canvas.append(button("Next Btn", "▶", (320, -40), [click()], size=(60, 90)))
+        canvas.append(button("Prev Btn", "◀", (-295, ACTION_ROW - 100), [click()], size=(100, 90)))
+        canvas.append(button("Next Btn", "▶", (295, ACTION_ROW - 100), [click()], size=(100, 90)))
     if cls != "GiraffeAR":
         canvas.append(obj("ARWarning", [0, 0], [620, 480], [{"type": "Image", "sprite": "UI/Warning"}], [
             text("Notice", "AR을 볼 때는 주변의 사람과 물건을 조심하세요.", (0, 80), (560, 160), 30),
             button("Close", "확인", (0, -140), [click(), {"hide": "Canvas/ARWarning"}])]))
-    canvas.append(say_panel())
+    # The encounter's dialogue sits at the top, over the found lines: the quiz and the action
+    # buttons below stay whole while the animal speaks.
+    canvas.append(say_panel((0, 390)))
 
     objects = [flowchart(blocks)] + world + [obj("Canvas", [360, 640], [720, 1280], None, canvas)]
     write("ar_%s.json" % key.lower(), "AR encounter with the %s: action buttons, the answer quiz, the save." % key,
@@ -462,7 +483,7 @@ def ox_scene():
         kids = [text("Number", "문제 %d" % q, (0, 200), (300, 60), 36), text("Question", question, (0, 80), (620, 160))]
         for mark, x in (("O", -150), ("X", 150)):
             block = "Q%d Right" % q if mark == right else "Q%d Wrong" % q
-            kids.append(button(mark, mark, (x, -150), [click(), {"block": block}], size=(200, 200),
+            kids.append(button(mark, "", (x, -150), [click(), {"block": block}], size=(200, 200),
                                sprite="BtnImg/" + mark))
             buttons.append("Canvas/Q%d/%s" % (q, mark))
         panels.append(obj("Q%d" % q, [0, -60], [680, 600], [{"type": "Image", "sprite": "UI/Panel"}], kids,
@@ -476,7 +497,7 @@ def ox_scene():
             "btnList": buttons, "quizNum": 0, "StartTIme": 10}
     canvas = [
         text("Heading", "토끼 O/X 퀴즈", (0, 560), (560, 80), 44),
-        button("Back", "", (-300, 560), [click()] + leave + [{"load": "AR_Rabbit"}], size=(100, 80),
+        button("Back", "", (-295, 560), [click()] + leave + [{"load": "AR_Rabbit"}], size=(110, 90),
                sprite="BtnImg/Back"),
         obj("Clock", [0, 400], [600, 120], None, [image("Ring", "UI/ClockRing", (-200, 0), (100, 100)),
                                                    image("Bar", "UI/ClockBar", (60, 0), (400, 30))]),

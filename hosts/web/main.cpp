@@ -185,11 +185,16 @@ nlohmann::json hook(const nlohmann::json& q) {
         (void)r;
         return true;
     }
-    if (op == "rect" || op == "shown" || op == "text" || op == "press" || op == "touch") {
+    if (op == "rect" || op == "shown" || op == "text" || op == "press" || op == "touch" || op == "setActive") {
         SceneObject* o = object(name, err);
         if (!o) return fail(err);
         if (op == "rect") return rectJson(uiRect(*o));
         if (op == "shown") return o->activeInHierarchy();
+        // Shows or hides an object, as a flowchart's show/hide step would (the screenshot gallery).
+        if (op == "setActive") {
+            o->setActive(q.value("value", true));
+            return true;
+        }
         if (op == "text") {
             if (auto* t = o->get<Text>()) return t->text;
             if (auto* in = o->get<InputField>()) return in->text;

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <unordered_map>
 
 #include "hosts/web/bridge.h"
 #include "hosts/web/draw_list.h"
 #include "platform/engine/parts.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/layout.h"
 
 namespace zt {
 namespace {
@@ -25,6 +28,27 @@ StageRect worldRect(const Engine& e, const SceneObject& o) {
     r.w = std::fabs(size.x * s.x) * k, r.h = std::fabs(size.y * s.y) * k;
     r.rot = -o.worldRotation().toEuler().z;
     return r;
+}
+
+// A text broken into lines (joined by newlines) by the rule the layout check measures, kept
+// while its text, size and width stay the same, so a steady screen breaks nothing each frame.
+const std::string& brokenLines(const Text& t, float width) {
+    struct Broken {
+        std::string text, lines;
+        float size = 0, width = -1;
+    };
+    static std::unordered_map<const Text*, Broken> cache;
+    if (cache.size() > 4096) cache.clear();  // texts of scenes long gone
+    Broken& b = cache[&t];
+    if (b.text != t.text || b.size != t.fontSize || b.width != width) {
+        b.text = t.text, b.size = t.fontSize, b.width = width;
+        b.lines.clear();
+        for (const std::string& l : wrapText(t.text, t.fontSize, width)) {
+            if (!b.lines.empty()) b.lines += '\n';
+            b.lines += l;
+        }
+    }
+    return b.lines;
 }
 
 struct WorldItem {
@@ -91,9 +115,11 @@ bool drawFrame(const Engine& e, int cameraBehind) {
             float t = span > 0 ? (sl->value - sl->minValue) / span : 0;
             list.slider(s.cx, s.cy, s.w, s.h, std::clamp(t, 0.0f, 1.0f), sl->interactable ? alpha : 0.5f);
         }
-        if (auto* tx = o.get<Text>(); tx && tx->enabled() && !tx->text.empty())
-            list.text(s.cx, s.cy, s.w, s.h, s.rot, tx->text.c_str(), tx->fontSize, tx->color.c_str(), tx->align.c_str(),
+        if (auto* tx = o.get<Text>(); tx && tx->enabled() && !tx->text.empty()) {
+            const std::string& lines = brokenLines(*tx, s.w);
+            list.text(s.cx, s.cy, s.w, s.h, s.rot, lines.c_str(), tx->fontSize, tx->color.c_str(), tx->align.c_str(),
                       alpha);
+        }
     }
 
     drawWorld(true);

@@ -1,8 +1,8 @@
 #pragma once
-// What the player sees: the stage's layout (platform/ui/stage_layout.h) drawn through the page's
+// What the player sees: the stage's layout (platform/ui/layout.h) drawn through the page's
 // canvas, world pictures behind and above it.
 #include "platform/engine/engine.h"
-#include "platform/ui/stage_layout.h"
+#include "platform/ui/layout.h"
 
 namespace zt {
 

@@ -2,7 +2,9 @@
 
 #include <set>
 
+#include "platform/content/layout_lint.h"
 #include "platform/content/library.h"
+#include "platform/content/picture_table.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/flowchart.h"
 #include "platform/engine/parts.h"
@@ -20,6 +22,13 @@ struct SceneCheck {
     std::set<std::string> sounds;
     std::vector<std::string>& problems;
     Flowchart* flowchart = nullptr;
+    const PictureTable* pictures = nullptr;
+
+    // A picture the content names must have a drawing in the picture table.
+    void picture(const std::string& sprite, const std::string& where) {
+        if (pictures && !sprite.empty() && !pictures->draws(sprite))
+            problems.push_back(where + ": no drawing for the picture '" + sprite + "' in pictures.json");
+    }
 
     void action(const Action& a, const std::string& where) {
         if (a.kind == Action::Kind::Block) {
@@ -61,6 +70,8 @@ struct SceneCheck {
     void object(SceneObject& o) {
         std::string at = file + ": object '" + o.path() + "'";
         for (auto& c : o.components()) {
+            if (auto* img = dynamic_cast<Image*>(c.get())) picture(img->sprite, at + ": Image.sprite");
+            if (auto* rr = dynamic_cast<Renderer*>(c.get())) picture(rr->sprite, at + ": Renderer.sprite");
             if (auto* b = dynamic_cast<Button*>(c.get()))
                 for (size_t i = 0; i < b->onClick.size(); ++i)
                     action(b->onClick[i], at + ": Button.onClick[" + std::to_string(i) + "]");
@@ -115,6 +126,10 @@ void collectTemplateClasses(const nlohmann::json& object, std::set<std::string>&
 std::vector<std::string> lintContent(const ClassRegistry& classes, const ContentLibrary& content) {
     std::vector<std::string> problems;
     std::set<std::string> used;
+    std::string tableErr;
+    auto pictures = PictureTable::open(content.dir(), &tableErr);
+    if (!tableErr.empty()) problems.push_back(tableErr);
+    PictureColour colours = pictureColours(content.dir());
     for (size_t i = 0; i < content.scenes().size(); ++i) {
         const SceneEntry& scene = content.scenes()[i];
         MemoryPrefs prefs;
@@ -152,6 +167,7 @@ std::vector<std::string> lintContent(const ClassRegistry& classes, const Content
             }
         if (failed || e.activeScene() != scene.name) continue;
         SceneCheck check{content, scene.file, {}, problems};
+        check.pictures = pictures.get();
         for (auto* r : e.roots()) {
             std::vector<AudioSource*> sources;
             r->collectInChildren(sources, true);
@@ -168,6 +184,11 @@ std::vector<std::string> lintContent(const ClassRegistry& classes, const Content
             for (auto* c : all)
                 if (c->info()) used.insert(c->info()->name);
         }
+        // The screen after its first frames (behaviours' start steps), in every state it shows.
+        e.frame();
+        e.frame();
+        if (e.activeScene() == scene.name)
+            for (auto& p : lintLayout(e, scene.file, colours)) problems.push_back(p);
     }
     for (const auto& d : classes.dataChecks()) {
         const DataEntry* doc = content.document(d.document);

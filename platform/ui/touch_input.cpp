@@ -6,34 +6,17 @@
 #include "platform/ui/controls.h"
 
 namespace zt {
-namespace {
-
-bool takesTouches(const SceneObject& o) {
-    return o.get<Image>() || o.get<Button>() || o.get<InputField>() || o.get<Slider>() || o.get<ScrollView>();
-}
-
-SceneObject* topmost(const std::vector<UiItem>& items, float x, float y) {
-    for (auto it = items.rbegin(); it != items.rend(); ++it) {
-        if (it->kind != UiItem::Draw) continue;
-        if (it->clipped && !it->clip.contains(x, y)) continue;
-        if (!it->rect.contains(x, y)) continue;
-        if (takesTouches(*it->object)) return it->object;
-    }
-    return nullptr;
-}
-
-}  // namespace
 
 SceneObject* TouchInput::topmostAt(const Engine& e, float x, float y) {
     std::vector<UiItem> items;
     layoutUi(e, items);
-    return topmost(items, x, y);
+    return touchTaker(items, x, y);
 }
 
 TouchInput::Hit TouchInput::down(Engine& e, float x, float y) {
     e.pointerDown({x, static_cast<float>(e.screenHeight()) - y});
     layoutUi(e, items_);
-    SceneObject* o = topmost(items_, x, y);
+    SceneObject* o = touchTaker(items_, x, y);
     // The control that owns the picture or label under the finger: it or a parent of it.
     for (SceneObject* c = o; c; c = c->parent()) {
         if (c->get<Button>()) {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/engine/scene_object.h"
-#include "platform/ui/stage_layout.h"
+#include "platform/ui/layout.h"
 
 namespace zt {
 

@@ -62,6 +62,7 @@ TEST_F(StageMap, FreshStoreOpensOnlyStationOneAndStartOffersIt) {
     EXPECT_TRUE(map->stageX);
     for (int k = 2; k <= 7; ++k) EXPECT_TRUE(map->locked(k)) << k;
     EXPECT_TRUE(w.shown("Stage 1 DC"));
+    EXPECT_TRUE(w.shown("Select1"));  // the preselected station is highlighted
     EXPECT_TRUE(w.shown("Lock2"));
     map->StageStart();
     EXPECT_TRUE(w.shown("Jump"));
@@ -88,6 +89,7 @@ TEST_F(StageMap, StationOneClearedDeselectsItAndStartOnlyAsksForASelection) {
     open();
     w.frames(1);
     EXPECT_FALSE(map->stage1Select);
+    EXPECT_FALSE(w.shown("Select1"));
     size_t before = blocks().size();
     map->StageStart();
     ASSERT_EQ(blocks().size(), before + 1);

@@ -93,7 +93,9 @@ test('a first visit fetches each file once: the offline cache takes what the pag
     return { n: (await c.keys()).length, wasm: wasm ? (await wasm.arrayBuffer()).byteLength : 0, left: keys.includes('zootrail-fetched') };
   });
   assert.equal(cached.wasm, fs.statSync(path.join(SITE, 'zootrail.wasm')).size);
-  assert.ok(cached.n > 500, `${cached.n} files cached`);
+  // Every file the offline cache's list names (the site build writes it into sw.js).
+  const listed = JSON.parse(/const FILES = (\[.*?\]);/s.exec(fs.readFileSync(path.join(SITE, 'sw.js'), 'utf8'))[1]);
+  assert.equal(cached.n, listed.length, `${cached.n} files cached of ${listed.length} listed`);
   assert.equal(cached.left, false, 'the list of fetched files is gone once used');
   await context.close();
 });

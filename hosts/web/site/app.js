@@ -569,7 +569,7 @@
       }
       ctx.restore();
     },
-    text(cx, cy, w, h, rot, text, size, color, align, alpha) {
+    text(cx, cy, w, h, rot, text, size, color, align, alpha, wrapHere = false) {
       ctx.save();
       place(cx, cy, rot);
       ctx.globalAlpha = alpha * colourAlpha(color);
@@ -578,8 +578,8 @@
       ctx.textBaseline = 'middle';
       ctx.textAlign = align === 'left' ? 'left' : align === 'right' ? 'right' : 'center';
       const x = align === 'left' ? -w / 2 : align === 'right' ? w / 2 : 0;
-      // A text without a rectangle of its own runs on one line; one with a rectangle wraps in it.
-      const lines = w > 0 ? wrapCached(text, Math.max(w, size), size) : String(text).split('\n');
+      // The core has broken the text into lines (platform/ui/layout.cpp); a field's own text wraps here.
+      const lines = wrapHere ? wrapCached(text, Math.max(w, size), size) : String(text).split('\n');
       const lh = size * 1.25;
       let y = -((lines.length - 1) * lh) / 2;
       for (const l of lines) { ctx.fillText(l, x, y); y += lh; }
@@ -596,7 +596,7 @@
       ctx.fill();
       ctx.stroke();
       ctx.restore();
-      draw.text(cx, cy, w - 24, h, 0, text, Math.min(40, h * 0.5), isPlaceholder ? '#9a9488' : '#222222', 'left', alpha);
+      draw.text(cx, cy, w - 24, h, 0, text, Math.min(40, h * 0.5), isPlaceholder ? '#9a9488' : '#222222', 'left', alpha, true);
     },
     slider(cx, cy, w, h, t, alpha) {
       ctx.save();
@@ -751,6 +751,7 @@
     setField: (name, value) => unwrap(query({ op: 'setField', name, value: String(value) })),
     call: (name, arg) => unwrap(query(arg === undefined ? { op: 'call', name } : { op: 'call', name, arg })),
     shown: (name) => unwrap(query({ op: 'shown', name })),
+    setActive: (name, on = true) => unwrap(query({ op: 'setActive', name, value: !!on })),
     text: (name) => unwrap(query({ op: 'text', name })),
     press: (name) => unwrap(query({ op: 'press', name })),
     touch: (name) => unwrap(query({ op: 'touch', name })),

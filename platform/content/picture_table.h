@@ -1,0 +1,30 @@
+#pragma once
+// The picture table (pictures.json in the content folder): how the site build draws each picture
+// the content names. Each rule's pattern matches whole picture paths; the first that matches
+// draws the picture, and its `base` is the picture's main colour.
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace zt {
+
+class PictureTable {
+public:
+    // Null when the folder has no table, or (with `err` saying why) it cannot be read as one.
+    static std::shared_ptr<const PictureTable> open(const std::string& contentDir, std::string* err = nullptr);
+    // Whether some rule draws the picture.
+    bool draws(const std::string& sprite) const { return find(sprite) != nullptr; }
+    // The picture's main colour ("#rrggbb"), empty when its rule gives none or none draws it.
+    std::string base(const std::string& sprite) const;
+
+private:
+    struct Rule {
+        std::regex match;
+        std::string base;
+    };
+    const Rule* find(const std::string& sprite) const;
+    std::vector<Rule> rules_;
+};
+
+}  // namespace zt

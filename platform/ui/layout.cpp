@@ -1,0 +1,221 @@
+#include "platform/ui/layout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/parts.h"
+#include "platform/ui/controls.h"
+
+namespace zt {
+namespace {
+
+bool isUi(const SceneObject& o) {
+    return o.get<Image>() || o.get<Text>() || o.get<Button>() || o.get<InputField>() || o.get<Slider>() ||
+           o.get<ScrollView>();
+}
+
+int siblingOrder(const SceneObject* o) {
+    if (auto* img = o->get<Image>()) return img->order;
+    if (auto* r = o->get<Renderer>()) return r->sortingOrder;
+    return 0;
+}
+
+// Children in hierarchy order, with an image's order deciding among siblings. Most siblings
+// carry no order: then the hierarchy's own list serves and nothing is copied.
+const std::vector<SceneObject*>& ordered(const std::vector<SceneObject*>& children, std::vector<SceneObject*>& sorted) {
+    bool anyOrder = false;
+    for (const SceneObject* c : children) anyOrder = anyOrder || siblingOrder(c) != 0;
+    if (!anyOrder) return children;
+    // A stable insertion sort: sibling lists are short, and it needs no buffer of its own.
+    sorted.assign(children.begin(), children.end());
+    for (size_t i = 1; i < sorted.size(); ++i)
+        for (size_t j = i; j > 0 && siblingOrder(sorted[j]) < siblingOrder(sorted[j - 1]); --j)
+            std::swap(sorted[j], sorted[j - 1]);
+    return sorted;
+}
+
+void walkUi(SceneObject* o, bool uiTree, bool dim, bool clipped, const StageRect& clip, std::vector<UiItem>& out) {
+    if (!o->activeSelf()) return;
+    if (auto* b = o->get<Button>(); b && (!b->interactable || !b->enabled())) dim = true;
+    StageRect r = uiRect(*o);
+    if (isUi(*o) || (uiTree && o->get<Renderer>())) out.push_back({o, r, dim, clipped, clip, UiItem::Draw});
+    auto* scroll = o->get<ScrollView>();
+    StageRect inner = clip;
+    if (scroll) {
+        inner = clipped ? intersect(clip, r) : r;
+        out.push_back({o, inner, dim, true, inner, UiItem::ClipPush});
+    }
+    std::vector<SceneObject*> sorted;
+    for (SceneObject* ch : ordered(o->children(), sorted)) walkUi(ch, uiTree, dim, clipped || scroll, inner, out);
+    if (scroll) out.push_back({o, inner, dim, true, inner, UiItem::ClipPop});
+}
+
+// Advance widths of the printable ASCII characters (space to tilde) in hundredths of the font
+// size, as the browser measures Nanum Gothic; Hangul and other scripts are 0.94 wide.
+constexpr unsigned char kAscii[95] = {28, 42, 43, 61, 61, 109, 73, 30, 36, 36, 61, 65, 30, 36, 30, 37, 61, 61,  61,
+                                      61, 61, 61, 61, 61, 61,  61, 30, 30, 55, 65, 55, 54, 87, 73, 61, 67, 73,  58,
+                                      50, 80, 73, 24, 36, 64,  48, 97, 73, 79, 58, 79, 62, 54, 54, 73, 67, 103, 67,
+                                      67, 54, 36, 97, 36, 65,  54, 24, 54, 61, 48, 61, 54, 36, 61, 61, 24, 27,  52,
+                                      24, 91, 61, 61, 61, 61,  36, 42, 36, 61, 48, 85, 51, 46, 48, 30, 24, 30,  65};
+constexpr float kWide = 0.94f;
+
+// The UTF-8 sequence starting at s[i]: its length in bytes and its code point.
+size_t codePoint(const std::string& s, size_t i, uint32_t& cp) {
+    auto c = static_cast<unsigned char>(s[i]);
+    size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    if (i + n > s.size()) n = 1;
+    cp = n == 1 ? c : c & (0xFF >> (n + 1));
+    for (size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    return n;
+}
+
+bool isSpace(uint32_t cp) { return cp == ' ' || cp == '\t' || cp == '\r'; }
+
+std::string trimmed(const std::string& s, bool front, bool back) {
+    size_t a = 0, b = s.size();
+    if (front)
+        while (a < b && isSpace(static_cast<unsigned char>(s[a]))) ++a;
+    if (back)
+        while (b > a && isSpace(static_cast<unsigned char>(s[b - 1]))) --b;
+    return s.substr(a, b - a);
+}
+
+// Splits a paragraph into alternating runs of non-space and space, as the page's wrap does.
+std::vector<std::string> runs(const std::string& para) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < para.size();) {
+        bool space = isSpace(static_cast<unsigned char>(para[i]));
+        size_t j = i;
+        while (j < para.size() && isSpace(static_cast<unsigned char>(para[j])) == space) ++j;
+        out.push_back(para.substr(i, j - i));
+        i = j;
+    }
+    return out;
+}
+
+// Byte offsets of the code points of s.
+std::vector<size_t> charStarts(const std::string& s) {
+    std::vector<size_t> at;
+    uint32_t cp = 0;
+    for (size_t i = 0; i < s.size(); i += codePoint(s, i, cp)) at.push_back(i);
+    return at;
+}
+
+}  // namespace
+
+bool StageRect::contains(float x, float y) const {
+    float dx = x - cx, dy = y - cy;
+    if (rot != 0) {
+        float a = -rot * 3.14159265f / 180.0f, c = std::cos(a), s = std::sin(a);
+        float rx = dx * c - dy * s, ry = dx * s + dy * c;
+        dx = rx, dy = ry;
+    }
+    return std::fabs(dx) <= w / 2 && std::fabs(dy) <= h / 2;
+}
+
+StageRect intersect(const StageRect& a, const StageRect& b) {
+    float l = std::max(a.left(), b.left()), r = std::min(a.right(), b.right());
+    float t = std::max(a.top(), b.top()), d = std::min(a.bottom(), b.bottom());
+    StageRect s;
+    s.w = std::max(0.0f, r - l), s.h = std::max(0.0f, d - t);
+    s.cx = (l + r) / 2, s.cy = (t + d) / 2;
+    return s;
+}
+
+bool isUiRoot(const SceneObject& o) {
+    if (isUi(o)) return true;
+    for (const SceneObject* ch : o.children())
+        if (isUiRoot(*ch)) return true;
+    return false;
+}
+
+StageRect uiRect(const SceneObject& o) {
+    Vec3 p = o.worldPosition();
+    Vec3 s = o.worldScale();
+    StageRect r;
+    r.cx = p.x, r.cy = kStageH - p.y;
+    r.w = std::fabs(o.local().size.x * s.x), r.h = std::fabs(o.local().size.y * s.y);
+    r.rot = -o.worldRotation().toEuler().z;
+    return r;
+}
+
+void layoutUi(const Engine& e, std::vector<UiItem>& out) {
+    out.clear();
+    for (SceneObject* root : e.roots())
+        if (root->alive()) walkUi(root, isUiRoot(*root), false, false, {}, out);
+}
+
+SceneObject* touchTaker(const std::vector<UiItem>& items, float x, float y) {
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        if (it->kind != UiItem::Draw) continue;
+        if (it->clipped && !it->clip.contains(x, y)) continue;
+        if (!it->rect.contains(x, y)) continue;
+        SceneObject* o = it->object;
+        if (o->get<Image>() || o->get<Button>() || o->get<InputField>() || o->get<Slider>() || o->get<ScrollView>())
+            return o;
+    }
+    return nullptr;
+}
+
+float textWidth(const std::string& s, float fontSize) {
+    float em = 0;
+    for (size_t i = 0; i < s.size();) {
+        uint32_t cp = 0;
+        i += codePoint(s, i, cp);
+        em += cp >= 32 && cp < 127 ? kAscii[cp - 32] / 100.0f : cp < 32 ? 0 : kWide;
+    }
+    return em * fontSize;
+}
+
+std::vector<std::string> wrapText(const std::string& text, float fontSize, float width) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (true) {
+        size_t nl = text.find('\n', start);
+        std::string para = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+        if (width <= 0) {
+            lines.push_back(para);
+        } else {
+            float w = std::max(width, fontSize);
+            std::string line;
+            for (const std::string& word : runs(para)) {
+                std::string next = line + word;
+                if (textWidth(next, fontSize) <= w || line.empty()) {
+                    line = next;
+                    continue;
+                }
+                lines.push_back(trimmed(line, false, true));
+                line = trimmed(word, true, false);
+            }
+            // Korean has few spaces: a word wider than the box breaks between syllables.
+            while (textWidth(line, fontSize) > w) {
+                std::vector<size_t> at = charStarts(line);
+                if (at.size() < 2) break;
+                size_t n = at.size() - 1;
+                while (n > 1 && textWidth(line.substr(0, at[n]), fontSize) > w) --n;
+                lines.push_back(line.substr(0, at[n]));
+                line = line.substr(at[n]);
+            }
+            lines.push_back(line);
+        }
+        if (nl == std::string::npos) break;
+        start = nl + 1;
+    }
+    return lines;
+}
+
+StageRect textExtent(const std::string& text, float fontSize, const std::string& align, const StageRect& r) {
+    std::vector<std::string> lines = wrapText(text, fontSize, r.w);
+    float w = 0;
+    for (const std::string& l : lines) w = std::max(w, textWidth(l, fontSize));
+    StageRect e = r;
+    e.w = w;
+    // The first line's middle sits half the block's spacing above the centre; glyphs reach
+    // half a font size above and below their line's middle.
+    e.h = (static_cast<float>(lines.size()) - 1) * fontSize * kLineHeight + fontSize;
+    if (align == "left") e.cx = r.left() + w / 2;
+    if (align == "right") e.cx = r.right() - w / 2;
+    return e;
+}
+
+}  // namespace zt

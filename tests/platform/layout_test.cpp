@@ -1,0 +1,178 @@
+// The layout rules on small screens, one fault each; the line breaks and the contrast they use.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/content/layout_lint.h"
+#include "platform/content/library.h"
+#include "platform/content/lint.h"
+#include "platform/content/picture_table.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/layout_check.h"
+#include "shell/game_classes.h"
+#include "tests/support/world.h"
+
+namespace zt {
+namespace {
+
+struct LayoutCase {
+    const char* what;
+    const char* canvas;  // the canvas's children
+    const char* object;  // the object the finding names ("" when the screen is sound)
+    const char* rule;
+    const char* other;
+};
+
+// A button with a label, as the scenes write them.
+#define BTN(name, x, y, w, h, label)                                                                                                                                        \
+    R"({"name": ")" name R"(", "position": [)" #x "," #y R"(], "size": [)" #w "," #h                                                                                        \
+    R"(], "components": [{"type": "Image", "sprite": "BtnImg/Small"}, {"type": "Button"}], "children": [{"name": "Label", "components": [{"type": "Text", "text": ")" label \
+    R"(", "fontSize": 32}]}]})"
+
+const LayoutCase kCases[] = {
+    {"a sound screen", BTN("Go", 0, 0, 240, 90, "시작"), "", "", ""},
+    {"a text too long for its rectangle",
+     R"({"name": "T", "size": [200, 40], "components": [{"type": "Text", "text": "아주 긴 안내 문장이 한 줄에 다 들어가지 않아요", "fontSize": 32}]})",
+     "Canvas/T", "fit", ""},
+    {"a label wider than its button", BTN("Go", 0, 0, 100, 90, "처음으로 돌아가기"), "Canvas/Go/Label", "fit",
+     "Canvas/Go"},
+    {"a picture off the stage",
+     R"({"name": "P", "position": [340, 0], "size": [100, 100], "components": [{"type": "Image", "sprite": "UI/Panel"}]})",
+     "Canvas/P", "stage", ""},
+    {"a button under a later picture",
+     BTN("Go", 0, 0, 240, 90,
+         "시작") R"(, {"name": "Bg", "size": [720, 1280], "components": [{"type": "Image", "sprite": "AR/Rabbit_Bg"}]})",
+     "Canvas/Go", "covered", "Canvas/Bg"},
+    {"a button half under another", BTN("A", 0, 0, 240, 90, "가") "," BTN("B", 0, -60, 240, 90, "나"), "Canvas/A",
+     "covered", "Canvas/B"},
+    {"a small touch target", BTN("Go", 0, 0, 240, 60, "시작"), "Canvas/Go", "target", ""},
+    {"a title under a button",
+     R"({"name": "Title", "position": [0, 560], "size": [680, 80], "components": [{"type": "Text", "text": "첫 번째 동물 친구를 찾아가요", "fontSize": 48}]}, )" BTN(
+         "Hint", 275, 560, 150, 90, "힌트"),
+     "Canvas/Title", "under", "Canvas/Hint"},
+    {"pale text on a pale panel",
+     R"({"name": "Panel", "size": [600, 300], "components": [{"type": "Image", "color": "#f0f0f0"}], "children": [{"name": "T", "size": [500, 60], "components": [{"type": "Text", "text": "안내", "fontSize": 32, "color": "#c8c8c8"}]}]})",
+     "Canvas/Panel/T", "contrast", "Canvas/Panel"},
+};
+
+class LayoutRules : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(LayoutRules, FindTheFaultNamingTheObjectAndWhatItOverlaps) {
+    const LayoutCase& c = GetParam();
+    test::World w;
+    w.open(
+        {{"title",
+          std::string(R"({"objects": [{"name": "Canvas", "position": [360, 640], "size": [720, 1280], "children": [)") +
+              c.canvas + "]}]}"}});
+    w.frames(1);
+    auto found = checkLayout(*w.engine, {});
+    if (!*c.object) {
+        for (auto& f : found) ADD_FAILURE() << f.object << ": " << f.message;
+        return;
+    }
+    bool hit = false;
+    for (auto& f : found) hit = hit || (f.object == c.object && f.rule == c.rule && f.other == c.other);
+    std::string all;
+    for (auto& f : found) all += f.object + " [" + f.rule + "] " + f.other + ": " + f.message + "\n";
+    EXPECT_TRUE(hit) << c.what << ": wanted " << c.object << " [" << c.rule << "] " << c.other << ", found:\n" << all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, LayoutRules, ::testing::ValuesIn(kCases));
+
+TEST(LayoutLint, ChecksTheStatesABlockShows) {
+    // The dialogue a block shows covers half of the map button: only that state shows the fault.
+    test::World w;
+    w.open({{"title", R"({"objects": [
+        {"name": "Flowchart", "components": [{"type": "Flowchart", "sayPanel": "Canvas/Say", "sayText": "Canvas/Say/Line",
+         "blocks": [{"name": "Right", "steps": [{"show": "Canvas/Clear"}, {"say": "고마워요!"}]}]}]},
+        {"name": "Canvas", "position": [360, 640], "size": [720, 1280], "children": [
+          {"name": "Clear", "active": false, "position": [0, -330], "size": [680, 300], "components": [{"type": "Image", "sprite": "UI/Clear"}],
+           "children": [)" BTN("Map", 0, 0, 220, 90, "지도로") R"(]},
+          {"name": "Say", "active": false, "position": [0, -470], "size": [680, 240],
+           "components": [{"type": "Image", "sprite": "UI/Dialogue"}, {"type": "Button"}],
+           "children": [{"name": "Line", "size": [640, 160], "components": [{"type": "Text", "text": ""}]}]}]}]})"}});
+    w.frames(1);
+    auto problems = lintLayout(*w.engine, "title.json", {});
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0],
+              "title.json: object 'Canvas/Clear/Map': control is partly covered (20%) by 'Canvas/Say', which takes its "
+              "touches (block 'Right' step 2)");
+}
+
+TEST(LayoutLint, TakesATextsBackgroundFromThePictureTable) {
+    auto dir = std::filesystem::temp_directory_path() / "zootrail-pictures-test";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "pictures.json") << R"({"pictures": [
+        {"match": "^BtnImg/(Small|Tab)$", "draw": "button", "base": "#f7c07a"},
+        {"match": "^UI/Panel$", "draw": "panel"}]})";
+    PictureColour colour = pictureColours(dir.string());
+    ASSERT_TRUE(colour);
+    EXPECT_EQ(colour("BtnImg/Small"), "#f7c07a");
+    EXPECT_EQ(colour("BtnImg/Smaller"), "");  // the whole path must match
+    EXPECT_EQ(colour("UI/Panel"), "");        // a rule without a colour gives none
+    EXPECT_FALSE(pictureColours((dir / "missing").string()));
+    // A table that cannot be read says why.
+    std::filesystem::create_directories(dir / "bad");
+    std::ofstream(dir / "bad" / "pictures.json") << R"({"pictures": [{"match": "^Bad/([$"}]})";
+    std::string err;
+    EXPECT_FALSE(PictureTable::open((dir / "bad").string(), &err));
+    EXPECT_EQ(err, "pictures.json: pictures[0]: 'match' is not a regular expression: ^Bad/([$");
+
+    // Grey text on the orange button: too faint; the same text on a picture of no known colour is not judged.
+    test::World w;
+    w.open({{"title", R"({"objects": [{"name": "Canvas", "position": [360, 640], "size": [720, 1280], "children": [
+        {"name": "A", "position": [0, 200], "size": [240, 90], "components": [{"type": "Image", "sprite": "BtnImg/Small"}],
+         "children": [{"name": "T", "size": [200, 60], "components": [{"type": "Text", "text": "시작", "color": "#9a9a9a"}]}]},
+        {"name": "B", "position": [0, -200], "size": [240, 90], "components": [{"type": "Image", "sprite": "UI/Other"}],
+         "children": [{"name": "T", "size": [200, 60], "components": [{"type": "Text", "text": "시작", "color": "#9a9a9a"}]}]}]}]})"}});
+    w.frames(1);
+    std::vector<std::string> low;
+    for (auto& f : checkLayout(*w.engine, colour))
+        if (f.rule == "contrast") low.push_back(f.object + " on " + f.other);
+    EXPECT_EQ(low, (std::vector<std::string>{"Canvas/A/T on Canvas/A"}));
+    std::filesystem::remove_all(dir);
+}
+
+TEST(LayoutLint, APictureWithoutADrawingIsAProblemNamingFileObjectAndPicture) {
+    auto dir = std::filesystem::temp_directory_path() / "zootrail-lint-pictures-test";
+    std::filesystem::create_directories(dir / "scenes");
+    std::ofstream(dir / "scenes.json") << R"({"scenes": [{"name": "T", "file": "scenes/t.json"}]})";
+    std::ofstream(dir / "scenes/t.json")
+        << R"({"objects": [{"name": "Canvas", "position": [360, 640], "size": [720, 1280],
+        "children": [{"name": "Known", "size": [200, 200], "components": [{"type": "Image", "sprite": "A/Known"}]},
+                     {"name": "Odd", "size": [200, 200], "components": [{"type": "Image", "sprite": "B/Unknown"}]}]}]})";
+    std::ofstream(dir / "pictures.json") << R"({"pictures": [{"match": "^A/[A-Za-z]+$", "draw": "badge"}]})";
+    std::string err;
+    auto content = ContentLibrary::open(dir.string(), err);
+    ASSERT_TRUE(content) << err;
+    ClassRegistry classes;
+    registerGameClasses(classes);
+    auto problems = lintContent(classes, *content);
+    std::vector<std::string> pictures;
+    for (auto& p : problems)
+        if (p.find("no drawing") != std::string::npos) pictures.push_back(p);
+    EXPECT_EQ(pictures,
+              (std::vector<std::string>{
+                  "scenes/t.json: object 'Canvas/Odd': Image.sprite: no drawing for the picture 'B/Unknown' in "
+                  "pictures.json"}));
+    std::filesystem::remove_all(dir);
+}
+
+TEST(LayoutText, BreaksAtSpacesThenBetweenSyllables) {
+    // 32 px Hangul is 30 px wide: six syllables fit in 190 px.
+    EXPECT_EQ(wrapText("토끼를 찾아 걸어가요", 32, 190), (std::vector<std::string>{"토끼를 찾아", "걸어가요"}));
+    EXPECT_EQ(wrapText("가나다라마바사아자차", 32, 100),
+              (std::vector<std::string>{"가나다", "라마바", "사아자", "차"}));
+    EXPECT_EQ(wrapText("한 줄\n두 줄", 32, 0), (std::vector<std::string>{"한 줄", "두 줄"}));
+    EXPECT_NEAR(textWidth("AR 모드", 100), 73 + 62 + 28 + 94 + 94, 0.5);
+}
+
+TEST(LayoutText, ContrastFollowsRelativeLuminance) {
+    EXPECT_NEAR(contrastRatio("#000000", "#ffffff"), 21.0, 1e-6);
+    EXPECT_NEAR(contrastRatio("#777777", "#ffffff"), 4.48, 0.01);
+    EXPECT_EQ(contrastRatio("red", "#ffffff"), 0);
+}
+
+}  // namespace
+}  // namespace zt

@@ -1,0 +1,62 @@
+// The site's pictures and sounds: every one the content names is made, each picture drawn for
+// its subject (no two families share a drawing), and a name without a drawing stops the build.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { execFileSync } from 'node:child_process';
+import { fileURLToPath } from 'node:url';
+import { resourcePaths, pictureRules, drawingFor } from '../../hosts/web/tools/make-res.mjs';
+import { soundFor } from '../../hosts/web/tools/sounds.mjs';
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const content = path.join(root, 'content');
+const makeRes = path.join(root, 'hosts/web/tools/make-res.mjs');
+
+test('every picture and sound the shipped content names is made', () => {
+  const { sprites, sounds } = resourcePaths(content);
+  const rules = pictureRules(content);
+  assert.ok(sprites.length > 300, `${sprites.length} pictures`);
+  assert.deepEqual(sprites.filter((p) => !drawingFor(p, rules)), []);
+  assert.deepEqual(sounds.filter((s) => !soundFor(s)), []);
+  // Object paths are no pictures: nothing under the canvas is taken for one.
+  assert.deepEqual(sprites.filter((p) => p.startsWith('Canvas/')), []);
+});
+
+test('pictures of different subjects are drawn differently', () => {
+  const rules = pictureRules(content);
+  const cases = [
+    ['AR/Rabbit', 'AR/Panda_Cleared', 'each animal'],
+    ['AR/Rabbit', 'AR/Rabbit_Cleared', 'an animal in two poses'],
+    ['BtnImg/PandaSleep', 'BtnImg/TigerSleep', 'two sleeping animals'],
+    ['Mission/Target1', 'Mission/Target2', 'two mission spots'],
+    ['Puzzle/Rabbit_1', 'Puzzle/Rabbit_6', 'two pieces of one puzzle'],
+    ['StageMap/Stage1', 'StageMap/Stage1Clear', 'a station sign open and cleared'],
+    ['Mission/Plant1', 'Mission/Plant4', 'two plants of mission 3'],
+    ['UI/Panel', 'UI/Dialogue', 'a panel and the dialogue bubble'],
+  ];
+  for (const [a, b, what] of cases) assert.notEqual(drawingFor(a, rules), drawingFor(b, rules), what);
+  // The scanner's frame is an outline: its middle is left clear (no filled shape covers it).
+  assert.doesNotMatch(drawingFor('QR/Frame', rules), /<rect[^>]*fill="(?!none)/);
+});
+
+test('a picture the content names that no rule draws stops the site build, naming it and its file', () => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zootrail-res-'));
+  fs.mkdirSync(path.join(dir, 'content/scenes'), { recursive: true });
+  fs.writeFileSync(path.join(dir, 'content/scenes.json'), JSON.stringify({ scenes: [{ name: 'T', file: 'scenes/t.json' }] }));
+  fs.writeFileSync(path.join(dir, 'content/scenes/t.json'), JSON.stringify({ objects: [
+    { name: 'Canvas', children: [{ name: 'A', components: [{ type: 'Image', sprite: 'BtnImg/Start' }] },
+      { name: 'B', components: [{ type: 'Image', sprite: 'Odd/Unknown' }] }] }] }));
+  fs.writeFileSync(path.join(dir, 'content/pictures.json'), JSON.stringify({ pictures: [
+    { match: '^BtnImg/Start$', draw: 'button', args: { fill: '#9ed39a' } }] }));
+  let err = null;
+  try {
+    execFileSync(process.execPath, [makeRes, path.join(dir, 'content'), path.join(dir, 'out')], { stdio: 'pipe' });
+  } catch (e) {
+    err = e;
+  }
+  assert.ok(err, 'the build failed');
+  assert.match(String(err.stderr), /Odd\/Unknown \(named in scenes\/t\.json\): no drawing/);
+  assert.doesNotMatch(String(err.stderr), /BtnImg\/Start/);
+});
