@@ -224,8 +224,8 @@ private:
     }
 
     void boot() {
-        Services svc{prefs_.get(), &http_, &location_, &compass_, &accel_,   &vibrator_,
-                     &network_,    &qr_,   &opener_,   &audio_,   &settings_};
+        Services svc{prefs_.get(), &http_, &location_, &compass_, &accel_,    &vibrator_,
+                     &network_,    &qr_,   &opener_,   &audio_,   &settings_, &arCamera_};
         engine_ = std::make_unique<Engine>(classes_, content_, svc);
         engine_->random().reseed(seed_);
         cursors_ = {};
@@ -414,6 +414,7 @@ private:
     SimQr qr_;
     SimOpener opener_;
     SimAudio audio_;
+    SimArCamera arCamera_;
     std::unique_ptr<Engine> engine_;
     uint64_t seed_ = 1;
     struct {

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "hosts/web/ar_camera.h"
 #include "hosts/web/backends.h"
 #include "hosts/web/render.h"
 #include "location/station_gps.h"
@@ -42,6 +43,7 @@ struct Host {
     WebQr qr;
     WebOpener opener;
     WebAudio audio;
+    WebArCamera arCamera;
     std::unique_ptr<Engine> engine;
 
     double lastFrameMs = -1;
@@ -70,8 +72,8 @@ void runFrame(double dtSeconds) {
     if (host->recentMs.size() >= 240) host->recentMs.erase(host->recentMs.begin());
     host->recentMs.push_back(ms);
     ++host->coreFrames;
-    Camera* cam = e.mainCamera();
-    int behind = host->qr.running() ? 2 : (cam && !cam->orthographic ? 1 : 0);
+    // The scanner's view, or an AR view's camera image, whatever the game camera's projection.
+    int behind = host->qr.running() ? 2 : (host->arCamera.feed() == CameraFeed::Live ? 1 : 0);
     drawFrame(e, behind);
 }
 
@@ -185,7 +187,7 @@ nlohmann::json hook(const nlohmann::json& q) {
     if (op == "rect" || op == "shown" || op == "text" || op == "press" || op == "touch") {
         SceneObject* o = object(name, err);
         if (!o) return fail(err);
-        if (op == "rect") return rectJson(uiRect(*o));
+        if (op == "rect") return rectJson(stageRect(e, *o));
         if (op == "shown") return o->activeInHierarchy();
         if (op == "text") {
             if (auto* t = o->get<Text>()) return t->text;
@@ -320,8 +322,8 @@ EMSCRIPTEN_KEEPALIVE int zt_boot() {
     }
     registerGameClasses(host->classes);
     host->prefs.loadAll();
-    Services svc{&host->prefs,   &host->http, &host->location, &host->compass, &host->accel,   &host->vibrator,
-                 &host->network, &host->qr,   &host->opener,   &host->audio,   &host->settings};
+    Services svc{&host->prefs,   &host->http, &host->location, &host->compass, &host->accel,    &host->vibrator,
+                 &host->network, &host->qr,   &host->opener,   &host->audio,   &host->settings, &host->arCamera};
     host->engine = std::make_unique<Engine>(host->classes, *host->content, svc);
     host->engine->random().reseed(static_cast<uint64_t>(emscripten_get_now() * 1000.0) ^ 0x9e3779b97f4a7c15ull);
     host->engine->journal().setListener([](const JournalEntry& en) {
@@ -451,6 +453,12 @@ EMSCRIPTEN_KEEPALIVE void zt_reach(int code) {
 }
 EMSCRIPTEN_KEEPALIVE void zt_qr_decoded(const char* text) {
     if (host) host->qr.decoded(text);
+}
+EMSCRIPTEN_KEEPALIVE void zt_ar_feed(int code) {
+    if (host) host->arCamera.reported(code);
+}
+EMSCRIPTEN_KEEPALIVE void zt_orientation(float alpha, float beta, float gamma) {
+    if (host) host->arCamera.angles(alpha, beta, gamma);
 }
 EMSCRIPTEN_KEEPALIVE void zt_http_done(int id, int status, int error, const char* body) {
     if (host) host->http.finished(id, status, error != 0, body);

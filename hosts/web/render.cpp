@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "hosts/web/bridge.h"
+#include "platform/ar/ar_view.h"
 #include "platform/engine/parts.h"
 #include "platform/ui/controls.h"
 
@@ -53,8 +56,10 @@ StageRect intersect(const StageRect& a, const StageRect& b) {
     return s;
 }
 
-void walkUi(SceneObject* o, bool uiTree, bool dim, bool clipped, const StageRect& clip, std::vector<UiItem>& out) {
-    if (!o->activeSelf()) return;
+// `skip`: an AR view's drawn background while the camera image is behind the stage.
+void walkUi(SceneObject* o, bool uiTree, bool dim, bool clipped, const StageRect& clip, const SceneObject* skip,
+            std::vector<UiItem>& out) {
+    if (!o->activeSelf() || o == skip) return;
     if (auto* b = o->get<Button>(); b && (!b->interactable || !b->enabled())) dim = true;
     StageRect r = uiRect(*o);
     if (isUi(*o) || (uiTree && o->get<Renderer>())) out.push_back({o, r, dim, clipped, clip, UiItem::Draw});
@@ -65,7 +70,7 @@ void walkUi(SceneObject* o, bool uiTree, bool dim, bool clipped, const StageRect
         out.push_back({o, inner, dim, true, inner, UiItem::ClipPush});
     }
     std::vector<SceneObject*> sorted;
-    for (SceneObject* ch : ordered(o->children(), sorted)) walkUi(ch, uiTree, dim, clipped || scroll, inner, out);
+    for (SceneObject* ch : ordered(o->children(), sorted)) walkUi(ch, uiTree, dim, clipped || scroll, inner, skip, out);
     if (scroll) out.push_back({o, inner, dim, true, inner, UiItem::ClipPop});
 }
 
@@ -88,13 +93,69 @@ StageRect worldRect(const Engine& e, const SceneObject& o) {
 struct WorldItem {
     const Renderer* renderer;
     StageRect rect;
+    float alpha;
     size_t seq;
 };
 
-void collectWorld(const Engine& e, SceneObject* o, std::vector<WorldItem>& out) {
+// A "#rrggbb" colour with an opacity below 1 gains its alpha byte ("#rrggbbaa").
+std::string withAlpha(const std::string& color, float alpha) {
+    if (alpha >= 1 || color.size() != 7 || color[0] != '#') return color;
+    char buf[4];
+    std::snprintf(buf, sizeof buf, "%02x", static_cast<int>(std::clamp(alpha, 0.0f, 1.0f) * 255 + 0.5f));
+    return color + buf;
+}
+
+StageRect fromPlacement(const ArPlacement& p) {
+    StageRect r;
+    r.cx = p.cx, r.cy = p.cy, r.w = p.w, r.h = p.h, r.rot = p.rot;
+    return r;
+}
+
+// A world object is placed by the live AR view when it belongs to its content (and not drawn
+// while it is behind the player), through the main camera otherwise.
+void collectWorld(const Engine& e, const ARView* ar, SceneObject* o, std::vector<WorldItem>& out) {
     if (!o->activeSelf()) return;
-    if (auto* r = o->get<Renderer>(); r && r->enabled()) out.push_back({r, worldRect(e, *o), out.size()});
-    for (SceneObject* ch : o->children()) collectWorld(e, ch, out);
+    if (auto* r = o->get<Renderer>(); r && r->enabled()) {
+        ArPlacement p;
+        if (!ar || !ar->isContent(*o))
+            out.push_back({r, worldRect(e, *o), 1, out.size()});
+        else if (ar->place(*o, p))
+            out.push_back({r, fromPlacement(p), p.alpha, out.size()});
+    }
+    for (SceneObject* ch : o->children()) collectWorld(e, ar, ch, out);
+}
+
+// A live AR view's backdrop is drawn apart from the other controls: behind its content, and
+// only while there is no camera image.
+SceneObject* backdropOf(const ARView* ar) { return ar ? ar->backdrop.get() : nullptr; }
+
+void drawItem(const UiItem& it) {
+    const StageRect& s = it.rect;
+    if (it.kind == UiItem::ClipPush || it.kind == UiItem::ClipPop) {
+        zt_js_clip(it.kind == UiItem::ClipPush, s.cx, s.cy, s.w, s.h);
+        return;
+    }
+    float alpha = it.dim ? 0.5f : 1.0f;
+    const SceneObject& o = *it.object;
+    if (auto* r = o.get<Renderer>(); r && r->enabled() && !o.get<Image>())
+        zt_js_slice(s.cx, s.cy, s.w, s.h, s.rot, r->sprite.c_str(), r->color.c_str(), r->textureOffset.x,
+                    r->textureOffset.y, r->textureScale.x, r->textureScale.y);
+    if (auto* img = o.get<Image>(); img && img->enabled())
+        zt_js_image(s.cx, s.cy, s.w, s.h, s.rot, img->sprite.c_str(), img->color.c_str(),
+                    std::clamp(img->fillAmount, 0.0f, 1.0f), alpha);
+    if (auto* in = o.get<InputField>(); in && in->enabled()) {
+        bool empty = in->text.empty();
+        zt_js_field(s.cx, s.cy, s.w, s.h, empty ? in->placeholder.c_str() : in->text.c_str(), empty ? 1 : 0,
+                    in->interactable ? alpha : 0.5f);
+    }
+    if (auto* sl = o.get<Slider>(); sl && sl->enabled()) {
+        float span = sl->maxValue - sl->minValue;
+        float t = span > 0 ? (sl->value - sl->minValue) / span : 0;
+        zt_js_slider(s.cx, s.cy, s.w, s.h, std::clamp(t, 0.0f, 1.0f), sl->interactable ? alpha : 0.5f);
+    }
+    if (auto* tx = o.get<Text>(); tx && tx->enabled() && !tx->text.empty())
+        zt_js_text(s.cx, s.cy, s.w, s.h, s.rot, tx->text.c_str(), tx->fontSize, tx->color.c_str(), tx->align.c_str(),
+                   alpha);
 }
 
 }  // namespace
@@ -119,10 +180,17 @@ StageRect uiRect(const SceneObject& o) {
     return r;
 }
 
+StageRect stageRect(const Engine& e, const SceneObject& o) {
+    ArPlacement p;
+    if (const ARView* ar = ARView::live(e); ar && ar->isContent(o) && ar->place(o, p)) return fromPlacement(p);
+    return uiRect(o);
+}
+
 void layoutUi(const Engine& e, std::vector<UiItem>& out) {
     out.clear();
+    const SceneObject* skip = backdropOf(ARView::live(e));
     for (SceneObject* root : e.roots())
-        if (root->alive()) walkUi(root, isUiRoot(*root), false, false, {}, out);
+        if (root->alive()) walkUi(root, isUiRoot(*root), false, false, {}, skip, out);
 }
 
 void drawFrame(const Engine& e, int cameraBehind) {
@@ -132,8 +200,9 @@ void drawFrame(const Engine& e, int cameraBehind) {
     static std::vector<WorldItem> world;
     static std::vector<UiItem> items;
     world.clear();
+    const ARView* ar = ARView::live(e);
     for (SceneObject* root : e.roots())
-        if (root->alive() && !isUiRoot(*root)) collectWorld(e, root, world);
+        if (root->alive() && !isUiRoot(*root)) collectWorld(e, ar, root, world);
     std::stable_sort(world.begin(), world.end(), [](const WorldItem& a, const WorldItem& b) {
         return a.renderer->sortingOrder < b.renderer->sortingOrder;
     });
@@ -144,41 +213,23 @@ void drawFrame(const Engine& e, int cameraBehind) {
             const Renderer& r = *w.renderer;
             if ((r.sortingOrder > 0) != above) continue;
             const StageRect& s = w.rect;
-            zt_js_slice(s.cx, s.cy, s.w, s.h, s.rot, r.sprite.c_str(), r.color.c_str(), r.textureOffset.x,
-                        r.textureOffset.y, r.textureScale.x, r.textureScale.y);
+            zt_js_slice(s.cx, s.cy, s.w, s.h, s.rot, r.sprite.c_str(), withAlpha(r.color, w.alpha).c_str(),
+                        r.textureOffset.x, r.textureOffset.y, r.textureScale.x, r.textureScale.y);
         }
     };
+    auto drawUi = [&](const std::vector<UiItem>& list) {
+        for (const UiItem& it : list) drawItem(it);
+    };
+    if (SceneObject* b = backdropOf(ar); b && ar->feed() != CameraFeed::Live && b->activeInHierarchy()) {
+        static std::vector<UiItem> behind;
+        behind.clear();
+        walkUi(b, true, false, false, {}, nullptr, behind);
+        drawUi(behind);
+    }
     drawWorld(false);
 
     layoutUi(e, items);
-    for (const UiItem& it : items) {
-        const StageRect& s = it.rect;
-        if (it.kind == UiItem::ClipPush || it.kind == UiItem::ClipPop) {
-            zt_js_clip(it.kind == UiItem::ClipPush, s.cx, s.cy, s.w, s.h);
-            continue;
-        }
-        float alpha = it.dim ? 0.5f : 1.0f;
-        const SceneObject& o = *it.object;
-        if (auto* r = o.get<Renderer>(); r && r->enabled() && !o.get<Image>())
-            zt_js_slice(s.cx, s.cy, s.w, s.h, s.rot, r->sprite.c_str(), r->color.c_str(), r->textureOffset.x,
-                        r->textureOffset.y, r->textureScale.x, r->textureScale.y);
-        if (auto* img = o.get<Image>(); img && img->enabled())
-            zt_js_image(s.cx, s.cy, s.w, s.h, s.rot, img->sprite.c_str(), img->color.c_str(),
-                        std::clamp(img->fillAmount, 0.0f, 1.0f), alpha);
-        if (auto* in = o.get<InputField>(); in && in->enabled()) {
-            bool empty = in->text.empty();
-            zt_js_field(s.cx, s.cy, s.w, s.h, empty ? in->placeholder.c_str() : in->text.c_str(), empty ? 1 : 0,
-                        in->interactable ? alpha : 0.5f);
-        }
-        if (auto* sl = o.get<Slider>(); sl && sl->enabled()) {
-            float span = sl->maxValue - sl->minValue;
-            float t = span > 0 ? (sl->value - sl->minValue) / span : 0;
-            zt_js_slider(s.cx, s.cy, s.w, s.h, std::clamp(t, 0.0f, 1.0f), sl->interactable ? alpha : 0.5f);
-        }
-        if (auto* tx = o.get<Text>(); tx && tx->enabled() && !tx->text.empty())
-            zt_js_text(s.cx, s.cy, s.w, s.h, s.rot, tx->text.c_str(), tx->fontSize, tx->color.c_str(),
-                       tx->align.c_str(), alpha);
-    }
+    drawUi(items);
 
     drawWorld(true);
 

@@ -27,6 +27,8 @@ struct UiItem {
 void layoutUi(const Engine& e, std::vector<UiItem>& out);
 // The rectangle of a user-interface object on the stage.
 StageRect uiRect(const SceneObject& o);
+// Where an object is drawn: its AR view placement when it is AR content, else its UI rectangle.
+StageRect stageRect(const Engine& e, const SceneObject& o);
 // Draws the frame. `cameraBehind`: 1 the AR camera view, 2 the QR scanner's view.
 void drawFrame(const Engine& e, int cameraBehind);
 

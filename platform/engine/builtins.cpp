@@ -1,5 +1,6 @@
 #include "platform/engine/builtins.h"
 
+#include "platform/ar/ar_view.h"
 #include "platform/engine/flowchart.h"
 #include "platform/engine/parts.h"
 #include "platform/ui/controls.h"
@@ -21,6 +22,7 @@ void registerBuiltIns(ClassRegistry& r) {
     r.add<Body2D>("Body2D", true);
     r.add<Collider3D>("Collider3D", true);
     r.add<Flowchart>("Flowchart", true);
+    r.add<ARView>("ARView", true);
 }
 
 }  // namespace zt

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/services/ar_camera.h"
 #include "platform/services/audio.h"
 #include "platform/services/device.h"
 #include "platform/services/http.h"
@@ -52,6 +53,21 @@ public:
 
 private:
     bool enabled_ = false;
+};
+
+// The camera behind an AR view: the test says what the device gives (a live image by default,
+// or a refusal, or none) and turns the phone by setting its angles.
+class SimArCamera : public ArCamera {
+public:
+    void want(bool on) override { wanted_ = on; }
+    bool wanted() const override { return wanted_; }
+    CameraFeed feed() const override { return wanted_ ? gives : CameraFeed::Off; }
+    DeviceAngles orientation() const override { return angles; }
+    CameraFeed gives = CameraFeed::Live;
+    DeviceAngles angles;
+
+private:
+    bool wanted_ = false;
 };
 
 class SimAccelerometer : public Accelerometer {

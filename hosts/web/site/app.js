@@ -384,11 +384,11 @@
   let frames = 0, firstFrameAt = 0, bootResolve;
   const draw = {
     begin(behind) {
-      streamWanted.ar = behind === 1;
-      if ((behind !== 0) !== !!stream && !opening) cameraWanted();
+      if ((behind === 2) !== !!stream && !opening) cameraWanted();
       ctx.setTransform(1, 0, 0, 1, 0, 0);
       ctx.globalAlpha = 1;
-      if (behind) drawCamera();
+      if (behind === 1) window.ZootrailAr.drawCamera(ctx, STAGE_W, STAGE_H); // an AR view (ar.js)
+      else if (behind) drawCamera();
       else { ctx.fillStyle = '#f4efe3'; ctx.fillRect(0, 0, STAGE_W, STAGE_H); }
     },
     image(cx, cy, w, h, rot, sprite, color, fill, alpha) {
@@ -607,7 +607,7 @@
   window.zootrail = api;
 
   // ------------------------------------------------------------ boot
-  const host = { prefs, http, geo, compass, vibrate, qr, open, audio, draw };
+  const host = { prefs, http, geo, compass, vibrate, qr, ar: (on) => window.ZootrailAr.want(on), open, audio, draw };
   // The scene list and every scene file it names, as the core's content folder.
   async function fetchContent() {
     const text = (r) => { if (!r.ok) throw new Error(`${r.url}: ${r.status}`); return r.text(); };
@@ -633,6 +633,7 @@
       fetchContent(),
     ]);
     M = module;
+    window.ZootrailAr.attach(call);
     for (const [rel, text] of files) {
       const file = '/content/' + rel;
       M.FS.mkdirTree(file.slice(0, file.lastIndexOf('/')));
