@@ -248,6 +248,7 @@ nlohmann::json hook(const nlohmann::json& q) {
                 {"gpsEnabled", host->location.isEnabledByUser()},
                 {"fix", {f.latitude, f.longitude, f.horizontalAccuracy}},
                 {"reach", static_cast<int>(host->network.reachability())},
+                {"ar", {{"wanted", host->arCamera.wanted()}, {"feed", static_cast<int>(host->arCamera.feed())}}},
                 {"qr",
                  {{"running", host->qr.running()}, {"paused", host->qr.paused()}, {"last", host->qr.lastDelivered()}}}};
     }

@@ -42,14 +42,18 @@ window.ZootrailAr = (() => {
     video.srcObject = null;
   }
 
-  // deviceorientation (not the absolute one): the anchor needs a steady frame, not north.
+  // deviceorientation (not the absolute one): the anchor needs a steady frame, not north. A
+  // reading before the core runs is kept for it: the browser may not repeat it.
+  let angles = null;
+  function sendAngles() { if (call && angles) call('zt_orientation', null, ['number', 'number', 'number'], angles); }
   window.addEventListener('deviceorientation', (e) => {
-    if (!call || e.alpha == null || e.beta == null || e.gamma == null) return;
-    call('zt_orientation', null, ['number', 'number', 'number'], [e.alpha, e.beta, e.gamma]);
+    if (e.alpha == null || e.beta == null || e.gamma == null) return;
+    angles = [e.alpha, e.beta, e.gamma];
+    sendAngles();
   });
 
   return {
-    attach(coreCall) { call = coreCall; },
+    attach(coreCall) { call = coreCall; sendAngles(); },
     want(on) {
       wanted = on;
       if (on) open(); else close();
@@ -61,6 +65,6 @@ window.ZootrailAr = (() => {
       const k = Math.max(w / vw, h / vh);
       ctx.drawImage(video, (w - vw * k) / 2, (h - vh * k) / 2, vw * k, vh * k);
     },
-    state: () => ({ wanted, live: !!stream, refused, absent }),
+    state: () => ({ wanted, live: !!stream, refused, absent, angles }),
   };
 })();

@@ -1,0 +1,158 @@
+// The AR view on the phone: chromium's fake camera plays a plain magenta picture, so wherever the
+// camera image shows, the stage reads magenta. The camera stands behind every AR encounter and
+// comes back after the game view; the animal stays put in the world while the phone turns; a
+// refused camera is said on the screen, asked for once, and the drawn background stays.
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { execFileSync } from 'node:child_process';
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { serve, launch, openGame, zt, waitFor, waitForScene, clickObject, screenshot } from './support.mjs';
+
+const ENCOUNTERS = [['AR_Rabbit', 'Rabbit'], ['AR_Panda', 'Panda'], ['AR_Elephant', 'Elephant'], ['AR_Tiger', 'Tiger'],
+  ['AR_Gorilla', 'Gorilla'], ['AR_Seagull', 'Seagull'], ['AR_Alligator', 'Alligator'], ['AR_Giraffe', 'Giraffe']];
+const LIVE = 2, REFUSED = 3;
+
+function colourVideo(colour) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zootrail-cam-'));
+  const y4m = path.join(dir, 'cam.y4m');
+  execFileSync('ffmpeg', ['-loglevel', 'error', '-y', '-f', 'lavfi', '-i', `color=c=${colour}:size=640x480:rate=10`,
+    '-t', '1', '-pix_fmt', 'yuv420p', y4m]);
+  return y4m;
+}
+
+let server, browser;
+before(async () => { server = await serve(); browser = await launch({ camera: colourVideo('magenta') }); });
+after(async () => { await browser?.close(); await server?.close(); });
+
+async function phone({ camera = true, beforeLoad } = {}) {
+  const context = await browser.newContext({
+    viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true, locale: 'ko-KR',
+    permissions: camera ? ['camera', 'accelerometer', 'gyroscope', 'magnetometer'] : ['accelerometer', 'gyroscope', 'magnetometer'],
+  });
+  const game = await openGame(browser, server.url + '/', { context, beforeLoad });
+  await zt(game.page, 'setPref', 'ARWaring', 'int', 1); // the AR warning was dismissed before
+  return game;
+}
+// The stage's pixel at stage coordinates (720 x 1280, top left).
+const stagePixel = (page, x, y) => page.evaluate(([sx, sy]) => {
+  const c = document.getElementById('stage'), k = c.width / 720;
+  return [...c.getContext('2d').getImageData(Math.round(sx * k), Math.round(sy * k), 1, 1).data.slice(0, 3)];
+}, [x, y]);
+const isMagenta = ([r, g, b]) => r > 200 && g < 60 && b > 200;
+const feed = async (page) => (await zt(page, 'devices')).ar.feed;
+// A point of the stage that only the background covers in every encounter (left of the animal).
+const BARE = [40, 420];
+
+test('the camera image fills the screen behind each AR encounter', async () => {
+  const { page, context } = await phone();
+  for (const [scene, animal] of ENCOUNTERS) {
+    await zt(page, 'load', scene);
+    await waitForScene(page, scene);
+    await waitFor(page, () => window.zootrail.devices().ar.feed === 2);
+    await page.waitForTimeout(150);
+    assert.ok(isMagenta(await stagePixel(page, ...BARE)), `${scene}: the camera image shows around the animal`);
+    const r = await zt(page, 'rectOf', 'AR/' + animal);
+    assert.ok(r.width > 40 && r.height > 40, `${scene}: the animal stands in the camera view`);
+    await screenshot(page, 'ar-camera-' + animal.toLowerCase());
+  }
+  await zt(page, 'load', '04.Stage_AR');
+  await waitForScene(page, '04.Stage_AR');
+  await waitFor(page, () => window.zootrail.devices().ar.wanted === false);
+  assert.ok(!isMagenta(await stagePixel(page, ...BARE)), 'the map has no camera behind it');
+  await context.close();
+});
+
+test('the AR trial: the camera goes with the game view and comes back with the AR view', async () => {
+  const { page, context } = await phone();
+  await zt(page, 'load', 'ARTestScene');
+  await waitForScene(page, 'ARTestScene');
+  await clickObject(page, 'Canvas/Curtain');
+  await waitFor(page, () => !window.zootrail.shown('Canvas/Curtain'));
+  await waitFor(page, () => window.zootrail.devices().ar.feed === 2);
+  await page.waitForTimeout(150);
+  assert.ok(isMagenta(await stagePixel(page, ...BARE)), 'the trial opens on the camera');
+  await clickObject(page, 'Canvas/ARUI/Scan');
+  await waitFor(page, () => window.zootrail.shown('ARObjects/Target'));
+  assert.equal(await feed(page), LIVE);
+  await clickObject(page, 'Canvas/ARUI/ToGame');
+  await waitFor(page, () => window.zootrail.shown('Canvas/GameUI'));
+  await page.waitForTimeout(150);
+  assert.notEqual(await feed(page), LIVE, 'the game view lets the camera go');
+  assert.ok(!isMagenta(await stagePixel(page, ...BARE)));
+  assert.equal(await zt(page, 'field', 'Camera.orthographic'), 'true', 'the game camera ends orthographic');
+  await waitFor(page, () => !window.zootrail.shown('Canvas/Dialogue')); // its line covers the switch
+  await clickObject(page, 'Canvas/GameUI/ToAR');
+  await waitFor(page, () => window.zootrail.shown('Canvas/ARUI'));
+  await waitFor(page, () => window.zootrail.devices().ar.feed === 2);
+  await page.waitForTimeout(150);
+  assert.ok(isMagenta(await stagePixel(page, ...BARE)), 'back in the AR view the camera image is behind it again');
+  const card = await zt(page, 'rectOf', 'ARObjects/Target');
+  assert.ok(card.width > 20, 'the card stands in the camera view');
+  await screenshot(page, 'ar-trial-back');
+  await context.close();
+});
+
+test('the animal stays put in the world while the phone turns', async () => {
+  const { page, cdp, context } = await phone();
+  // Upright, facing north: the reading the view opens with.
+  await cdp.send('DeviceOrientation.setDeviceOrientationOverride', { alpha: 0, beta: 90, gamma: 0 });
+  await waitFor(page, () => window.ZootrailAr.state().angles !== null);
+  await zt(page, 'load', 'AR_Rabbit');
+  await waitForScene(page, 'AR_Rabbit');
+  await waitFor(page, () => window.zootrail.devices().ar.feed === 2);
+  await page.waitForTimeout(200);
+  const stage = await page.evaluate(() => document.getElementById('stage').getBoundingClientRect().width / 720);
+  const at = async () => zt(page, 'rectOf', 'AR/Rabbit');
+  const start = await at();
+  const focal = 640 / Math.tan(Math.PI / 6); // stage pixels, the view's 60-degree height
+  // Turned 20 degrees to the left: the rabbit slides right by the angle, then back.
+  await cdp.send('DeviceOrientation.setDeviceOrientationOverride', { alpha: 20, beta: 90, gamma: 0 });
+  await waitFor(page, (x) => window.zootrail.rectOf('AR/Rabbit').x > x + 50, start.x);
+  await page.waitForTimeout(150);
+  const turned = await at();
+  const moved = (turned.x + turned.width / 2 - (start.x + start.width / 2)) / stage;
+  assert.ok(Math.abs(moved - focal * Math.tan(20 * Math.PI / 180)) < 15, `moved ${moved} stage pixels`);
+  await screenshot(page, 'ar-turned');
+  // Tilted up: it sinks; turned back: it is exactly where it stood.
+  await cdp.send('DeviceOrientation.setDeviceOrientationOverride', { alpha: 0, beta: 105, gamma: 0 });
+  await waitFor(page, (y) => window.zootrail.rectOf('AR/Rabbit').y > y + 50, start.y);
+  await cdp.send('DeviceOrientation.setDeviceOrientationOverride', { alpha: 0, beta: 90, gamma: 0 });
+  await waitFor(page, (y) => Math.abs(window.zootrail.rectOf('AR/Rabbit').y - y) < 1, start.y);
+  const back = await at();
+  assert.ok(Math.abs(back.x - start.x) < 1 && Math.abs(back.width - start.width) < 1);
+  await context.close();
+});
+
+test('a refused camera: said on the screen in Korean, asked for once, the drawn background stays', async () => {
+  const { page, context } = await phone({
+    camera: false,
+    beforeLoad: (p) => p.addInitScript(() => {
+      window.__cameraAsks = 0;
+      navigator.mediaDevices.getUserMedia = () => {
+        window.__cameraAsks++;
+        return Promise.reject(new DOMException('Permission denied', 'NotAllowedError'));
+      };
+    }),
+  });
+  await zt(page, 'load', 'AR_Panda');
+  await waitForScene(page, 'AR_Panda');
+  await waitFor(page, () => window.zootrail.devices().ar.feed === 3);
+  await waitFor(page, () => window.zootrail.shown('Canvas/CameraNotice'));
+  const notice = await zt(page, 'text', 'Canvas/CameraNotice/Label');
+  assert.match(notice, /카메라/);
+  assert.match(notice, /허용/);
+  assert.ok(!isMagenta(await stagePixel(page, ...BARE)));
+  const r = await zt(page, 'rectOf', 'AR/Panda');
+  assert.ok(r.width > 40, 'the panda still stands there, over the drawn background');
+  await screenshot(page, 'ar-camera-refused');
+  // Another encounter asks nothing more of the browser.
+  await zt(page, 'load', 'AR_Tiger');
+  await waitForScene(page, 'AR_Tiger');
+  await waitFor(page, () => window.zootrail.shown('Canvas/CameraNotice'));
+  await page.waitForTimeout(300);
+  assert.equal(await page.evaluate(() => window.__cameraAsks), 1);
+  assert.equal(await feed(page), REFUSED);
+  await context.close();
+});
