@@ -22,6 +22,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/lookup.h"
 #include "platform/engine/parts.h"
+#include "platform/services/fix_filter.h"
 #include "platform/services/settings.h"
 #include "platform/ui/controls.h"
 #include "shell/game_classes.h"
@@ -36,6 +37,7 @@ struct Host {
     WebPrefs prefs;
     WebHttp http;
     WebLocation location;
+    std::unique_ptr<FilteredLocation> filtered;  // what the game sees: `location` through the fix filter
     WebCompass compass;
     WebAccelerometer accel;
     WebVibrator vibrator;
@@ -246,6 +248,9 @@ nlohmann::json hook(const nlohmann::json& q) {
                 {"compassOn", host->compass.enabled()},
                 {"gps", static_cast<int>(host->location.status())},
                 {"gpsEnabled", host->location.isEnabledByUser()},
+                {"position",
+                 {host->filtered->lastData().latitude, host->filtered->lastData().longitude,
+                  host->filtered->report().dropped}},
                 {"fix", {f.latitude, f.longitude, f.horizontalAccuracy}},
                 {"reach", static_cast<int>(host->network.reachability())},
                 {"ar", {{"wanted", host->arCamera.wanted()}, {"feed", static_cast<int>(host->arCamera.feed())}}},
@@ -323,8 +328,9 @@ EMSCRIPTEN_KEEPALIVE int zt_boot() {
     }
     registerGameClasses(host->classes);
     host->prefs.loadAll();
-    Services svc{&host->prefs,   &host->http, &host->location, &host->compass, &host->accel,    &host->vibrator,
-                 &host->network, &host->qr,   &host->opener,   &host->audio,   &host->settings, &host->arCamera};
+    host->filtered = std::make_unique<FilteredLocation>(host->location, FixFilterSettings::from(host->settings));
+    Services svc{&host->prefs,   &host->http, host->filtered.get(), &host->compass, &host->accel,    &host->vibrator,
+                 &host->network, &host->qr,   &host->opener,        &host->audio,   &host->settings, &host->arCamera};
     host->engine = std::make_unique<Engine>(host->classes, *host->content, svc);
     host->engine->random().reseed(static_cast<uint64_t>(emscripten_get_now() * 1000.0) ^ 0x9e3779b97f4a7c15ull);
     host->engine->journal().setListener([](const JournalEntry& en) {

@@ -31,6 +31,7 @@ public:
     // Test side. A fix that is not finite or off the globe is ignored: the last good one stays.
     bool report(double lat, double lon, double time = 0);
     void setStatus(LocationStatus s) { status_ = s; }
+    void setAccuracy(float metres) { fix_.horizontalAccuracy = metres; }  // of the last fix, and the next
     void restartDevice() { status_ = LocationStatus::Stopped; }
 
     bool enabledByUser = true;

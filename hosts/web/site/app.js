@@ -595,7 +595,8 @@
     settings: () => Object.assign({}, settings),
     // For the desk simulator: devices driven by hand instead of by the phone.
     inject: {
-      fix: (lat, lon, acc = 5) => { if (geoWanted) reportFix(lat, lon, null, acc, Date.now()); return geoWanted; },
+      // `time` (ms since 1970) replays a recorded walk at its own pace.
+      fix: (lat, lon, acc = 5, time = Date.now()) => { if (geoWanted) reportFix(lat, lon, null, acc, time); return geoWanted; },
       heading: (deg) => { deskHeading = deg; call('zt_heading', null, ['number'], [deg]); },
       accel: (x, y, z) => { deskMotion = true; call('zt_accel', null, ['number', 'number', 'number'], [x, y, z]); },
       reach: (code) => { deskReach = code; updateReach(); },
