@@ -35,6 +35,19 @@ STATIONS = [
 ]
 
 ALARM_PERIOD = 3.0  # seconds between two alarms while the player stays at the point
+STATUS_COLOUR = "#9c2f22"  # the status line: what is wrong with the position or the compass
+
+
+def status_line():
+    """The platform's status line: refused location, waiting for a fix, poor accuracy, no compass,
+    offline; without a position the distance and the needle are hidden and the note says why."""
+    return {"type": "LocationStatusLine", "line": "Canvas/Status",
+            "whileNoPosition": ["Canvas/Distance", "Canvas/Compass/Needle"], "needleNote": "Canvas/Compass/NeedleNote"}
+
+
+def needle_note():
+    return obj("NeedleNote", image("UI/Notice"), active=False, size=[320, 110],
+               children=[obj("Label", text("", 26, color=STATUS_COLOUR), size=[290, 90])])
 
 
 def guidance_scene(num, cls, animal, korean, has_off, hints):
@@ -53,19 +66,21 @@ def guidance_scene(num, cls, animal, korean, has_off, hints):
                 {"type": cls, "meterText": "Canvas/Distance", "compass": "Canvas/Compass/Needle",
                  "serachBtn": "Canvas/SearchBtn", "serachText": "Canvas/SearchText", "alarm": "Guide/Alarm",
                  "playTime": 0, "resetTime": ALARM_PERIOD, "lat": "Canvas/Target/Lat", "lon": "Canvas/Target/Lon"},
+                status_line(),
                 children=[obj("Alarm", {"type": "AudioSource", "clip": "Sound/Alarm", "loop": False})]),
             flowchart(found, hint),
             canvas(
                 obj("Background", image("Gps/Background"), size=[720, 1280]),
                 obj("Title", text("%d번째 동물 친구: %s" % (num, korean), 48), position=[0, 540], size=[680, 80]),
-                obj("Picture", image("Gps/" + animal), position=[0, 400], size=[240, 200]),
+                obj("Picture", image("Gps/" + animal), position=[0, 410], size=[220, 180]),
+                obj("Status", text("", 22, color=STATUS_COLOUR), position=[0, 295], size=[660, 56]),
                 obj("Distance", text("", 64), position=[0, 230], size=[600, 100]),
                 obj("Target", position=[0, 130], size=[600, 90], children=[
                     obj("Heading", text("목표 지점", 26), position=[0, 40], size=[300, 36]),
                     obj("Lat", text("", 26), position=[-150, 0], size=[290, 36]),
                     obj("Lon", text("", 26), position=[150, 0], size=[290, 36])]),
                 obj("Compass", image("Gps/Compass"), position=[0, -120], size=[360, 360],
-                    children=[obj("Needle", image("Gps/Needle"), size=[60, 300])]),
+                    children=[obj("Needle", image("Gps/Needle"), size=[60, 300]), needle_note()]),
                 obj("SearchText", text(korean + "를 찾아 걸어가는 중이에요…", 34), position=[0, -360], size=[640, 80]),
                 label_button("SearchBtn", korean + " 찾기", "BtnImg/Search", [click(), {"block": "Found"}],
                              (0, -360), (320, 110), active=False, font=38),

@@ -246,6 +246,7 @@ nlohmann::json hook(const nlohmann::json& q) {
         return {{"accel", {x, y, z}},
                 {"heading", host->compass.magneticHeading()},
                 {"compassOn", host->compass.enabled()},
+                {"compassAvailable", host->compass.available()},
                 {"gps", static_cast<int>(host->location.status())},
                 {"gpsEnabled", host->location.isEnabledByUser()},
                 {"position",
@@ -448,6 +449,9 @@ EMSCRIPTEN_KEEPALIVE void zt_geo_disabled() {
 }
 EMSCRIPTEN_KEEPALIVE void zt_heading(float deg) {
     if (host && std::isfinite(deg)) host->compass.heading(std::fmod(std::fmod(deg, 360.0f) + 360.0f, 360.0f));
+}
+EMSCRIPTEN_KEEPALIVE void zt_compass_missing() {
+    if (host) host->compass.missing();
 }
 EMSCRIPTEN_KEEPALIVE void zt_accel(float x, float y, float z) {
     if (host && std::isfinite(x) && std::isfinite(y) && std::isfinite(z)) host->accel.reading(x, y, z);

@@ -4,6 +4,8 @@
 #include "platform/engine/flowchart.h"
 #include "platform/engine/parts.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/location_status.h"
+#include "platform/ui/tester_only.h"
 
 namespace zt {
 
@@ -23,6 +25,8 @@ void registerBuiltIns(ClassRegistry& r) {
     r.add<Collider3D>("Collider3D", true);
     r.add<Flowchart>("Flowchart", true);
     r.add<ARView>("ARView", true);
+    r.add<LocationStatusLine>("LocationStatusLine", true);
+    r.add<TesterOnly>("TesterOnly", true);
 }
 
 }  // namespace zt

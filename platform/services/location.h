@@ -17,9 +17,9 @@ struct LocationFix {
 // What the receiver last sent, whether or not it became the position: for telling the player
 // why there is no position yet.
 struct FixReport {
-    bool any = false;       // a fix has come since the service started
-    float accuracy = 0;     // its reported accuracy, metres
-    bool dropped = false;   // it was not taken as the position (too inaccurate, or a jump)
+    bool any = false;         // a fix has come since the service started
+    float accuracy = 0;       // its reported accuracy, metres
+    bool dropped = false;     // it was not taken as the position (too inaccurate, or a jump)
     bool inaccurate = false;  // ... because its accuracy was too poor
 };
 
@@ -46,6 +46,8 @@ public:
     virtual bool enabled() const = 0;
     virtual float magneticHeading() const = 0;
     virtual float trueHeading() const = 0;
+    // False once the device has shown it has no compass (no heading came when it was switched on).
+    virtual bool available() const { return true; }
 };
 
 // A fix is usable only when finite and on the globe.

@@ -50,7 +50,9 @@ public:
     bool enabled() const override { return enabled_; }
     float magneticHeading() const override { return heading; }
     float trueHeading() const override { return heading; }
+    bool available() const override { return present; }
     float heading = 0;
+    bool present = true;
 
 private:
     bool enabled_ = false;

@@ -113,9 +113,16 @@
     // A browser without an absolute source (an emulated device, a desk machine) still turns
     // the needle from its relative orientation rather than leaving it frozen.
     else if (absoluteMissing && e.alpha != null) heading = (360 - e.alpha) % 360;
-    if (heading !== null) call('zt_heading', null, ['number'], [heading]);
+    if (heading !== null) { headingSeen = true; call('zt_heading', null, ['number'], [heading]); }
   }
-  function compass(on) { compassOn = on; }
+  // A phone that gives no heading within a few seconds of the compass going on has none: the
+  // guidance then says its needle cannot point.
+  let headingSeen = false;
+  const COMPASS_WAIT_MS = 4000;
+  function compass(on) {
+    compassOn = on;
+    if (on && !deskMode) setTimeout(() => { if (compassOn && !headingSeen && deskHeading === null) call('zt_compass_missing', null, [], []); }, COMPASS_WAIT_MS);
+  }
   window.addEventListener('deviceorientationabsolute', onOrientation);
   window.addEventListener('deviceorientation', onOrientation);
 
@@ -629,6 +636,8 @@
     resources = new Set(r);
     // Addresses given from the site's root ("/probe") are on this server.
     for (const [k, v] of Object.entries(s)) settings[k] = typeof v === 'string' && v.startsWith('/') ? location.origin + v : String(v);
+    // The desk simulator is for testers: their status lines and the frame-time overlay show.
+    if (deskMode && settings.testers === undefined) settings.testers = '1';
     const [module, files] = await Promise.all([
       window.createZootrail({ zt: host, locateFile: (p) => p, print: (t) => console.log(t), printErr: (t) => console.error(t) }),
       fetchContent(),
