@@ -42,7 +42,8 @@ def status_line():
     """The platform's status line: refused location, waiting for a fix, poor accuracy, no compass,
     offline; without a position the distance and the needle are hidden and the note says why."""
     return {"type": "LocationStatusLine", "line": "Canvas/Status",
-            "whileNoPosition": ["Canvas/Distance", "Canvas/Compass/Needle"], "needleNote": "Canvas/Compass/NeedleNote"}
+            "whileNoPosition": ["Canvas/Distance"], "needle": "Canvas/Compass/Needle",
+            "needleNote": "Canvas/Compass/NeedleNote"}
 
 
 def needle_note():
@@ -73,7 +74,7 @@ def guidance_scene(num, cls, animal, korean, has_off, hints):
                 obj("Background", image("Gps/Background"), size=[720, 1280]),
                 obj("Title", text("%d번째 동물 친구: %s" % (num, korean), 48), position=[0, 540], size=[680, 80]),
                 obj("Picture", image("Gps/" + animal), position=[0, 410], size=[220, 180]),
-                obj("Status", text("", 22, color=STATUS_COLOUR), position=[0, 295], size=[660, 56]),
+                obj("Status", text("", 24, color=STATUS_COLOUR), position=[0, 293], size=[680, 62]),
                 obj("Distance", text("", 64), position=[0, 230], size=[600, 100]),
                 obj("Target", position=[0, 130], size=[600, 90], children=[
                     obj("Heading", text("목표 지점", 26), position=[0, 40], size=[300, 36]),

@@ -62,8 +62,10 @@ void LocationStatusLine::update() {
     // Hidden without a position, shown again when it comes (the guidance does not toggle these).
     for (auto& o : whileNoPosition)
         if (SceneObject* p = o.get(); p && p->activeSelf() != position) p->setActive(position);
+    const bool points = needleCanPoint();
+    if (SceneObject* n = needle.get(); n && n->activeSelf() != points) n->setActive(points);
     if (SceneObject* note = needleNote.get()) {
-        const bool show = needsCompass && !needleCanPoint();
+        const bool show = needsCompass && !points;
         if (Text* t = note->getInChildren<Text>(true); t && show)
             t->text = position ? kNeedleNoCompass : kNeedleNoPosition;
         if (note->activeSelf() != show) note->setActive(show);
@@ -86,7 +88,9 @@ bool LocationStatusLine::checkContent(std::string& err) const {
 
 void LocationStatusLine::describe(ClassInfo<LocationStatusLine>& c) {
     c.field("line", &LocationStatusLine::line).field("whileNoPosition", &LocationStatusLine::whileNoPosition);
-    c.field("needleNote", &LocationStatusLine::needleNote).field("poorAccuracy", &LocationStatusLine::poorAccuracy);
+    c.field("needle", &LocationStatusLine::needle)
+        .field("needleNote", &LocationStatusLine::needleNote)
+        .field("poorAccuracy", &LocationStatusLine::poorAccuracy);
     c.field("needsCompass", &LocationStatusLine::needsCompass);
 }
 

@@ -3,9 +3,9 @@
 // position or the direction the screen shows, each frame from the devices' own state:
 //   location refused (and how to allow it), the location service failing, waiting for the first
 //   fix, poor accuracy (the accuracy the phone reported), no compass, no internet.
-// While there is no usable position the objects in `whileNoPosition` (the distance, the needle)
-// are hidden; while the needle cannot point (no position, or no compass) `needleNote` is shown
-// in its place. The line's object is hidden when there is nothing to say.
+// While there is no usable position the objects in `whileNoPosition` (the distance) are hidden;
+// while the needle cannot point (no position, or no compass) it is hidden and `needleNote` is
+// shown in its place. The line's object is hidden when there is nothing to say.
 //
 // Put it after the guidance behaviour in the scene: it reads the same frame's state and only
 // hides what the guidance does not show or hide itself.
@@ -24,7 +24,8 @@ public:
     static constexpr const char* kTypeName = "LocationStatusLine";
     Ref<Text> line;
     std::vector<Ref<SceneObject>> whileNoPosition;
-    Ref<SceneObject> needleNote;  // its first text says why the needle cannot point
+    Ref<SceneObject> needle;      // hidden while it cannot point (no position, or no compass)
+    Ref<SceneObject> needleNote;  // shown instead; its first text says why
     float poorAccuracy = 20;      // metres: a reported accuracy worse than this is told
     bool needsCompass = true;     // a screen without a needle does not mention the compass
 

@@ -14,8 +14,8 @@ namespace zt {
 namespace {
 
 constexpr const char* kScene = R"({"objects": [
-    {"name": "Guide", "components": [{"type": "LocationStatusLine", "line": "Status", "whileNoPosition": ["Distance",
-        "Compass/Needle"], "needleNote": "Compass/Note"}]},
+    {"name": "Guide", "components": [{"type": "LocationStatusLine", "line": "Status", "whileNoPosition": ["Distance"],
+        "needle": "Compass/Needle", "needleNote": "Compass/Note"}]},
     {"name": "Status", "components": [{"type": "Text"}]},
     {"name": "Distance", "components": [{"type": "Text", "text": "13464314 미터"}]},
     {"name": "Compass", "children": [{"name": "Needle"}, {"name": "Note", "active": false,
@@ -72,8 +72,8 @@ TEST(LocationStatusLine, TellsWhatIsWrongAndHidesWhatCannotBeTrusted) {
         EXPECT_EQ(w.find("Status")->activeSelf(), !c.says.empty()) << c.what << ": " << line;
         for (const std::string& s : c.says) EXPECT_NE(line.find(s), std::string::npos) << c.what << ": " << line;
         EXPECT_EQ(w.find("Distance")->activeSelf(), c.position) << c.what;
-        EXPECT_EQ(w.find("Compass/Needle")->activeSelf(), c.position) << c.what;
         const bool note = !c.position || !c.compass;
+        EXPECT_EQ(w.find("Compass/Needle")->activeSelf(), !note) << c.what;
         EXPECT_EQ(w.find("Compass/Note")->activeSelf(), note) << c.what;
         if (note) {
             EXPECT_EQ(w.find("Compass/Note/Label")->get<Text>()->text,
