@@ -418,11 +418,12 @@ def ar_scene(st, scene_key, next_back=None):
             actions = [{"call": cls + ".AnswerBtn"}, {"show": marks[name]}]
         choice = button(name, label, (0, 0), actions, size=(600, 60))
         if name != "Wrong Btn":
-            choice["children"].append(image("Mark", "UI/Check", (-265, 0), (48, 48), active=False))
+            choice["children"].append(image("Mark", "UI/RightMark", (-265, 0), (48, 48), active=False))
         quiz_kids.append(obj("Choice %d" % (slot + 1), [0, 60 - 70 * slot], [600, 64], None, [choice]))
-    quiz_kids.append(obj("Wrong", [0, 150], [640, 110], [{"type": "Image", "sprite": "UI/WrongNote"}], [
-        text("Label", "아쉬워요, 틀렸어요! 찾은 정답이 지워졌으니 처음부터 다시 찾아보세요.", (0, 0), (600, 100), 28)],
-        active=False))
+    wrong = text("Label", "아쉬워요, 틀렸어요! 찾은 정답이 지워졌어요. 처음부터 다시 찾아보세요.", (0, 0), (600, 100), 28)
+    wrong["components"][0]["color"] = "#9c2f22"
+    quiz_kids.append(obj("Wrong", [0, 150], [640, 110], [{"type": "Image", "sprite": "UI/Notice"}], [wrong],
+                         active=False))
     found = [text("Text%d" % (i + 1), st["found"][i], (0, 60 - 50 * i), (620, 50), 28, active=False)
              for i in range(n)]
 

@@ -156,3 +156,32 @@ test('a refused camera: said on the screen in Korean, asked for once, the drawn 
   assert.equal(await feed(page), REFUSED);
   await context.close();
 });
+
+test('the encounter answers the player: an action moves the animal, a right answer is marked, a wrong one says so', async () => {
+  const { page, context } = await phone();
+  await zt(page, 'load', 'AR_Rabbit');
+  await waitForScene(page, 'AR_Rabbit');
+  await waitFor(page, () => window.zootrail.devices().ar.feed === 2);
+  await page.waitForTimeout(200);
+  const rest = await zt(page, 'rectOf', 'AR/Rabbit');
+  await clickObject(page, 'Canvas/Actions/Dig Btn');
+  await page.waitForTimeout(400);
+  const digging = await zt(page, 'rectOf', 'AR/Rabbit');
+  assert.ok(Math.abs(digging.y - rest.y) + Math.abs(digging.height - rest.height) > 2, 'digging moves the rabbit');
+  await screenshot(page, 'ar-action-dig');
+  await page.waitForTimeout(1500);
+  const after = await zt(page, 'rectOf', 'AR/Rabbit');
+  assert.ok(Math.abs(after.y - rest.y) < 0.5, 'and it ends where it stood');
+
+  const mark = 'Canvas/QuizUI/Choice 1/Answer Btn 1/Mark';
+  await clickObject(page, 'Canvas/QuizUI/Choice 1/Answer Btn 1');
+  await waitFor(page, (m) => window.zootrail.shown(m), mark);
+  await screenshot(page, 'ar-answer-marked');
+  await clickObject(page, 'Canvas/QuizUI/Choice 2/Wrong Btn');
+  await waitFor(page, () => window.zootrail.shown('Canvas/QuizUI/Wrong'));
+  assert.equal(await zt(page, 'shown', mark), false, 'a wrong answer loses the answers found, and their marks');
+  assert.match(await zt(page, 'text', 'Canvas/QuizUI/Wrong/Label'), /틀렸어요/);
+  await screenshot(page, 'ar-answer-wrong');
+  await waitFor(page, () => !window.zootrail.shown('Canvas/QuizUI/Wrong'));
+  await context.close();
+});
