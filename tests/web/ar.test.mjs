@@ -165,11 +165,18 @@ test('the encounter answers the player: an action moves the animal, a right answ
   await page.waitForTimeout(200);
   const rest = await zt(page, 'rectOf', 'AR/Rabbit');
   await clickObject(page, 'Canvas/Actions/Dig Btn');
-  await page.waitForTimeout(400);
-  const digging = await zt(page, 'rectOf', 'AR/Rabbit');
-  assert.ok(Math.abs(digging.y - rest.y) + Math.abs(digging.height - rest.height) > 2, 'digging moves the rabbit');
+  // Watched through the 1.5 s of the dig: the rabbit bobs down and up.
+  const moved = await page.evaluate(async (y0) => {
+    let most = 0;
+    for (let i = 0; i < 24; ++i) {
+      await new Promise((r) => setTimeout(r, 50));
+      most = Math.max(most, Math.abs(window.zootrail.rectOf('AR/Rabbit').y - y0));
+    }
+    return most;
+  }, rest.y);
+  assert.ok(moved > 2, `digging moves the rabbit (${moved} px)`);
   await screenshot(page, 'ar-action-dig');
-  await page.waitForTimeout(1500);
+  await page.waitForTimeout(1000);
   const after = await zt(page, 'rectOf', 'AR/Rabbit');
   assert.ok(Math.abs(after.y - rest.y) < 0.5, 'and it ends where it stood');
 

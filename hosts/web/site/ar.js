@@ -66,5 +66,6 @@ window.ZootrailAr = (() => {
       ctx.drawImage(video, (w - vw * k) / 2, (h - vh * k) / 2, vw * k, vh * k);
     },
     state: () => ({ wanted, live: !!stream, refused, absent, angles }),
+    video, // for the browser tests: the picture behind the stage
   };
 })();
