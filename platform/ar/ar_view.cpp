@@ -1,5 +1,6 @@
 #include "platform/ar/ar_view.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine/content_check.h"
@@ -13,6 +14,7 @@ namespace zt {
 namespace {
 
 constexpr float kDeg = 3.14159265f / 180.0f;
+constexpr float kMaxTilt = 30 * kDeg;  // how far below or above the horizon the origin may first stand
 
 // A rotation as a 3 x 3 matrix, rows first.
 struct Mat3 {
@@ -71,13 +73,21 @@ CameraFeed ARView::feed() const {
 void ARView::anchor(const DeviceAngles& a) {
     const Mat3 r = deviceToEarth(a);
     const float f = (kStageH / 2) / std::tan(fieldOfView * kDeg / 2);
-    // The ray through the stage point `startAt` when the view opened.
-    const Vec3 ray = normalised(r * Vec3{startAt.x, startAt.y, -f});
-    origin_ = ray * distance;
     // The content faces the player: its right and back are level, whatever the phone's tilt.
     Vec3 ahead = r * Vec3{0, 0, -1};
     if (std::hypot(ahead.x, ahead.y) < 0.2f) ahead = r * Vec3{0, 1, 0};  // lying flat: the top points ahead
     ahead = normalised({ahead.x, ahead.y, 0});
+    // The ray through the stage point `startAt` when the view opened; a phone pointing at the
+    // ground or the sky puts the origin ahead at about eye level instead (no animal in the floor).
+    Vec3 ray = normalised(r * Vec3{startAt.x, startAt.y, -f});
+    const float level = std::hypot(ray.x, ray.y);
+    const float elevation = std::atan2(ray.z, level);
+    if (elevation < -kMaxTilt || elevation > kMaxTilt || level < 1e-3f) {
+        const Vec3 flat = level < 1e-3f ? ahead : Vec3{ray.x / level, ray.y / level, 0};
+        const float e = std::clamp(elevation, -kMaxTilt, kMaxTilt);
+        ray = flat * std::cos(e) + Vec3{0, 0, std::sin(e)};
+    }
+    origin_ = ray * distance;
     right_ = {ahead.y, -ahead.x, 0};
     up_ = {0, 0, 1};
     back_ = ahead * -1.0f;

@@ -115,6 +115,17 @@ TEST_F(ArViewTest, RollingThePhoneKeepsTheAnimalUprightInTheWorld) {
     EXPECT_GT(std::fabs(worldUp), 45) << "the phone's roll shows";
 }
 
+TEST_F(ArViewTest, APhonePointingAtTheGroundPutsTheOriginAheadNotInTheFloor) {
+    w.arCamera.angles = {true, 0, 10, 0};  // nearly flat, top to the north
+    w.find("AR")->setActive(false);
+    w.find("AR")->setActive(true);
+    w.frames(1);
+    turn(0, 90, 0);  // raised upright
+    auto [x, y] = origin();
+    EXPECT_NEAR(x, 360, 0.5);
+    EXPECT_NEAR(y, 640 + kFocal * std::tan(30 * kPi / 180), 3) << "30 degrees below the horizon, ahead";
+}
+
 TEST_F(ArViewTest, SensorsThatAnswerLateMoveTheOriginInFrontOfThePhoneOnce) {
     w.arCamera.angles = {false, 0, 0, 0};
     w.find("AR")->setActive(false);
