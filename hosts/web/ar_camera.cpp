@@ -30,4 +30,19 @@ void WebArCamera::angles(float alpha, float beta, float gamma) {
     angles_ = {true, alpha, beta, gamma};
 }
 
+bool WebArCamera::groundPose(ArPose& out) const {
+    if (!wanted_ || !tracked_) return false;
+    out = pose_;
+    return true;
+}
+
+void WebArCamera::pose(const ArPose& p) {
+    const float all[] = {p.position.x, p.position.y, p.position.z, p.rotation.x, p.rotation.y, p.rotation.z,
+                         p.rotation.w, p.fx,         p.fy,         p.cx,         p.cy};
+    tracked_ = true;
+    for (float v : all) tracked_ = tracked_ && std::isfinite(v);
+    tracked_ = tracked_ && p.fx > 0 && p.fy > 0;
+    if (tracked_) pose_ = p;
+}
+
 }  // namespace zt

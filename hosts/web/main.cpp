@@ -254,7 +254,14 @@ nlohmann::json hook(const nlohmann::json& q) {
                   host->filtered->report().dropped}},
                 {"fix", {f.latitude, f.longitude, f.horizontalAccuracy}},
                 {"reach", static_cast<int>(host->network.reachability())},
-                {"ar", {{"wanted", host->arCamera.wanted()}, {"feed", static_cast<int>(host->arCamera.feed())}}},
+                {"ar",
+                 {{"wanted", host->arCamera.wanted()},
+                  {"feed", static_cast<int>(host->arCamera.feed())},
+                  {"onGround",
+                   [] {
+                       ArPose p;
+                       return host->arCamera.groundPose(p);
+                   }()}}},
                 {"qr",
                  {{"running", host->qr.running()}, {"paused", host->qr.paused()}, {"last", host->qr.lastDelivered()}}}};
     }
@@ -468,6 +475,14 @@ EMSCRIPTEN_KEEPALIVE void zt_qr_decoded(const char* text) {
 EMSCRIPTEN_KEEPALIVE void zt_ar_feed(int code) {
     if (host) host->arCamera.reported(code);
 }
+// The camera's pose in the ground frame of an immersive session (see ArPose); NaN ends it.
+EMSCRIPTEN_KEEPALIVE void zt_ar_pose(float x, float y, float z, float qx, float qy, float qz, float qw, float fx,
+                                     float fy, float cx, float cy) {
+    if (host) host->arCamera.pose({{x, y, z}, {qx, qy, qz, qw}, fx, fy, cx, cy});
+}
+// A frame from an immersive session's own loop, for browsers that pause the page's animation
+// frames meanwhile; the target rate still decides whether one is due.
+EMSCRIPTEN_KEEPALIVE void zt_frame(double nowMs) { onAnimationFrame(nowMs, nullptr); }
 EMSCRIPTEN_KEEPALIVE void zt_orientation(float alpha, float beta, float gamma) {
     if (host) host->arCamera.angles(alpha, beta, gamma);
 }

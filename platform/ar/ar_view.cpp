@@ -117,11 +117,29 @@ void ARView::onDisable() {
 
 bool ARView::isContent(const SceneObject& o) const { return within(o, object()); }
 
+float ARView::focal() const {
+    ArPose pose;
+    const ArCamera* cam = engine().services().arCamera;
+    if (cam && cam->groundPose(pose)) return pose.fy;
+    return (kStageH / 2) / std::tan(fieldOfView * kDeg / 2);
+}
+
 bool ARView::project(Vec3 cm, float& x, float& y, float& depth) const {
+    ArPose pose;
+    const ArCamera* cam = engine().services().arCamera;
+    if (cam && cam->groundPose(pose)) {
+        // The browser's own tracking: the content stands on the ground point it found.
+        const Vec3 v = pose.rotation.inverse().rotate(cm * 0.01f - pose.position);
+        if (v.z > -0.05f) return false;
+        depth = -v.z;
+        x = pose.cx + pose.fx * v.x / depth;
+        y = pose.cy - pose.fy * v.y / depth;
+        return true;
+    }
     const Vec3 world = origin_ + right_ * (cm.x / 100) + up_ * (cm.y / 100) + back_ * (cm.z / 100);
     const Vec3 v = deviceToEarth(angles()).transposedTimes(world);
     if (v.z > -0.05f) return false;  // beside or behind the camera
-    const float f = (kStageH / 2) / std::tan(fieldOfView * kDeg / 2);
+    const float f = focal();
     depth = -v.z;
     x = kStageW / 2 + f * v.x / depth;
     y = kStageH / 2 - f * v.y / depth;
@@ -141,7 +159,7 @@ bool ARView::place(const SceneObject& o, ArPlacement& out) const {
     const Vec3 centre = offset + Vec3{pose.dx, pose.dy + size.y * pose.scale / 2, 0};
     float x, y, depth, ux, uy, ud;
     if (!project(centre, x, y, depth)) return false;
-    const float f = (kStageH / 2) / std::tan(fieldOfView * kDeg / 2);
+    const float f = focal();
     out.cx = x, out.cy = y;
     out.w = f * size.x * pose.scale / 100 / depth;
     out.h = f * size.y * pose.scale / 100 / depth;

@@ -7,6 +7,10 @@
 // Content positions and sizes are centimetres relative to the origin: x to the right, y up,
 // z towards the player, as seen when the view opened.
 //
+// Where the browser tracks the world itself (immersive AR with a surface hit test, see
+// ArCamera::groundPose) the origin is the point it found on the ground, and the content stands
+// there instead.
+//
 // Without a camera (refused, or none) the `backdrop` is drawn instead of the camera image and the
 // `notice` tells the player why; the content still stands in the same place. Without orientation
 // sensors the phone counts as held upright, facing the content.
@@ -57,6 +61,7 @@ public:
 
 private:
     void anchor(const DeviceAngles& a);
+    float focal() const;  // stage pixels per unit of tangent, vertically
     DeviceAngles angles() const;
     bool anchored_ = false;
     bool anchoredKnown_ = false;                // anchored with real sensor angles

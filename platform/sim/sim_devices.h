@@ -66,8 +66,15 @@ public:
     bool wanted() const override { return wanted_; }
     CameraFeed feed() const override { return wanted_ ? gives : CameraFeed::Off; }
     DeviceAngles orientation() const override { return angles; }
+    bool groundPose(ArPose& out) const override {
+        if (!tracked) return false;
+        out = pose;
+        return true;
+    }
     CameraFeed gives = CameraFeed::Live;
     DeviceAngles angles;
+    bool tracked = false;  // the browser places the content on the ground (`pose`)
+    ArPose pose;
 
 private:
     bool wanted_ = false;

@@ -139,6 +139,30 @@ TEST_F(ArViewTest, SensorsThatAnswerLateMoveTheOriginInFrontOfThePhoneOnce) {
     EXPECT_GT(origin().first, 500);
 }
 
+TEST_F(ArViewTest, WhereTheBrowserFindsTheGroundTheContentStandsOnIt) {
+    // Eye height 1.4 m, 3 m from the point found on the ground, looking level at it.
+    w.arCamera.tracked = true;
+    w.arCamera.pose = {{0, 1.4f, 3}, Quat{}, 1000, 1000, 360, 640};
+    w.frames(1);
+    auto [x, y] = origin();
+    EXPECT_NEAR(x, 360, 0.01);
+    EXPECT_NEAR(y, 640 + 1000 * 1.4f / 3, 0.5) << "the feet on the ground, below the horizon";
+    ArPlacement a = at("AR/Animal");
+    EXPECT_NEAR(a.h, 1000 * 0.8f / 3, 1) << "80 cm at 3 m";
+    // Stepping a metre to the right: the animal stays on its spot, a metre to the left of the view.
+    w.arCamera.pose.position = {1, 1.4f, 3};
+    w.frames(1);
+    EXPECT_NEAR(origin().first, 360 - 1000 / 3.0f, 0.5);
+    // Turned half round: behind the player.
+    w.arCamera.pose.rotation = Quat::fromEuler({0, 180, 0});
+    ArPlacement p;
+    EXPECT_FALSE(view->place(*w.find("AR/Animal"), p));
+    // The orientation is not used meanwhile; tracking lost, the view goes back to it.
+    w.arCamera.tracked = false;
+    w.frames(1);
+    EXPECT_TRUE(view->place(*w.find("AR/Animal"), p));
+}
+
 TEST_F(ArViewTest, AskingForTheCameraAndTellingWhenItCannotBeUsed) {
     EXPECT_TRUE(w.arCamera.wanted());
     struct Case {

@@ -192,3 +192,94 @@ test('the encounter answers the player: an action moves the animal, a right answ
   await waitFor(page, () => !window.zootrail.shown('Canvas/QuizUI/Wrong'));
   await context.close();
 });
+
+// Immersive AR with a hit test, from a stand-in for the browser's XR device: the viewer stands
+// 1.4 m above the floor looking level, and the hit test finds the floor 3 m ahead.
+function fakeXr() {
+  const state = { viewer: { x: 0, y: 1.4, z: 0 }, sessions: 0 };
+  window.__xr = state;
+  const f = 1 / Math.tan(Math.PI / 6), aspect = window.innerWidth / window.innerHeight;
+  const projection = [f / aspect, 0, 0, 0, 0, f, 0, 0, 0, 0, -1, -1, 0, 0, -0.2, 0];
+  const orientation = { x: 0, y: 0, z: 0, w: 1 };
+  const frame = {
+    getViewerPose: () => {
+      const transform = { position: { ...state.viewer }, orientation };
+      return { transform, views: [{ transform, projectionMatrix: projection }] };
+    },
+    getHitTestResults: () => [{ getPose: () => ({ transform: { position: { x: 0, y: 0, z: -3 } } }) }],
+  };
+  class Session extends EventTarget {
+    constructor() { super(); this.renderState = {}; state.sessions++; state.session = this; }
+    updateRenderState(s) { Object.assign(this.renderState, s); return Promise.resolve(); }
+    requestReferenceSpace(type) { return Promise.resolve({ type }); }
+    requestHitTestSource() { return Promise.resolve({ cancel() {} }); }
+    requestAnimationFrame(cb) { setTimeout(() => cb(performance.now(), frame), 16); }
+    end() { this.dispatchEvent(new Event('end')); return Promise.resolve(); }
+  }
+  window.XRWebGLLayer = class { constructor() { this.framebuffer = null; } };
+  const getContext = HTMLCanvasElement.prototype.getContext;
+  HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+    if (kind === 'webgl') return { FRAMEBUFFER: 0, COLOR_BUFFER_BIT: 0, bindFramebuffer() {}, clearColor() {}, clear() {} };
+    return getContext.call(this, kind, ...rest);
+  };
+  Object.defineProperty(navigator, 'xr', { configurable: true, value: {
+    isSessionSupported: async (mode) => mode === 'immersive-ar',
+    requestSession: async () => new Session(),
+  } });
+}
+
+test('where the browser offers immersive AR with a hit test, the animal stands on the floor it found', async () => {
+  const { page, context } = await phone({
+    beforeLoad: (p) => p.addInitScript(fakeXr),
+  });
+  await zt(page, 'load', 'AR_Rabbit');
+  await waitForScene(page, 'AR_Rabbit');
+  const button = page.getByRole('button', { name: '바닥에 세우기' });
+  await button.waitFor({ state: 'visible' });
+  await screenshot(page, 'ar-immersive-offered');
+  await button.click();
+  await waitFor(page, () => window.zootrail.devices().ar.onGround === true);
+  await page.waitForTimeout(150);
+  const stage = await page.evaluate(() => {
+    const r = document.getElementById('stage').getBoundingClientRect();
+    return { top: r.top, k: 720 / r.width, H: window.innerHeight };
+  });
+  const toStage = (r) => ({ x: (r.x + r.width / 2) * stage.k, feet: (r.y + r.height - stage.top) * stage.k, h: r.height * stage.k });
+  const fy = (1 / Math.tan(Math.PI / 6)) * stage.H * stage.k / 2;
+  const a = toStage(await zt(page, 'rectOf', 'AR/Rabbit'));
+  assert.ok(Math.abs(a.feet - (640 + fy * 1.4 / 3)) < 6, `the feet on the floor 3 m ahead: ${a.feet}`);
+  assert.ok(Math.abs(a.h - fy * 0.7 / 3) < 4, `70 cm tall at 3 m: ${a.h}`);
+  assert.equal(await page.evaluate(() => document.body.style.background), 'transparent', 'the camera shows through the page');
+  // A step to the right: the rabbit stays on its spot, to the left of the view.
+  const before = (await zt(page, 'rectOf', 'AR/Rabbit')).x;
+  await page.evaluate(() => { window.__xr.viewer.x = 1; });
+  await waitFor(page, (x) => window.zootrail.rectOf('AR/Rabbit').x < x - 20, before);
+  await page.waitForTimeout(100);
+  const b = toStage(await zt(page, 'rectOf', 'AR/Rabbit'));
+  const fx = fy; // square pixels
+  assert.ok(Math.abs(a.x - b.x - fx / 3) < 6, `moved ${a.x - b.x} stage pixels`);
+  // The session ends: back to the orientation-anchored view with the ordinary camera.
+  await page.evaluate(() => window.__xr.session.end());
+  await waitFor(page, () => window.zootrail.devices().ar.onGround === false && window.zootrail.devices().ar.feed === 2);
+  assert.equal(await page.evaluate(() => document.body.style.background), '');
+  await button.waitFor({ state: 'visible' });
+  await context.close();
+});
+
+test('the staff can switch the immersive offer off', async () => {
+  const { page, context } = await phone({
+    beforeLoad: async (p) => {
+      await p.addInitScript(fakeXr);
+      await p.route('**/settings.json', async (route) => {
+        const r = await route.fetch();
+        route.fulfill({ response: r, json: { ...(await r.json()), 'ar.immersive': '0' } });
+      });
+    },
+  });
+  await zt(page, 'load', 'AR_Rabbit');
+  await waitForScene(page, 'AR_Rabbit');
+  await waitFor(page, () => window.zootrail.devices().ar.feed === 2);
+  await page.waitForTimeout(300);
+  assert.equal(await page.getByRole('button', { name: '바닥에 세우기' }).count(), 0);
+  await context.close();
+});

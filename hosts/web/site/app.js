@@ -643,7 +643,7 @@
       fetchContent(),
     ]);
     M = module;
-    window.ZootrailAr.attach(call);
+    window.ZootrailAr.attach(call, settings);
     for (const [rel, text] of files) {
       const file = '/content/' + rel;
       M.FS.mkdirTree(file.slice(0, file.lastIndexOf('/')));
