@@ -16,6 +16,20 @@ from scenelib import (Outputs, block, canvas, click, dialogue_panel, flowchart, 
 
 # The raw target coordinates are for the curious: small, in a quiet grey that still reads.
 QUIET = "#5c5c5c"
+STATUS_COLOUR = "#9c2f22"  # the status line: what is wrong with the position or the compass
+
+
+def status_line():
+    """The platform's status line: refused location, waiting for a fix, poor accuracy, no compass,
+    offline; without a position the distance and the needle are hidden and the note says why."""
+    return {"type": "LocationStatusLine", "line": "Canvas/Status",
+            "whileNoPosition": ["Canvas/Distance"], "needle": "Canvas/Compass/Needle",
+            "needleNote": "Canvas/Compass/NeedleNote"}
+
+
+def needle_note():
+    return obj("NeedleNote", image("UI/Notice"), active=False, size=[320, 110],
+               children=[obj("Label", text("", 26, color=STATUS_COLOUR), size=[290, 90])])
 
 # Station, guidance class, animal as written in scene and file names, Korean name,
 # whether the class has OffGps, and two lines of hints the guide gives on the way.
@@ -55,19 +69,21 @@ def guidance_scene(num, cls, animal, korean, has_off, hints):
                 {"type": cls, "meterText": "Canvas/Distance", "compass": "Canvas/Compass/Needle",
                  "serachBtn": "Canvas/SearchBtn", "serachText": "Canvas/SearchText", "alarm": "Guide/Alarm",
                  "playTime": 0, "resetTime": ALARM_PERIOD, "lat": "Canvas/Target/Lat", "lon": "Canvas/Target/Lon"},
+                status_line(),
                 children=[obj("Alarm", {"type": "AudioSource", "clip": "Sound/Alarm", "loop": False})]),
             flowchart(found, hint),
             canvas(
                 obj("Background", image("Gps/Background"), size=[720, 1280]),
                 obj("Title", text("%d번째 동물 친구: %s" % (num, korean), 44), position=[0, 460], size=[680, 80]),
-                obj("Picture", image("Gps/" + animal), position=[0, 355], size=[150, 150]),
-                obj("Distance", text("", 64), position=[0, 230], size=[600, 100]),
-                obj("Target", position=[0, 130], size=[600, 90], children=[
+                obj("Picture", image("Gps/" + animal), position=[0, 370], size=[120, 120]),
+                obj("Status", text("", 24, color=STATUS_COLOUR), position=[0, 283], size=[680, 54]),
+                obj("Distance", text("", 64), position=[0, 205], size=[600, 90]),
+                obj("Target", position=[0, 115], size=[600, 90], children=[
                     obj("Heading", text("목표 지점", 22, color=QUIET), position=[0, 30], size=[300, 30]),
                     obj("Lat", text("", 22, color=QUIET), position=[-150, 0], size=[290, 30]),
                     obj("Lon", text("", 22, color=QUIET), position=[150, 0], size=[290, 30])]),
                 obj("Compass", image("Gps/Compass"), position=[0, -120], size=[360, 360],
-                    children=[obj("Needle", image("Gps/Needle"), size=[60, 300])]),
+                    children=[obj("Needle", image("Gps/Needle"), size=[60, 300]), needle_note()]),
                 obj("SearchText", text(particle(korean, "을/를") + " 찾아 걸어가는 중이에요…", 34), position=[0, -360], size=[640, 80]),
                 label_button("SearchBtn", korean + " 찾기", "BtnImg/Search", [click(), {"block": "Found"}],
                              (0, -360), (320, 110), active=False, font=38),

@@ -302,37 +302,60 @@ def stage_scene(st):
 # ---------------------------------------------------------------- AR encounters
 
 # Per encounter: the action buttons in the scroll view, which field each one fills, the blocks the
-# encounter runs, the animation events of the model and where the encounter behaviour sits.
+# encounter runs, the animation events of the model, where the encounter behaviour sits, and how
+# the model's animation parameters move its picture in the AR view (param, motion, seconds).
 AR_LAYOUT = {
-    "RabbitAR": dict(buttons=[("Gromming Btn", "털 고르기", None), ("Dig Btn", "땅 파기", None),
+    "RabbitAR": dict(poses=[("isGromming", "sway", 1.2), ("isDig", "dig", 1.5), ("isEat", "hop", 1.0)],
+                 buttons=[("Gromming Btn", "털 고르기", None), ("Dig Btn", "땅 파기", None),
                               ("Eat Btn", "당근 먹기", None)],
                      sleep=False, on_model=False,
                      blocks=[("CarrotOff", [{"wait": 2}, {"hide": "Carrot"}])], events=[]),
-    "PandaAR": dict(buttons=[("Hello Btn", "인사하기", "eatBtn"), ("Roar Btn", "울기", "roarBtn")],
+    "PandaAR": dict(poses=[("isHello", "sway", 1.2), ("isRoar", "grow", 1.0), ("isSleep", "lie", 2.0)],
+                 buttons=[("Hello Btn", "인사하기", "eatBtn"), ("Roar Btn", "울기", "roarBtn")],
                     sleep="isSleep", on_model=True,
                     blocks=[("Roar Snd", [say("판다가 크게 울었어요!", "판다", 1.5)])],
                     events=[("isRoar", 0.5, "Roar_AR_Bool.Roar"), ("isRoar", 0.5, "BearPos.Roar"),
                             ("isHello", 1.0, "BearPos.AppleDisable")]),
-    "ElephantAR": dict(buttons=[("Dig Btn", "땅 파기", "eatBtn"), ("Water Btn", "물 뿌리기", "roarBtn")],
+    "ElephantAR": dict(poses=[("isAttack", "dig", 1.5), ("isRoar", "grow", 1.2), ("isDead", "lie", 2.0)],
+                 buttons=[("Dig Btn", "땅 파기", "eatBtn"), ("Water Btn", "물 뿌리기", "roarBtn")],
                        sleep="isDead", on_model=True,
                        blocks=[("AttackAnim", [{"wait": 1.5}, {"call": "ElephantAR.AttackBool"}])], events=[]),
-    "TigerAR": dict(buttons=[("Eat Btn", "고기 먹기", "eatBtn"), ("Roar Btn", "포효하기", "roarBtn")],
+    "TigerAR": dict(poses=[("isEat", "dig", 1.5), ("isRoar", "grow", 1.0), ("isSleep", "lie", 2.0)],
+                 buttons=[("Eat Btn", "고기 먹기", "eatBtn"), ("Roar Btn", "포효하기", "roarBtn")],
                     sleep="isSleep", on_model=True,
                     blocks=[("MeatOff", [{"wait": 2.5}, {"hide": "Meat"}]),
                             ("Roar Snd", [say("어흥! 호랑이가 포효해요.", "호랑이", 1.5)])],
                     events=[("isRoar", 0.3, "TigerPos.Roar"), ("isEat", 2.0, "TigerPos.MeatDisable"),
                             ("isEat", 0.5, "AnimSup.EffectOn"), ("isRoar", 0.9, "AnimSup.AttackBool")]),
-    "GorillaAR": dict(buttons=[("Hi-Five Btn", "하이파이브", "eatBtn"), ("Chest-Hit Btn", "가슴 치기", "roarBtn")],
+    "GorillaAR": dict(poses=[("isAttacking", "hop", 1.0), ("isChestHit", "shake", 1.2), ("isDead", "lie", 2.0)],
+                 buttons=[("Hi-Five Btn", "하이파이브", "eatBtn"), ("Chest-Hit Btn", "가슴 치기", "roarBtn")],
                       sleep="isDead", on_model=True,
                       blocks=[("AttackBool", [{"wait": 1.5}, {"call": "GorillaAR.AttackBool"}])], events=[]),
-    "SeagulAR": dict(buttons=[("Eat Btn", "먹이 먹기", "eatBtn"), ("Fly Btn", "날기", "flyBtn")],
+    "SeagulAR": dict(poses=[("isEat", "dig", 1.5), ("isFlyEat", "dig", 1.5), ("isFly", "fly", 2.0), ("isDead", "lie", 2.0),
+                            ("isFlyDead", "lie", 2.0)],
+                 buttons=[("Eat Btn", "먹이 먹기", "eatBtn"), ("Fly Btn", "날기", "flyBtn")],
                      sleep="isDead", on_model=False, blocks=[], events=[]),
-    "AlligatorAR": dict(buttons=[("Dig Btn", "사냥하기", "eatBtn")], sleep="isDead", on_model=False,
+    "AlligatorAR": dict(poses=[("isAttacking_2", "shake", 1.2), ("isDead", "lie", 2.0)],
+                 buttons=[("Dig Btn", "사냥하기", "eatBtn")], sleep="isDead", on_model=False,
                         blocks=[("AttackAnim", [{"wait": 1.5}, {"call": "AlligatorAR.AttackBool"}])], events=[]),
-    "GiraffeAR": dict(buttons=[("Eat Btn", "잎 먹기", "eatBtn")], sleep="isDead", on_model=True,
+    "GiraffeAR": dict(poses=[("isEat", "sway", 1.5), ("isDead", "lie", 2.0)],
+                 buttons=[("Eat Btn", "잎 먹기", "eatBtn")], sleep="isDead", on_model=True,
                       blocks=[("DisTree", [{"wait": 3}, {"call": "GiraffeAR.TreeDisable"}])],
                       events=[("isEat", 2.5, "MoosePos.GrassDisenable")]),
 }
+
+
+# The animal's picture height (centimetres) and how far ahead it stands (metres): about a quarter
+# of the screen's height when the AR view opens, between the heading and the action buttons.
+AR_SIZE = {"RabbitAR": (70, 2.5), "PandaAR": (120, 4.3), "ElephantAR": (250, 9.0), "TigerAR": (140, 5.0),
+           "GorillaAR": (150, 5.4), "SeagulAR": (60, 2.2), "AlligatorAR": (180, 6.5), "GiraffeAR": (320, 11.5)}
+# The things the animals eat or make: name, shown at first, place and size in hundredths of the
+# animal's height (z in centimetres), and which encounters have them.
+AR_PROPS = [("Carrot", False, (55, 0, 20), 35), ("Meat", False, (55, 0, 20), 30), ("Water", False, (-60, 0, 10), 40),
+            ("RoarEffect", False, (0, 95, 0), 45), ("Apple", True, (55, 0, 20), 25), ("Tree", False, (75, 0, -30), 90),
+            ("Leaves", True, (0, 100, 0), 30)]
+AR_PROPS_OF = {"RabbitAR": ("Carrot",), "TigerAR": ("Meat", "Water", "RoarEffect"), "PandaAR": ("Apple",),
+               "GiraffeAR": ("Tree", "Leaves")}
 
 
 def ar_scene(st, scene_key, next_back=None):
@@ -364,47 +387,71 @@ def ar_scene(st, scene_key, next_back=None):
         enc["meat"] = "Meat"
         enc["tiger"] = key
     if cls == "PandaAR":
-        enc["roar"] = key + "/Roar"
+        enc["roar"] = "AR/" + key + "/Roar"
     if cls == "GiraffeAR":
         enc["tree"] = "Tree"
 
-    model_comps = [{"type": "Animator", "events": [{"param": p, "after": a, "call": c} for p, a, c in lay["events"]]}]
+    model_comps = [{"type": "Renderer", "sprite": "AR/" + key},
+                   {"type": "Animator", "events": [{"param": p, "after": a, "call": c} for p, a, c in lay["events"]],
+                    "poses": [{"param": p, "motion": m, "seconds": t} for p, m, t in lay["poses"]]}]
     model_kids = []
     if cls == "PandaAR":
-        model_comps += [{"type": "BearPos", "roar": key + "/Roar", "apple": "Apple"}, {"type": "BearPanda"},
+        model_comps += [{"type": "BearPos", "roar": "AR/" + key + "/Roar", "apple": "Apple"}, {"type": "BearPanda"},
                         {"type": "Roar_AR_Bool"}]
         model_kids.append(obj("Roar", comps=[{"type": "AudioSource", "clip": "Sound/PandaRoar"}]))
     if cls == "TigerAR":
         model_comps += [{"type": "AnimSup", "water": "Water"},
-                        {"type": "TigerPos", "roar": key + "/Roar", "roarEffect": "RoarEffect", "meat": "Meat"}]
+                        {"type": "TigerPos", "roar": "AR/" + key + "/Roar", "roarEffect": "RoarEffect", "meat": "Meat"}]
         model_kids.append(obj("Roar", comps=[{"type": "AudioSource", "clip": "Sound/TigerRoar"}]))
     if cls == "GiraffeAR":
         model_comps.append({"type": "MoosePos", "grass": "Leaves"})
     if cls == "SeagulAR":
         model_comps.append({"type": "RaccoonPos"})
     if lay["on_model"]:
-        model_comps.insert(1, enc)
-    model = obj(key, [0, 0, 0], comps=model_comps, children=model_kids or None)
-    world = [model, obj("RabbitOn", [0, 0, 0], active=False,
-                        comps=[{"type": "Renderer", "sprite": "AR/%s_Cleared" % key}])]
+        model_comps.insert(2, enc)
+    # The AR content, in centimetres around the world origin where the animal stands: x to the
+    # right, y up, z towards the player. The platform's AR view anchors it in the camera view.
+    height, distance = AR_SIZE[cls]
+    model = obj(key, [0, 0, 0], [height, height], comps=model_comps, children=model_kids or None)
+    content = [model, obj("RabbitOn", [0, 0, 0], [60, 60], active=False,
+                          comps=[{"type": "Renderer", "sprite": "AR/Cleared"}])]
     if not lay["on_model"]:
-        world.append(obj("ARManager", comps=[enc]))
-    for name, active in (("Carrot", False), ("Meat", False), ("Water", False), ("RoarEffect", False),
-                         ("Apple", True), ("Tree", False), ("Leaves", True)):
-        if (name == "Carrot" and cls == "RabbitAR") or (name in ("Meat", "Water", "RoarEffect") and cls == "TigerAR") \
-                or (name == "Apple" and cls == "PandaAR") or (name in ("Tree", "Leaves") and cls == "GiraffeAR"):
-            world.append(obj(name, [0, 0, 2], active=active,
-                             comps=[{"type": "Renderer", "sprite": "AR/%s" % name}]))
+        content.append(obj("ARManager", comps=[enc]))
+    for name, active, pos, size in AR_PROPS:
+        if name in AR_PROPS_OF.get(cls, ()):
+            x, y, z = pos
+            content.append(obj(name, [x * height / 100, y * height / 100, z], [size * height / 100] * 2,
+                               active=active, comps=[{"type": "Renderer", "sprite": "AR/%s" % name}]))
+    world = [obj("AR", [0, 0, 0], comps=[{"type": "ARView", "backdrop": "Canvas/RabbitBg",
+                                          "notice": "Canvas/CameraNotice", "distance": distance,
+                                          "startAt": [0, -30]}], children=content)]
 
     choices = [("Answer Btn %d" % (i + 1), t) for i, t in enumerate(st["right"])] + \
               [("Wrong Btn", t) for t in st["wrong"]]
     # Right and wrong answers alternate so the right ones are not simply the first buttons.
     order = [0, n, 1, n + 1] + list(range(2, n)) if n >= 2 else list(range(len(choices)))
     quiz_kids = [text("Question", st["question"], (0, 220), (620, 100), 30)]
+    # A found answer is marked on its button; a wrong one takes every mark away (the answers are
+    # lost) and says so on the screen, since not every phone vibrates.
+    marks = {}
+    for slot, idx in enumerate(order):
+        if choices[idx][0] != "Wrong Btn":
+            marks[choices[idx][0]] = "Canvas/QuizUI/Choice %d/%s/Mark" % (slot + 1, choices[idx][0])
     for slot, idx in enumerate(order):
         name, label = choices[idx]
-        quiz_kids.append(obj("Choice %d" % (slot + 1), [0, 125 - 86 * slot], [600, 86], None, [
-            button(name, label, (0, 0), [{"call": cls + ".AnswerBtn"}], size=(600, 84))]))
+        if name == "Wrong Btn":
+            actions = [{"call": cls + ".AnswerBtn"}] + [{"hide": m} for m in marks.values()] + \
+                      [{"block": "Wrong Answer"}]
+        else:
+            actions = [{"call": cls + ".AnswerBtn"}, {"show": marks[name]}]
+        choice = button(name, label, (0, 0), actions, size=(600, 84))
+        if name != "Wrong Btn":
+            choice["children"].append(image("Mark", "UI/RightMark", (-265, 0), (48, 48), active=False))
+        quiz_kids.append(obj("Choice %d" % (slot + 1), [0, 125 - 86 * slot], [600, 86], None, [choice]))
+    wrong = text("Label", "아쉬워요, 틀렸어요! 찾은 정답이 지워졌어요. 처음부터 다시 찾아보세요.", (0, 0), (600, 100), 28)
+    wrong["components"][0]["color"] = "#9c2f22"
+    quiz_kids.append(obj("Wrong", [0, 220], [640, 110], [{"type": "Image", "sprite": "UI/Notice"}], [wrong],
+                         active=False))
     found = [text("Text%d" % (i + 1), st["found"][i], (0, 60 - 50 * i), (620, 50), 28, active=False)
              for i in range(n)]
 
@@ -413,6 +460,7 @@ def ar_scene(st, scene_key, next_back=None):
     blocks = [("Right", [{"call": cls + ".Save"}, {"hide": "Canvas/QuizUI"}, say("모두 맞혔어요! %s 박사가 되었네요." % ko, who),
                          say("스테이션 클리어! 지도에서 다음 동물을 만나러 가요.", who)])]
     blocks += lay["blocks"]
+    blocks.append(("Wrong Answer", [{"show": "Canvas/QuizUI/Wrong"}, {"wait": 2.5}, {"hide": "Canvas/QuizUI/Wrong"}]))
     if cls == "RabbitAR":
         blocks.append(("OX Quiz", [{"load": "06.OX_Quiz"}]))
 
@@ -420,11 +468,14 @@ def ar_scene(st, scene_key, next_back=None):
     if cls == "SeagulAR":
         clear_kids.append(button("Giraffe Btn", "기린 만나기", (0, -100), [click(), {"load": "AR_Giraffe"}]))
     canvas = [
-        # The drawn background first: the heading and the back button stay above it.
-        image("RabbitBg", "AR/%s_Bg" % key, (0, 0), (720, 1280)),
+        # The drawn background, shown only where the camera image cannot be; the heading and the
+        # back button stay above it.
+        image("RabbitBg", "AR/Background", (0, 0), (720, 1280)),
         text("Heading", "%s 만나 보세요" % particle(ko, "을/를"), (0, 570), (400, 80), 40),
         button("Back", "", (-295, 570), [click(), {"load": next_back or MAP}], size=(110, 90), sprite="BtnImg/Back"),
-        image("Effect", "AR/Sparkle", (0, 200), (400, 300)),
+        image("Effect", "AR/Sparkle", (270, 380), (90, 90)),
+        obj("CameraNotice", [0, 310], [660, 100], [{"type": "Image", "sprite": "UI/Notice"}],
+            [text("Label", "", (0, 0), (620, 90), 24)], active=False),
         obj("QuizUI", [0, -290], [680, 580], [{"type": "Image", "sprite": "UI/Panel"}], quiz_kids),
         obj("Found", [0, 420], [680, 200], None, found),
         # Above the dialogue panel, so its buttons stay whole while the last line is said.

@@ -77,10 +77,13 @@ public:
     bool enabled() const override { return enabled_; }
     float magneticHeading() const override { return heading_; }
     float trueHeading() const override { return heading_; }
-    void heading(float deg) { heading_ = deg; }
+    bool available() const override { return available_; }
+    void heading(float deg) { heading_ = deg, available_ = true; }
+    void missing() { available_ = false; }  // the page heard no heading after switching it on
 
 private:
     bool enabled_ = false;
+    bool available_ = true;
     float heading_ = 0;
 };
 

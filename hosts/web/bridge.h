@@ -13,6 +13,7 @@ void zt_js_geo(int on);
 void zt_js_compass(int on);
 void zt_js_vibrate();
 void zt_js_qr(int command);  // 0 stop, 1 start, 2 resume, 3 pause
+void zt_js_ar(int on);       // the rear camera behind an AR view
 int zt_js_open(const char* url);
 void zt_js_audio(int play, const char* source, const char* clip, int loop);
 void zt_js_wake(int guidanceShown);  // keep the screen awake (1) or let it sleep (0)

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "hosts/web/ar_camera.h"
 #include "hosts/web/backends.h"
 #include "hosts/web/bridge.h"
 #include "hosts/web/render.h"
@@ -21,6 +22,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/lookup.h"
 #include "platform/engine/parts.h"
+#include "platform/services/fix_filter.h"
 #include "platform/services/settings.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/touch_input.h"
@@ -36,6 +38,7 @@ struct Host {
     WebPrefs prefs;
     WebHttp http;
     WebLocation location;
+    std::unique_ptr<FilteredLocation> filtered;  // what the game sees: `location` through the fix filter
     WebCompass compass;
     WebAccelerometer accel;
     WebVibrator vibrator;
@@ -43,6 +46,7 @@ struct Host {
     WebQr qr;
     WebOpener opener;
     WebAudio audio;
+    WebArCamera arCamera;
     std::unique_ptr<Engine> engine;
 
     double lastFrameMs = -1;
@@ -84,8 +88,8 @@ void runFrame(double dtSeconds) {
     if (host->recentMs.size() >= 240) host->recentMs.erase(host->recentMs.begin());
     host->recentMs.push_back(ms);
     ++host->coreFrames;
-    Camera* cam = e.mainCamera();
-    int behind = host->qr.running() ? 2 : (cam && !cam->orthographic ? 1 : 0);
+    // The scanner's view, or an AR view's camera image, whatever the game camera's projection.
+    int behind = host->qr.running() ? 2 : (host->arCamera.feed() == CameraFeed::Live ? 1 : 0);
     drawFrame(e, behind);
     updateWakeLock();
 }
@@ -188,7 +192,7 @@ nlohmann::json hook(const nlohmann::json& q) {
     if (op == "rect" || op == "shown" || op == "text" || op == "press" || op == "touch" || op == "setActive") {
         SceneObject* o = object(name, err);
         if (!o) return fail(err);
-        if (op == "rect") return rectJson(uiRect(*o));
+        if (op == "rect") return rectJson(stageRect(e, *o));
         if (op == "shown") return o->activeInHierarchy();
         // Shows or hides an object, as a flowchart's show/hide step would (the screenshot gallery).
         if (op == "setActive") {
@@ -250,10 +254,22 @@ nlohmann::json hook(const nlohmann::json& q) {
         return {{"accel", {x, y, z}},
                 {"heading", host->compass.magneticHeading()},
                 {"compassOn", host->compass.enabled()},
+                {"compassAvailable", host->compass.available()},
                 {"gps", static_cast<int>(host->location.status())},
                 {"gpsEnabled", host->location.isEnabledByUser()},
+                {"position",
+                 {host->filtered->lastData().latitude, host->filtered->lastData().longitude,
+                  host->filtered->report().dropped}},
                 {"fix", {f.latitude, f.longitude, f.horizontalAccuracy}},
                 {"reach", static_cast<int>(host->network.reachability())},
+                {"ar",
+                 {{"wanted", host->arCamera.wanted()},
+                  {"feed", static_cast<int>(host->arCamera.feed())},
+                  {"onGround",
+                   [] {
+                       ArPose p;
+                       return host->arCamera.groundPose(p);
+                   }()}}},
                 {"qr",
                  {{"running", host->qr.running()}, {"paused", host->qr.paused()}, {"last", host->qr.lastDelivered()}}}};
     }
@@ -327,8 +343,9 @@ EMSCRIPTEN_KEEPALIVE int zt_boot() {
     }
     registerGameClasses(host->classes);
     host->prefs.loadAll();
-    Services svc{&host->prefs,   &host->http, &host->location, &host->compass, &host->accel,   &host->vibrator,
-                 &host->network, &host->qr,   &host->opener,   &host->audio,   &host->settings};
+    host->filtered = std::make_unique<FilteredLocation>(host->location, FixFilterSettings::from(host->settings));
+    Services svc{&host->prefs,   &host->http, host->filtered.get(), &host->compass, &host->accel,    &host->vibrator,
+                 &host->network, &host->qr,   &host->opener,        &host->audio,   &host->settings, &host->arCamera};
     host->engine = std::make_unique<Engine>(host->classes, *host->content, svc);
     host->engine->random().reseed(static_cast<uint64_t>(emscripten_get_now() * 1000.0) ^ 0x9e3779b97f4a7c15ull);
     host->engine->journal().setListener([](const JournalEntry& en) {
@@ -388,6 +405,9 @@ EMSCRIPTEN_KEEPALIVE void zt_geo_disabled() {
 EMSCRIPTEN_KEEPALIVE void zt_heading(float deg) {
     if (host && std::isfinite(deg)) host->compass.heading(std::fmod(std::fmod(deg, 360.0f) + 360.0f, 360.0f));
 }
+EMSCRIPTEN_KEEPALIVE void zt_compass_missing() {
+    if (host) host->compass.missing();
+}
 EMSCRIPTEN_KEEPALIVE void zt_accel(float x, float y, float z) {
     if (host && std::isfinite(x) && std::isfinite(y) && std::isfinite(z)) host->accel.reading(x, y, z);
 }
@@ -399,6 +419,20 @@ EMSCRIPTEN_KEEPALIVE void zt_reach(int code) {
 }
 EMSCRIPTEN_KEEPALIVE void zt_qr_decoded(const char* text) {
     if (host) host->qr.decoded(text);
+}
+EMSCRIPTEN_KEEPALIVE void zt_ar_feed(int code) {
+    if (host) host->arCamera.reported(code);
+}
+// The camera's pose in the ground frame of an immersive session (see ArPose); NaN ends it.
+EMSCRIPTEN_KEEPALIVE void zt_ar_pose(float x, float y, float z, float qx, float qy, float qz, float qw, float fx,
+                                     float fy, float cx, float cy) {
+    if (host) host->arCamera.pose({{x, y, z}, {qx, qy, qz, qw}, fx, fy, cx, cy});
+}
+// A frame from an immersive session's own loop, for browsers that pause the page's animation
+// frames meanwhile; the target rate still decides whether one is due.
+EMSCRIPTEN_KEEPALIVE void zt_frame(double nowMs) { onAnimationFrame(nowMs, nullptr); }
+EMSCRIPTEN_KEEPALIVE void zt_orientation(float alpha, float beta, float gamma) {
+    if (host) host->arCamera.angles(alpha, beta, gamma);
 }
 EMSCRIPTEN_KEEPALIVE void zt_http_done(int id, int status, int error, const char* body) {
     if (host) host->http.finished(id, status, error != 0, body);

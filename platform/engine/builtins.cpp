@@ -1,8 +1,11 @@
 #include "platform/engine/builtins.h"
 
+#include "platform/ar/ar_view.h"
 #include "platform/engine/flowchart.h"
 #include "platform/engine/parts.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/location_status.h"
+#include "platform/ui/tester_only.h"
 
 namespace zt {
 
@@ -21,6 +24,9 @@ void registerBuiltIns(ClassRegistry& r) {
     r.add<Body2D>("Body2D", true);
     r.add<Collider3D>("Collider3D", true);
     r.add<Flowchart>("Flowchart", true);
+    r.add<ARView>("ARView", true);
+    r.add<LocationStatusLine>("LocationStatusLine", true);
+    r.add<TesterOnly>("TesterOnly", true);
 }
 
 }  // namespace zt

@@ -36,6 +36,7 @@ class Network;
 class QrScanner;
 class UrlOpener;
 class AudioOut;
+class ArCamera;
 class Settings;
 class ContentLibrary;
 class Collider2D;
@@ -59,6 +60,7 @@ struct Services {
     UrlOpener* opener = nullptr;
     AudioOut* audio = nullptr;
     const Settings* settings = nullptr;
+    ArCamera* arCamera = nullptr;  // the camera and orientation behind an AR view
 };
 
 struct Touch {

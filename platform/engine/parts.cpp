@@ -4,6 +4,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/field_codecs.h"
+#include "platform/engine/pose.h"
 #include "platform/services/audio.h"
 
 namespace zt {
@@ -28,8 +29,13 @@ void Animator::Event::describe(ClassInfo<Event>& c) {
     c.field("param", &Event::param).field("after", &Event::after).field("call", &Event::call);
 }
 
+void Animator::Pose::describe(ClassInfo<Pose>& c) {
+    c.field("param", &Pose::param).field("motion", &Pose::motion).field("seconds", &Pose::seconds);
+}
+
 void Animator::SetTrigger(const std::string& name) {
     ++triggers_[name];
+    setAt_[name] = engine().time();
     state = name;
     fire(name);
 }
@@ -37,6 +43,7 @@ void Animator::SetTrigger(const std::string& name) {
 void Animator::SetBool(const std::string& name, bool value) {
     bools_[name] = value;
     if (value) {
+        setAt_[name] = engine().time();
         state = name;
         fire(name);
     }
@@ -50,6 +57,22 @@ bool Animator::GetBool(const std::string& name) const {
 int Animator::triggerCount(const std::string& name) const {
     auto it = triggers_.find(name);
     return it == triggers_.end() ? 0 : it->second;
+}
+
+double Animator::setAt(const std::string& name) const {
+    auto it = setAt_.find(name);
+    return it == setAt_.end() ? -1.0 : it->second;
+}
+
+bool Animator::checkContent(std::string& err) const {
+    for (size_t i = 0; i < poses.size(); ++i) {
+        const std::string at = "poses[" + std::to_string(i) + "]";
+        if (poses[i].param.empty()) return err = at + ".param: must not be empty", false;
+        if (!isPoseMotion(poses[i].motion))
+            return err = at + ".motion: '" + poses[i].motion + "' is not one of " + poseMotionNames(), false;
+        if (!(poses[i].seconds > 0)) return err = at + ".seconds: must be greater than 0", false;
+    }
+    return true;
 }
 
 // Animation events call an operation of a behaviour on the animated object.
@@ -67,7 +90,7 @@ void Animator::fire(const std::string& name) {
 }
 
 void Animator::describe(ClassInfo<Animator>& c) {
-    c.field("events", &Animator::events).field("state", &Animator::state);
+    c.field("events", &Animator::events).field("poses", &Animator::poses).field("state", &Animator::state);
 }
 
 void Camera::describe(ClassInfo<Camera>& c) {

@@ -37,17 +37,31 @@ public:
         std::string call;   // "Class.Operation" on this object
         static void describe(ClassInfo<Event>& c);
     };
+    // How a parameter shows on a flat picture of the animal: a motion ("hop", "sway", "shake",
+    // "dig", "grow", "fly", "lie") played for `seconds` after a trigger, or held while a
+    // boolean parameter is true (see platform/ar/pose.h).
+    struct Pose {
+        std::string param;
+        std::string motion;
+        float seconds = 1;
+        static void describe(ClassInfo<Pose>& c);
+    };
     std::vector<Event> events;
+    std::vector<Pose> poses;
     std::string state = "Idle";  // shown by hosts; the last parameter set
 
     void SetTrigger(const std::string& name);
     void SetBool(const std::string& name, bool value);
     bool GetBool(const std::string& name) const;
     int triggerCount(const std::string& name) const;
+    // The engine time at which a parameter was last triggered or set true; negative when never.
+    double setAt(const std::string& name) const;
+    bool checkContent(std::string& err) const override;
     static void describe(ClassInfo<Animator>& c);
 
 private:
     void fire(const std::string& name);
+    std::unordered_map<std::string, double> setAt_;
     std::unordered_map<std::string, bool> bools_;
     std::unordered_map<std::string, int> triggers_;
 };

@@ -14,6 +14,15 @@ struct LocationFix {
     double timestamp = 0;
 };
 
+// What the receiver last sent, whether or not it became the position: for telling the player
+// why there is no position yet.
+struct FixReport {
+    bool any = false;         // a fix has come since the service started
+    float accuracy = 0;       // its reported accuracy, metres
+    bool dropped = false;     // it was not taken as the position (too inaccurate, or a jump)
+    bool inaccurate = false;  // ... because its accuracy was too poor
+};
+
 class LocationService {
 public:
     virtual ~LocationService() = default;
@@ -23,6 +32,11 @@ public:
     virtual void stop() = 0;
     virtual LocationStatus status() const = 0;
     virtual LocationFix lastData() const = 0;
+    // A service without a fix filter takes every fix.
+    virtual FixReport report() const {
+        LocationFix f = lastData();
+        return {status() == LocationStatus::Running, f.horizontalAccuracy, false, false};
+    }
 };
 
 class Compass {
@@ -32,6 +46,8 @@ public:
     virtual bool enabled() const = 0;
     virtual float magneticHeading() const = 0;
     virtual float trueHeading() const = 0;
+    // False once the device has shown it has no compass (no heading came when it was switched on).
+    virtual bool available() const { return true; }
 };
 
 // A fix is usable only when finite and on the globe.

@@ -8,7 +8,7 @@ bool SimLocation::report(double lat, double lon, double time) {
     if (!isValidFix(lat, lon)) return false;
     fix_.latitude = static_cast<float>(lat);
     fix_.longitude = static_cast<float>(lon);
-    fix_.horizontalAccuracy = 5;
+    if (!(fix_.horizontalAccuracy > 0)) fix_.horizontalAccuracy = 5;
     fix_.timestamp = time;
     hasFix_ = true;
     if (status_ == LocationStatus::Initializing) status_ = LocationStatus::Running;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/services/ar_camera.h"
 #include "platform/services/audio.h"
 #include "platform/services/device.h"
 #include "platform/services/http.h"
@@ -30,6 +31,7 @@ public:
     // Test side. A fix that is not finite or off the globe is ignored: the last good one stays.
     bool report(double lat, double lon, double time = 0);
     void setStatus(LocationStatus s) { status_ = s; }
+    void setAccuracy(float metres) { fix_.horizontalAccuracy = metres; }  // of the last fix, and the next
     void restartDevice() { status_ = LocationStatus::Stopped; }
 
     bool enabledByUser = true;
@@ -48,10 +50,34 @@ public:
     bool enabled() const override { return enabled_; }
     float magneticHeading() const override { return heading; }
     float trueHeading() const override { return heading; }
+    bool available() const override { return present; }
     float heading = 0;
+    bool present = true;
 
 private:
     bool enabled_ = false;
+};
+
+// The camera behind an AR view: the test says what the device gives (a live image by default,
+// or a refusal, or none) and turns the phone by setting its angles.
+class SimArCamera : public ArCamera {
+public:
+    void want(bool on) override { wanted_ = on; }
+    bool wanted() const override { return wanted_; }
+    CameraFeed feed() const override { return wanted_ ? gives : CameraFeed::Off; }
+    DeviceAngles orientation() const override { return angles; }
+    bool groundPose(ArPose& out) const override {
+        if (!tracked) return false;
+        out = pose;
+        return true;
+    }
+    CameraFeed gives = CameraFeed::Live;
+    DeviceAngles angles;
+    bool tracked = false;  // the browser places the content on the ground (`pose`)
+    ArPose pose;
+
+private:
+    bool wanted_ = false;
 };
 
 class SimAccelerometer : public Accelerometer {

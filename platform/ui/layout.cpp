@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ar/ar_view.h"
 #include "platform/engine/parts.h"
 #include "platform/ui/controls.h"
 
@@ -34,8 +35,10 @@ const std::vector<SceneObject*>& ordered(const std::vector<SceneObject*>& childr
     return sorted;
 }
 
-void walkUi(SceneObject* o, bool uiTree, bool dim, bool clipped, const StageRect& clip, std::vector<UiItem>& out) {
-    if (!o->activeSelf()) return;
+// `skip`: a live AR view's drawn background, which is drawn apart, behind the world's pictures.
+void walkUi(SceneObject* o, bool uiTree, bool dim, bool clipped, const StageRect& clip, const SceneObject* skip,
+            std::vector<UiItem>& out) {
+    if (!o->activeSelf() || o == skip) return;
     if (auto* b = o->get<Button>(); b && (!b->interactable || !b->enabled())) dim = true;
     StageRect r = uiRect(*o);
     if (isUi(*o) || (uiTree && o->get<Renderer>())) out.push_back({o, r, dim, clipped, clip, UiItem::Draw});
@@ -46,7 +49,7 @@ void walkUi(SceneObject* o, bool uiTree, bool dim, bool clipped, const StageRect
         out.push_back({o, inner, dim, true, inner, UiItem::ClipPush});
     }
     std::vector<SceneObject*> sorted;
-    for (SceneObject* ch : ordered(o->children(), sorted)) walkUi(ch, uiTree, dim, clipped || scroll, inner, out);
+    for (SceneObject* ch : ordered(o->children(), sorted)) walkUi(ch, uiTree, dim, clipped || scroll, inner, skip, out);
     if (scroll) out.push_back({o, inner, dim, true, inner, UiItem::ClipPop});
 }
 
@@ -141,8 +144,27 @@ StageRect uiRect(const SceneObject& o) {
 
 void layoutUi(const Engine& e, std::vector<UiItem>& out) {
     out.clear();
+    const ARView* ar = ARView::live(e);
+    const SceneObject* skip = ar ? ar->backdrop.get() : nullptr;
     for (SceneObject* root : e.roots())
-        if (root->alive()) walkUi(root, isUiRoot(*root), false, false, {}, out);
+        if (root->alive()) walkUi(root, isUiRoot(*root), false, false, {}, skip, out);
+}
+
+void layoutTree(SceneObject& o, std::vector<UiItem>& out) {
+    out.clear();
+    walkUi(&o, true, false, false, {}, nullptr, out);
+}
+
+StageRect stageRect(const Engine& e, const SceneObject& o) {
+    ArPlacement p;
+    if (const ARView* ar = ARView::live(e); ar && ar->isContent(o) && ar->place(o, p)) return fromPlacement(p);
+    return uiRect(o);
+}
+
+StageRect fromPlacement(const ArPlacement& p) {
+    StageRect r;
+    r.cx = p.cx, r.cy = p.cy, r.w = p.w, r.h = p.h, r.rot = p.rot;
+    return r;
 }
 
 SceneObject* touchTaker(const std::vector<UiItem>& items, float x, float y) {

@@ -37,10 +37,19 @@ struct UiItem {
     enum { Draw, ClipPush, ClipPop } kind;
 };
 
-// The screen-space (user-interface) objects in drawing order, into `out`.
+// The screen-space (user-interface) objects in drawing order, into `out`. A live AR view's drawn
+// background is left out: it is drawn apart, behind the world's pictures.
 void layoutUi(const Engine& e, std::vector<UiItem>& out);
 // The rectangle of a user-interface object on the stage.
 StageRect uiRect(const SceneObject& o);
+// Where an object is drawn: its AR view placement when it is a live AR view's content (see
+// platform/ar/ar_view.h), else its user-interface rectangle.
+StageRect stageRect(const Engine& e, const SceneObject& o);
+struct ArPlacement;
+StageRect fromPlacement(const ArPlacement& p);
+// One tree's objects in drawing order, whatever else is loaded (an AR view's backdrop, drawn
+// behind the world's pictures while there is no camera image).
+void layoutTree(SceneObject& o, std::vector<UiItem>& out);
 // The object that takes a touch at a stage point: the topmost picture or control under it (a
 // bare label lets the touch through to what lies below). Its nearest control up the hierarchy
 // handles the touch. Null when nothing is there.

@@ -26,6 +26,7 @@ struct World {
     SimQr qr;
     SimOpener opener;
     SimAudio audio;
+    SimArCamera arCamera;
     Settings settings;
     std::unique_ptr<Engine> engine;
 
@@ -67,7 +68,8 @@ struct World {
     // application starting again. Its first scene is built at once.
     void start(uint64_t seed = 1) {
         engine.reset();
-        Services svc{&prefs, &http, &location, &compass, &accel, &vibrator, &network, &qr, &opener, &audio, &settings};
+        Services svc{&prefs,   &http, &location, &compass, &accel,    &vibrator,
+                     &network, &qr,   &opener,   &audio,   &settings, &arCamera};
         engine = std::make_unique<Engine>(classes, *content, svc);
         engine->random().reseed(seed);
         engine->buildScene(content->scenes()[0].name);

@@ -113,17 +113,18 @@ test('a button that is not interactable takes no press until it is made interact
   await context.close();
 });
 
+// The camera image is the AR view's, whatever the game camera's projection (here orthographic).
 test('an AR view shows the camera image behind the animal held at the centre', async () => {
   const cam = await launch({ camera: qrVideo('AR') });
   try {
     const { page } = await openGame(cam, server.url + '/', { permissions: ['camera'] });
     await clickObject(page, 'Canvas/ToAR');
     await waitForScene(page, 'AR');
-    await waitFor(page, () => { const v = document.getElementById('camera'); return !!v.srcObject && v.readyState >= 2; }, undefined, 10000);
+    await waitFor(page, () => { const v = window.ZootrailAr.video; return !!v.srcObject && v.readyState >= 2; }, undefined, 10000);
     await page.waitForTimeout(300);
     // Where the stage shows the camera, its pixels are the video's, cropped to cover the stage.
     const [stagePx, videoPx, centre] = await page.evaluate(() => {
-      const c = document.getElementById('stage'), v = document.getElementById('camera');
+      const c = document.getElementById('stage'), v = window.ZootrailAr.video;
       const g = document.createElement('canvas');
       g.width = v.videoWidth; g.height = v.videoHeight;
       g.getContext('2d').drawImage(v, 0, 0);

@@ -2,7 +2,7 @@
 // the compass, the accelerometer, vibration.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { serve, launch, openGame, zt, field, setField, waitFor } from './support.mjs';
+import { serve, launch, openGame, zt, field, setField, waitFor, moveTo } from './support.mjs';
 
 let server, browser;
 // The server lifts the radius ("0;"), so the tests can tell its reply from the 20 m fallback.
@@ -19,7 +19,7 @@ test('location fixes reach the play state while it tracks the position', async (
   await waitFor(page, () => Math.abs(Number(window.zootrail.field('LoadManager.myLat')) - 35.18998) < 1e-5);
   assert.ok(near(await field(page, 'LoadManager.myLon'), 129.04015));
   assert.equal((await zt(page, 'devices')).gps, 2, 'the location service runs');
-  await context.setGeolocation({ latitude: 35.18807, longitude: 129.04 });
+  await moveTo(context, 35.18807, 129.04); // 212 m away: held until the next fix confirms it
   await waitFor(page, () => Math.abs(Number(window.zootrail.field('LoadManager.myLat')) - 35.18807) < 1e-5);
   assert.ok(near(await field(page, 'LoadManager.myLon'), 129.04));
   await context.close();
@@ -132,7 +132,10 @@ test('the desk\'s fix injector refuses what is not a position', async () => {
     assert.ok(near(await field(page, 'LoadManager.myLon'), 129.04015), what);
   }
   assert.equal(await page.evaluate(() => window.zootrail.inject.fix(null, null)), false, 'refused outright');
+  // A good fix, 200 m on: the fix filter holds a single jump back until the next fix confirms it.
   await page.evaluate(() => window.zootrail.inject.fix(35.18807, 129.04));
+  await page.waitForTimeout(250);
+  await page.evaluate(() => window.zootrail.inject.fix(35.1880701, 129.04));
   await waitFor(page, () => Math.abs(Number(window.zootrail.field('LoadManager.myLat')) - 35.18807) < 1e-5);
   await context.close();
 });

@@ -3,7 +3,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  serve, launch, openGame, zt, field, clickObject, waitForScene, waitShown, waitFor, qrVideo, screenshot,
+  serve, launch, openGame, zt, field, clickObject, waitForScene, waitShown, waitFor, qrVideo, screenshot, moveTo,
 } from './support.mjs';
 
 const GATE = { latitude: 35.18389, longitude: 129.04626 };
@@ -48,7 +48,7 @@ test('the first station: the map leads to the rabbit, walking there shows the se
   // At the point: the search button, a vibration and the alarm.
   const lat = Number(await field(page, 'RabbitGps.targetLat'));
   const lon = Number(await field(page, 'RabbitGps.targetLon'));
-  await context.setGeolocation({ latitude: lat, longitude: lon });
+  await moveTo(context, lat, lon);
   await waitShown(page, 'Canvas/SearchBtn');
   await waitFor(page, () => window.__vibrations.length > 0);
   assert.ok((await zt(page, 'journal')).some((e) => e.kind === 'sound' && e.text === 'Alarm'));
@@ -74,7 +74,7 @@ test('a mission: the guidance leads to its spot and the camera reads its code', 
   await waitFor(page, () => Number(window.zootrail.field('MissionModeGPS.targetLat')) !== 0);
   const lat = Number(await field(page, 'MissionModeGPS.targetLat'));
   const lon = Number(await field(page, 'MissionModeGPS.targetLon'));
-  await context.setGeolocation({ latitude: lat, longitude: lon });
+  await moveTo(context, lat, lon);
   await waitFor(page, () => window.zootrail.text('Canvas/GPS/Meter') === '0');
   await screenshot(page, 'mission-guidance');
   await clickThrough(page, 'Canvas/GPS/PlayBtn');

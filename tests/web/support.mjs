@@ -125,3 +125,12 @@ export function setPageHidden(page, hidden) {
     document.dispatchEvent(new Event('visibilitychange'));
   }, hidden);
 }
+
+// Puts the player somewhere else, as a phone reports it: the fix filter holds back a single fix
+// far from the last one until the next fix confirms it, so a second reading follows (a centimetre
+// apart, or the browser would not report it).
+export async function moveTo(context, latitude, longitude) {
+  await context.setGeolocation({ latitude, longitude });
+  await new Promise((r) => setTimeout(r, 250));
+  await context.setGeolocation({ latitude: latitude + 1e-7, longitude });
+}

@@ -126,9 +126,16 @@
     // A browser without an absolute source (an emulated device, a desk machine) still turns
     // the needle from its relative orientation rather than leaving it frozen.
     else if (absoluteMissing && e.alpha != null) heading = (360 - e.alpha) % 360;
-    if (heading !== null) call('zt_heading', null, ['number'], [heading]);
+    if (heading !== null) { headingSeen = true; call('zt_heading', null, ['number'], [heading]); }
   }
-  function compass(on) { compassOn = on; }
+  // A phone that gives no heading within a few seconds of the compass going on has none: the
+  // guidance then says its needle cannot point.
+  let headingSeen = false;
+  const COMPASS_WAIT_MS = 4000;
+  function compass(on) {
+    compassOn = on;
+    if (on && !deskMode) setTimeout(() => { if (compassOn && !headingSeen && deskHeading === null) call('zt_compass_missing', null, [], []); }, COMPASS_WAIT_MS);
+  }
   window.addEventListener('deviceorientationabsolute', onOrientation);
   window.addEventListener('deviceorientation', onOrientation);
 
@@ -221,7 +228,7 @@
   // drawn behind the stage) and the page is shown. A camera that is refused, missing or busy is
   // asked for once: it is asked again only when the player opens a scanner anew, and the screen
   // says why there is no picture.
-  let stream = null, streamWanted = { qr: false, ar: false }, scanPaused = false, scanTimer = null;
+  let stream = null, streamWanted = { qr: false }, scanPaused = false, scanTimer = null;
   let decoding = false, lastDecoded = '';
   const scanStats = { decodes: 0, ms: 0, by: '' }; // decodes done, their time in the worker, and by what
   const grab = document.createElement('canvas');
@@ -246,7 +253,7 @@
     try {
       const s = await navigator.mediaDevices.getUserMedia({ video: CAMERA, audio: false });
       stream = s;
-      if (!streamWanted.qr && !streamWanted.ar || document.hidden) { cameraOff(); return; }
+      if (!streamWanted.qr || document.hidden) { cameraOff(); return; }
       video.srcObject = stream;
       await video.play().catch(() => {});
     } catch (e) {
@@ -264,7 +271,7 @@
     video.srcObject = null;
   }
   function cameraWanted() {
-    if ((streamWanted.qr || streamWanted.ar) && !document.hidden) cameraOn(); else cameraOff();
+    if (streamWanted.qr && !document.hidden) cameraOn(); else cameraOff();
   }
   // The decoder runs in a worker (scan-worker.js), started when the scanner first opens. A few
   // frames a second, at most 640 pixels on their long side, go to it as bitmaps; one at a time.
@@ -514,7 +521,7 @@
   // The core sends a frame only when the stage changed; the page asks for one more when what it
   // drew changed under it (a picture arrived, the canvas was resized, the fonts loaded, a camera
   // picture behind the stage moved on).
-  let stale = true, cameraBehind = false, videoFrameNew = true;
+  let stale = true, cameraBehind = 0, videoFrameNew = true;
   const watchVideoFrames = () => {
     if (!video.requestVideoFrameCallback) return;
     video.requestVideoFrameCallback(() => { videoFrameNew = true; watchVideoFrames(); });
@@ -523,16 +530,20 @@
   if (document.fonts) document.fonts.addEventListener('loadingdone', () => { stale = true; wrapped.clear(); });
   const draw = {
     stale() {
-      const live = cameraBehind && stream && (videoFrameNew || !video.requestVideoFrameCallback);
+      // A live camera picture behind the stage moves on: the scanner's when a new frame came, an
+      // AR view's always.
+      const live = cameraBehind === 2 ? stream && (videoFrameNew || !video.requestVideoFrameCallback)
+        : cameraBehind === 1 && window.ZootrailAr.live();
       return stale || live;
     },
     begin(behind) {
-      streamWanted.ar = behind === 1;
-      if ((behind !== 0) !== !!stream && !opening && !cameraFailure) cameraWanted();
-      cameraBehind = behind !== 0;
+      // The scanner's camera is this page's; an AR view's (behind === 1) is ar.js's own.
+      if ((behind === 2) !== !!stream && !opening && !cameraFailure) cameraWanted();
+      cameraBehind = behind;
       ctx.setTransform(scale, 0, 0, scale, 0, 0);
       ctx.globalAlpha = 1;
-      if (behind) drawCamera();
+      if (behind === 1) window.ZootrailAr.drawCamera(ctx, STAGE_W, STAGE_H); // an AR view (ar.js)
+      else if (behind) drawCamera();
       else { ctx.fillStyle = '#f4efe3'; ctx.fillRect(0, 0, STAGE_W, STAGE_H); }
     },
     image(cx, cy, w, h, rot, sprite, color, fill, alpha) {
@@ -619,7 +630,7 @@
     end() {
       stale = false;
       videoFrameNew = false;
-      if ((streamWanted.qr || streamWanted.ar) && cameraFailure) drawCameraTrouble(CAMERA_TROUBLE[cameraFailure]);
+      if (streamWanted.qr && cameraFailure) drawCameraTrouble(CAMERA_TROUBLE[cameraFailure]);
       // The game is ready for the query interface once its first frame has run.
       if (frames++ === 0) { firstFrameAt = performance.now(); bootResolve(true); started(); }
     },
@@ -785,9 +796,10 @@
     // For the desk simulator: devices driven by hand instead of by the phone.
     inject: {
       // Only numbers are coordinates (null or '' would read as 0); NaN passes, as a device may send it.
-      fix: (lat, lon, acc = 5) => {
+      // `time` (ms since 1970) replays a recorded walk at its own pace.
+      fix: (lat, lon, acc = 5, time = Date.now()) => {
         if (typeof lat !== 'number' || typeof lon !== 'number') return false;
-        if (geoWanted) reportFix(lat, lon, null, acc, Date.now());
+        if (geoWanted) reportFix(lat, lon, null, acc, time);
         return geoWanted;
       },
       heading: (deg) => { deskHeading = deg; call('zt_heading', null, ['number'], [deg]); },
@@ -801,7 +813,7 @@
   window.zootrail = api;
 
   // ------------------------------------------------------------ boot
-  const host = { prefs, http, geo, compass, vibrate, qr, open, audio, draw, wake };
+  const host = { prefs, http, geo, compass, vibrate, qr, ar: (on) => window.ZootrailAr.want(on), open, audio, draw, wake };
   // The scene list and every scene file and data document it names, as the core's content folder.
   async function fetchContent() {
     const text = (r) => { if (!r.ok) throw new Error(`${r.url}: ${r.status}`); return r.text(); };
@@ -845,6 +857,8 @@
     resources = new Set(r);
     // Addresses given from the site's root ("/probe") are on this server.
     for (const [k, v] of Object.entries(s)) settings[k] = typeof v === 'string' && v.startsWith('/') ? location.origin + v : String(v);
+    // The desk simulator is for testers: their status lines and the frame-time overlay show.
+    if (deskMode && settings.testers === undefined) settings.testers = '1';
     let module, files;
     try {
       [module, files] = await Promise.all([core, content]);
@@ -853,6 +867,7 @@
       return;
     }
     M = module;
+    window.ZootrailAr.attach(call, settings);
     for (const [rel, text] of files) {
       const file = '/content/' + rel;
       M.FS.mkdirTree(file.slice(0, file.lastIndexOf('/')));

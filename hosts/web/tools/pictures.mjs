@@ -417,6 +417,10 @@ function logo() {
     <g transform="translate(130 150) scale(.32) translate(-256 -256)">${animalBody('panda')}</g>
     <g transform="translate(470 150) scale(.32) translate(-256 -256)">${animalBody('tiger')}</g>${paw}`);
 }
+// A right answer's mark: a tick in a green disc.
+function tick() {
+  return svg(100, 100, `<circle cx="50" cy="50" r="44" fill="#5fb36a" ${line(5)}/><path d="M28 52 L44 68 L74 34" fill="none" stroke="#fff" stroke-width="11" stroke-linecap="round" stroke-linejoin="round"/>`);
+}
 function badge({ n, fill = '#f5d76e', shape = 'circle' }) {
   const body = shape === 'square' ? `<rect x="10" y="10" width="180" height="180" rx="36" fill="${fill}" ${line()}/>` : `<circle cx="100" cy="100" r="90" fill="${fill}" ${line()}/>`;
   return svg(200, 200, body + text(100, 104, n, 100));
@@ -494,5 +498,5 @@ export const DRAWINGS = {
   animal: animalPicture, puzzleTile, puzzlePhoto, factCard, habitat, background, parkMap, courseRoute, stationSign,
   padlock, selectRing, missionSpot, missionStamp, food, sparkle, roarWaves, burst, bomb, heart, clearBadge, curtainHalf,
   curtain, ironGate, slideBoard, courseCard, button, tileButton, panel, bubble, frame, bookPage, overlay, ruleGuide, guide, logo, badge,
-  compass, needle, arrow, clockRing, bar, hourglass, wifi, cameraView, scanLine, plant, missionCard, thing,
+  compass, needle, arrow, tick, clockRing, bar, hourglass, wifi, cameraView, scanLine, plant, missionCard, thing,
 };
