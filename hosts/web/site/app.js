@@ -189,8 +189,10 @@
   }
   function loadSound(clip) {
     if (!buffers.has(clip)) {
-      buffers.set(clip, resources.has(clip + '.wav') && audioCtx
-        ? fetch('res/' + clip + '.wav').then((r) => r.arrayBuffer()).then((b) => audioCtx.decodeAudioData(b)).catch(() => null)
+      // The site build packs its sounds as MP3; a WAV is played where one is left.
+      const file = ['.mp3', '.wav'].map((ext) => clip + ext).find((f) => resources.has(f));
+      buffers.set(clip, file && audioCtx
+        ? fetch('res/' + file).then((r) => r.arrayBuffer()).then((b) => audioCtx.decodeAudioData(b)).catch(() => null)
         : Promise.resolve(null));
     }
     return buffers.get(clip);

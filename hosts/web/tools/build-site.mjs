@@ -8,6 +8,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { execFileSync } from 'node:child_process';
 import { precompress } from './precompress.mjs';
+import { packSounds } from './pack-sounds.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '../../..');
@@ -39,6 +40,9 @@ fs.copyFileSync(path.join(zxing, 'iife/reader/index.js'), path.join(out, 'vendor
 fs.copyFileSync(path.join(zxing, 'reader/zxing_reader.wasm'), path.join(out, 'vendor/zxing_reader.wasm'));
 
 execFileSync(process.execPath, [path.join(here, 'make-res.mjs'), contentDir, out], { stdio: 'inherit' });
+// The sounds as MP3 (a fifth of the WAV's bytes or less), which every phone browser plays.
+const sounds = await packSounds(out);
+console.log(`sounds: ${sounds.sounds} packed as ${sounds.format}, ${(sounds.wavBytes / 1024).toFixed(0)} KiB of WAV -> ${(sounds.shippedBytes / 1024).toFixed(0)} KiB`);
 
 // Every point the content aims the player at: objects with targetLat/targetLon (or lat/lon).
 const points = [];
@@ -95,7 +99,7 @@ const walk = (dir) => {
   }
 };
 walk(out);
-const cached = files.filter((f) => f !== 'sw.js' && f !== 'csp.txt').sort();
+const cached = files.filter((f) => f !== 'sw.js' && f !== 'csp.txt' && f !== 'res/sounds.json').sort();
 const digest = crypto.createHash('sha256');
 for (const f of cached) digest.update(f).update(fs.readFileSync(path.join(out, f)));
 const swFile = path.join(out, 'sw.js');
