@@ -190,7 +190,7 @@ bool drawFrame(const Engine& e, int cameraBehind) {
         list.text(g.x + g.w / 2, g.y + g.h / 2, g.w, g.h, 0, g.text.c_str(), 28, "#ffffff", "left", 1);
     }
     // The same list as last frame draws nothing, unless the page must draw again.
-    return list.finish(zt_js_stale() != 0);
+    return list.finish(zt_js_stale() != 0) != 0;
 }
 
 }  // namespace zt

@@ -8,7 +8,7 @@
   const params = new URLSearchParams(location.search);
   const deskMode = params.get('desk') === '1';
   const canvas = document.getElementById('stage');
-  const ctx = canvas.getContext('2d');
+  const ctx = canvas.getContext('2d', { alpha: false }); // opaque: every frame paints its background
   let scale = canvas.width / STAGE_W; // canvas pixels per stage pixel (see fit)
   const keyboard = document.getElementById('keyboard');
   const video = document.getElementById('camera');
@@ -515,6 +515,8 @@
   // drew changed under it (a picture arrived, the canvas was resized, the fonts loaded, a camera
   // picture behind the stage moved on).
   let stale = true, cameraBehind = false, videoFrameNew = true;
+  const dirtyRects = [];
+  let partial = false, partialFrames = 0;
   const watchVideoFrames = () => {
     if (!video.requestVideoFrameCallback) return;
     video.requestVideoFrameCallback(() => { videoFrameNew = true; watchVideoFrames(); });
@@ -526,10 +528,32 @@
       const live = cameraBehind && stream && (videoFrameNew || !video.requestVideoFrameCallback);
       return stale || live;
     },
+    // The parts of the stage this frame repaints (none named: all of it).
+    dirty(x, y, w, h) { dirtyRects.push([x, y, w, h]); },
+    // Lines of a text as `text` wraps it, for the core's idea of where the text lies.
+    lines(text, size, width) {
+      if (!(width > 0)) return String(text).split('\n').length;
+      ctx.font = `${size}px ${FONT}`;
+      return wrapCached(text, Math.max(width, size), size).length;
+    },
     begin(behind) {
       streamWanted.ar = behind === 1;
       if ((behind !== 0) !== !!stream && !opening && !cameraFailure) cameraWanted();
       cameraBehind = behind !== 0;
+      partial = dirtyRects.length > 0;
+      if (partial) {
+        // Clipped to whole canvas pixels, so the edges repaint exactly as a full frame would.
+        ctx.save();
+        ctx.setTransform(1, 0, 0, 1, 0, 0);
+        ctx.beginPath();
+        for (const [x, y, w, h] of dirtyRects) {
+          const l = Math.floor(x * scale), t = Math.floor(y * scale);
+          ctx.rect(l, t, Math.ceil((x + w) * scale) - l, Math.ceil((y + h) * scale) - t);
+        }
+        ctx.clip();
+        dirtyRects.length = 0;
+        partialFrames++;
+      }
       ctx.setTransform(scale, 0, 0, scale, 0, 0);
       ctx.globalAlpha = 1;
       if (behind) drawCamera();
@@ -620,6 +644,7 @@
       stale = false;
       videoFrameNew = false;
       if ((streamWanted.qr || streamWanted.ar) && cameraFailure) drawCameraTrouble(CAMERA_TROUBLE[cameraFailure]);
+      if (partial) { ctx.restore(); partial = false; }
       // The game is ready for the query interface once its first frame has run.
       if (frames++ === 0) { firstFrameAt = performance.now(); bootResolve(true); started(); }
     },
@@ -755,8 +780,10 @@
     pref: (name) => query({ op: 'pref', name }),
     benchFrames: (n) => unwrap(query({ op: 'benchFrames', value: n })),
     scanStats: () => Object.assign({}, scanStats),
+    // The next frame repaints the whole stage (as after a resize).
+    redraw: () => { stale = true; },
     timeScale: (v) => unwrap(query({ op: 'timeScale', value: Number(v) })),
-    frameStats: () => Object.assign(unwrap(query({ op: 'frameStats' })), { drawn: frames, firstFrameAt }),
+    frameStats: () => Object.assign(unwrap(query({ op: 'frameStats' })), { drawn: frames, partial: partialFrames, firstFrameAt }),
     settings: () => Object.assign({}, settings),
     // For the desk simulator: devices driven by hand instead of by the phone.
     inject: {
