@@ -86,7 +86,12 @@ const csp = [
   "form-action 'none'",
 ].join('; ');
 const indexFile = path.join(out, 'index.html');
-fs.writeFileSync(indexFile, fs.readFileSync(indexFile, 'utf8').replace('@CSP@', csp));
+// What the start needs is asked for at once with the page, not a round trip or two later, when
+// the scripts ask (a slow link's round trips cost more than its bytes).
+const preload = ['zootrail.wasm', 'settings.json', 'res/index.json', 'content/scenes.json',
+  ...sceneList.scenes.map((sc) => 'content/' + path.posix.normalize(sc.file))]
+  .map((f) => `<link rel="preload" href="${encodeURI(f)}" as="fetch" crossorigin>`).join('\n');
+fs.writeFileSync(indexFile, fs.readFileSync(indexFile, 'utf8').replace('@CSP@', csp).replace('<!--@PRELOAD@-->', preload));
 fs.writeFileSync(path.join(out, 'csp.txt'), csp + '\n');
 
 // The offline cache: every file but the worker itself and the notes for the server.
