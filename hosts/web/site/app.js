@@ -8,7 +8,8 @@
   const params = new URLSearchParams(location.search);
   const deskMode = params.get('desk') === '1';
   const canvas = document.getElementById('stage');
-  const ctx = canvas.getContext('2d', { alpha: false }); // opaque: every frame paints its background
+  const ctx = canvas.getContext('2d'); // clear where the camera picture shows through (drawCamera)
+  const phone = document.getElementById('phone');
   let scale = canvas.width / STAGE_W; // canvas pixels per stage pixel (see fit)
   const keyboard = document.getElementById('keyboard');
   const video = document.getElementById('camera');
@@ -453,12 +454,16 @@
     ctx.arcTo(x, y, x + w, y, r);
     ctx.closePath();
   }
+  // The camera picture is the video element itself, laid under the canvas and cropped to cover
+  // it around its centre (style.css): the browser shows its frames without the page drawing
+  // them, and the canvas is clear where the picture shows. Until the picture comes, dark.
   function drawCamera() {
-    if (!stream || video.readyState < 2) { ctx.fillStyle = '#1d2b22'; ctx.fillRect(0, 0, STAGE_W, STAGE_H); return; }
-    const vw = video.videoWidth, vh = video.videoHeight;
-    const k = Math.max(STAGE_W / vw, STAGE_H / vh); // cover the stage, centred
-    ctx.drawImage(video, (STAGE_W - vw * k) / 2, (STAGE_H - vh * k) / 2, vw * k, vh * k);
+    const live = !!stream && video.readyState >= 2;
+    phone.classList.toggle('camera', live);
+    if (live) ctx.clearRect(0, 0, STAGE_W, STAGE_H);
+    else { ctx.fillStyle = '#1d2b22'; ctx.fillRect(0, 0, STAGE_W, STAGE_H); }
   }
+  video.addEventListener('playing', () => { stale = true; });
   // Where the camera picture would be: why there is none.
   function drawCameraTrouble(message) {
     ctx.save();
@@ -512,21 +517,15 @@
   const FONT = '"NanumGothic", "Nanum Gothic", "Apple SD Gothic Neo", "Noto Sans KR", "Malgun Gothic", sans-serif';
   let frames = 0, firstFrameAt = 0, bootResolve;
   // The core sends a frame only when the stage changed; the page asks for one more when what it
-  // drew changed under it (a picture arrived, the canvas was resized, the fonts loaded, a camera
-  // picture behind the stage moved on).
-  let stale = true, cameraBehind = false, videoFrameNew = true;
+  // drew changed under it (a picture arrived, the canvas was resized, the fonts loaded, the camera
+  // picture began).
+  let stale = true, cameraBehind = false;
   const dirtyRects = [];
   let partial = false, partialFrames = 0;
-  const watchVideoFrames = () => {
-    if (!video.requestVideoFrameCallback) return;
-    video.requestVideoFrameCallback(() => { videoFrameNew = true; watchVideoFrames(); });
-  };
-  watchVideoFrames();
   if (document.fonts) document.fonts.addEventListener('loadingdone', () => { stale = true; wrapped.clear(); });
   const draw = {
     stale() {
-      const live = cameraBehind && stream && (videoFrameNew || !video.requestVideoFrameCallback);
-      return stale || live;
+      return stale;
     },
     // The parts of the stage this frame repaints (none named: all of it).
     dirty(x, y, w, h) { dirtyRects.push([x, y, w, h]); },
@@ -557,7 +556,7 @@
       ctx.setTransform(scale, 0, 0, scale, 0, 0);
       ctx.globalAlpha = 1;
       if (behind) drawCamera();
-      else { ctx.fillStyle = '#f4efe3'; ctx.fillRect(0, 0, STAGE_W, STAGE_H); }
+      else { phone.classList.remove('camera'); ctx.fillStyle = '#f4efe3'; ctx.fillRect(0, 0, STAGE_W, STAGE_H); }
     },
     image(cx, cy, w, h, rot, sprite, color, fill, alpha) {
       if (w <= 0 || h <= 0 || fill <= 0) return;
@@ -642,7 +641,6 @@
     },
     end() {
       stale = false;
-      videoFrameNew = false;
       if ((streamWanted.qr || streamWanted.ar) && cameraFailure) drawCameraTrouble(CAMERA_TROUBLE[cameraFailure]);
       if (partial) { ctx.restore(); partial = false; }
       // The game is ready for the query interface once its first frame has run.
