@@ -18,6 +18,9 @@ int zt_js_open(const char* url);
 void zt_js_audio(int play, const char* source, const char* clip, int loop);
 void zt_js_wake(int guidanceShown);  // keep the screen awake (1) or let it sleep (0)
 // drawing
+// A frame that repaints only part of the stage names its rectangles first (stage units, left,
+// top, width, height); begin then paints and clips to them alone.
+void zt_js_dirty(float x, float y, float w, float h);
 void zt_js_begin(int cameraBehind);
 void zt_js_image(float cx, float cy, float w, float h, float rot, const char* sprite, const char* color, float fill,
                  float alpha);
@@ -29,5 +32,6 @@ void zt_js_field(float cx, float cy, float w, float h, const char* text, int pla
 void zt_js_slider(float cx, float cy, float w, float h, float t, float alpha);
 void zt_js_clip(int push, float cx, float cy, float w, float h);
 void zt_js_end();
+int zt_js_text_lines(const char* text, float size, float width);  // as the page wraps it
 int zt_js_stale();  // 1 when the page must draw again though the stage is unchanged
 }

@@ -21,6 +21,7 @@ mergeInto(LibraryManager.library, {
   zt_js_audio: function (play, source, clip, loop) {
     Module.zt.audio(play !== 0, UTF8ToString(source), UTF8ToString(clip), loop !== 0);
   },
+  zt_js_dirty: function (x, y, w, h) { Module.zt.draw.dirty(x, y, w, h); },
   zt_js_begin: function (behind) { Module.zt.draw.begin(behind); },
   zt_js_image: function (cx, cy, w, h, rot, sprite, color, fill, alpha) {
     Module.zt.draw.image(cx, cy, w, h, rot, UTF8ToString(sprite), UTF8ToString(color), fill, alpha);
@@ -37,5 +38,6 @@ mergeInto(LibraryManager.library, {
   zt_js_slider: function (cx, cy, w, h, t, alpha) { Module.zt.draw.slider(cx, cy, w, h, t, alpha); },
   zt_js_clip: function (push, cx, cy, w, h) { Module.zt.draw.clip(push !== 0, cx, cy, w, h); },
   zt_js_end: function () { Module.zt.draw.end(); },
+  zt_js_text_lines: function (text, size, width) { return Module.zt.draw.lines(UTF8ToString(text), size, width); },
   zt_js_stale: function () { return Module.zt.draw.stale() ? 1 : 0; },
 });

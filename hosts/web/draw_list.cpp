@@ -1,42 +1,62 @@
 #include "hosts/web/draw_list.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "hosts/web/bridge.h"
 
 namespace zt {
+namespace {
 
-void DrawList::mix(const void* p, size_t n) {
-    // FNV-1a, 64 bits: quick, and a collision only skips a frame.
+constexpr float kStageW = 720, kStageH = 1280;
+constexpr float kEdge = 3;           // anti-aliased edges and strokes reach this far out
+constexpr size_t kMostRects = 8;     // more than this many changed places: their union
+constexpr float kMostShare = 0.55f;  // changes over more of the stage than this: all of it
+
+// The rectangle around a box of half extents (hw, hh) turned by `rot` degrees about its centre.
+DrawList::Box turned(float cx, float cy, float hw, float hh, float rot) {
+    if (rot != 0) {
+        float a = rot * 3.14159265f / 180.0f, c = std::fabs(std::cos(a)), s = std::fabs(std::sin(a));
+        float w2 = hw * c + hh * s, h2 = hw * s + hh * c;
+        hw = w2, hh = h2;
+    }
+    return {cx - hw - kEdge, cy - hh - kEdge, cx + hw + kEdge, cy + hh + kEdge};
+}
+
+DrawList::Box unite(const DrawList::Box& a, const DrawList::Box& b) {
+    return {std::min(a.l, b.l), std::min(a.t, b.t), std::max(a.r, b.r), std::max(a.b, b.b)};
+}
+
+}  // namespace
+
+uint64_t DrawList::mix(uint64_t h, const void* p, size_t n) {
+    // FNV-1a, 64 bits: quick, and a collision only leaves a frame undrawn.
     const auto* b = static_cast<const unsigned char*>(p);
-    for (size_t i = 0; i < n; ++i) hash_ = (hash_ ^ b[i]) * 0x100000001b3ull;
+    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 0x100000001b3ull;
+    return h;
 }
 
-void DrawList::mixText(const char* s) {
-    if (s)
-        mix(s, std::strlen(s) + 1);
-    else
-        mix("", 1);
-}
+uint64_t DrawList::mixText(uint64_t h, const char* s) { return s ? mix(h, s, std::strlen(s) + 1) : mix(h, "", 1); }
 
 void DrawList::begin(int cameraBehind) {
     calls_.clear();
     behind_ = cameraBehind;
-    hash_ = 0xcbf29ce484222325ull;
-    mix(&behind_, sizeof behind_);
+    hash_ = mix(0xcbf29ce484222325ull, &behind_, sizeof behind_);
 }
 
-DrawList::Call& DrawList::add(Op op, int flag, const float* f, int nf, const char* a, const char* b, const char* c) {
+void DrawList::add(Op op, int flag, const float* f, int nf, const char* a, const char* b, const char* c) {
     Call& k = calls_.emplace_back();
     k.op = op;
     k.flag = flag;
     std::memcpy(k.f, f, sizeof(float) * static_cast<size_t>(nf));
     k.s[0] = a, k.s[1] = b, k.s[2] = c;
-    mix(&op, sizeof op);
-    mix(&flag, sizeof flag);
-    mix(f, sizeof(float) * static_cast<size_t>(nf));
-    mixText(a), mixText(b), mixText(c);
-    return k;
+    uint64_t h = mix(0xcbf29ce484222325ull, &op, sizeof op);
+    h = mix(h, &flag, sizeof flag);
+    h = mix(h, f, sizeof(float) * static_cast<size_t>(nf));
+    h = mixText(mixText(mixText(h, a), b), c);
+    k.print = h;
+    hash_ = mix(hash_, &h, sizeof h);
 }
 
 void DrawList::image(float cx, float cy, float w, float h, float rot, const char* sprite, const char* color, float fill,
@@ -67,24 +87,101 @@ void DrawList::clip(int push, float cx, float cy, float w, float h) {
     add(Op::Clip, push, f, 4, nullptr, nullptr, nullptr);
 }
 
-bool DrawList::finish(bool force) {
-    if (!force && anySent_ && hash_ == sent_) return false;
-    sent_ = hash_;
-    anySent_ = true;
-    zt_js_begin(behind_);
-    for (const Call& k : calls_) {
-        const float* f = k.f;
-        switch (k.op) {
-            case Op::Image: zt_js_image(f[0], f[1], f[2], f[3], f[4], k.s[0], k.s[1], f[5], f[6]); break;
-            case Op::Slice: zt_js_slice(f[0], f[1], f[2], f[3], f[4], k.s[0], k.s[1], f[5], f[6], f[7], f[8]); break;
-            case Op::Text: zt_js_text(f[0], f[1], f[2], f[3], f[4], k.s[0], f[5], k.s[1], k.s[2], f[6]); break;
-            case Op::Field: zt_js_field(f[0], f[1], f[2], f[3], k.s[0], k.flag, f[4]); break;
-            case Op::Slider: zt_js_slider(f[0], f[1], f[2], f[3], f[4], f[5]); break;
-            case Op::Clip: zt_js_clip(k.flag, f[0], f[1], f[2], f[3]); break;
+// Where a call can put paint: its rectangle, turned, with its strokes; a text's lines as the
+// page wraps them (a text without a rectangle runs across the stage).
+DrawList::Box DrawList::boxOf(const Call& k) const {
+    const float* f = k.f;
+    switch (k.op) {
+        case Op::Image:
+        case Op::Slice: return turned(f[0], f[1], f[2] / 2, f[3] / 2, f[4]);
+        case Op::Field: return turned(f[0], f[1], f[2] / 2, f[3] / 2, 0);
+        case Op::Slider: return turned(f[0], f[1], f[2] / 2 + f[3], f[3], 0);
+        case Op::Clip: return {0, 0, kStageW, kStageH};
+        case Op::Text: {
+            float w = f[2], size = f[5];
+            int lines = zt_js_text_lines(k.s[0], size, w);
+            float hw = w > 0 ? std::max(w, size) / 2 + size : kStageW;
+            float hh = static_cast<float>(lines) * size * 1.25f / 2 + size * 0.5f;
+            return turned(f[0], f[1], hw, hh, f[4]);
         }
     }
+    return {0, 0, kStageW, kStageH};
+}
+
+void DrawList::send(const Call& k) const {
+    const float* f = k.f;
+    switch (k.op) {
+        case Op::Image: zt_js_image(f[0], f[1], f[2], f[3], f[4], k.s[0], k.s[1], f[5], f[6]); break;
+        case Op::Slice: zt_js_slice(f[0], f[1], f[2], f[3], f[4], k.s[0], k.s[1], f[5], f[6], f[7], f[8]); break;
+        case Op::Text: zt_js_text(f[0], f[1], f[2], f[3], f[4], k.s[0], f[5], k.s[1], k.s[2], f[6]); break;
+        case Op::Field: zt_js_field(f[0], f[1], f[2], f[3], k.s[0], k.flag, f[4]); break;
+        case Op::Slider: zt_js_slider(f[0], f[1], f[2], f[3], f[4], f[5]); break;
+        case Op::Clip: zt_js_clip(k.flag, f[0], f[1], f[2], f[3]); break;
+    }
+}
+
+// Joins the changed places that meet; false when they are too many or too large for a partial
+// repaint to pay.
+bool DrawList::mergeDirty() {
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (size_t i = 0; i < dirty_.size() && !joined; ++i)
+            for (size_t j = i + 1; j < dirty_.size(); ++j)
+                if (dirty_[i].meets(dirty_[j])) {
+                    dirty_[i] = unite(dirty_[i], dirty_[j]);
+                    dirty_.erase(dirty_.begin() + static_cast<std::ptrdiff_t>(j));
+                    joined = true;
+                    break;
+                }
+    }
+    if (dirty_.size() > kMostRects) {
+        Box all = dirty_[0];
+        for (const Box& b : dirty_) all = unite(all, b);
+        dirty_.assign(1, all);
+    }
+    float area = 0;
+    for (Box& b : dirty_) {
+        b = {std::max(0.0f, b.l), std::max(0.0f, b.t), std::min(kStageW, b.r), std::min(kStageH, b.b)};
+        area += std::max(0.0f, b.area());
+    }
+    return area <= kMostShare * kStageW * kStageH;
+}
+
+int DrawList::finish(bool force) {
+    if (!force && anySent_ && hash_ == sent_) return 0;
+    // The calls that differ from those the canvas shows, and where they and their old selves lie.
+    bool whole = force || !anySent_ || behind_ != lastBehind_ || last_.size() != calls_.size();
+    dirty_.clear();
+    next_.clear();
+    for (size_t i = 0; i < calls_.size(); ++i) {
+        const Call& k = calls_[i];
+        bool same = !whole && last_[i].print == k.print;
+        if (!same && k.op == Op::Clip) whole = true;
+        Box box = same ? last_[i].box : boxOf(k);
+        next_.push_back({k.print, box});
+        if (!same && !whole) dirty_.push_back(last_[i].box), dirty_.push_back(box);
+    }
+    if (!whole && !mergeDirty()) whole = true;
+    sent_ = hash_;
+    anySent_ = true;
+    lastBehind_ = behind_;
+    std::swap(last_, next_);
+    if (whole) {
+        zt_js_begin(behind_);
+        for (const Call& k : calls_) send(k);
+        zt_js_end();
+        return 2;
+    }
+    for (const Box& b : dirty_) zt_js_dirty(b.l, b.t, b.r - b.l, b.b - b.t);
+    zt_js_begin(behind_);
+    for (size_t i = 0; i < calls_.size(); ++i) {
+        const Call& k = calls_[i];
+        bool touches = k.op == Op::Clip;
+        for (const Box& b : dirty_) touches = touches || last_[i].box.meets(b);
+        if (touches) send(k);
+    }
     zt_js_end();
-    return true;
+    return 1;
 }
 
 }  // namespace zt

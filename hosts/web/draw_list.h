@@ -1,8 +1,11 @@
 #pragma once
-// A frame's drawing as a list of the page's drawing calls (bridge.h), kept so that a frame that
-// would draw exactly what the last one drew costs the page nothing: the list is fingerprinted,
-// and sent to the page only when it differs or the page asks to draw again (a picture arrived,
-// the canvas changed size, a live camera picture is behind the stage).
+// A frame's drawing as a list of the page's drawing calls (bridge.h), kept so that a frame costs
+// the page only what changed: each call is fingerprinted, and the list goes to the page only when
+// it differs from the last one sent, or the page asks to draw again (a picture arrived, the
+// canvas changed size, a live camera picture is behind the stage). When only some calls changed,
+// the page repaints just the rectangles they covered, before and after, with every call that
+// touches them.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -20,9 +23,16 @@ public:
     void field(float cx, float cy, float w, float h, const char* text, int placeholder, float alpha);
     void slider(float cx, float cy, float w, float h, float t, float alpha);
     void clip(int push, float cx, float cy, float w, float h);
-    // Sends the list to the page when it differs from the last one sent, or `force`. True when sent.
-    bool finish(bool force);
-    uint64_t fingerprint() const { return hash_; }
+    // Sends the list to the page when it differs from the last one sent, or `force` (then whole).
+    // Returns 0 when nothing was sent, 1 for the parts that changed, 2 for the whole stage.
+    int finish(bool force);
+
+    // A stage rectangle, left, top, right, bottom.
+    struct Box {
+        float l, t, r, b;
+        bool meets(const Box& o) const { return l <= o.r && o.l <= r && t <= o.b && o.t <= b; }
+        float area() const { return (r - l) * (b - t); }
+    };
 
 private:
     enum class Op : uint8_t { Image, Slice, Text, Field, Slider, Clip };
@@ -31,13 +41,23 @@ private:
         int flag;  // placeholder, clip push
         float f[11];
         const char* s[3];  // owned by the scene's objects, alive until the frame ends
+        uint64_t print;    // the call's fingerprint
     };
-    void mix(const void* p, size_t n);
-    void mixText(const char* s);
-    Call& add(Op op, int flag, const float* f, int nf, const char* a, const char* b, const char* c);
+    struct Drawn {
+        uint64_t print;
+        Box box;
+    };
+    static uint64_t mix(uint64_t h, const void* p, size_t n);
+    static uint64_t mixText(uint64_t h, const char* s);
+    void add(Op op, int flag, const float* f, int nf, const char* a, const char* b, const char* c);
+    Box boxOf(const Call& k) const;
+    void send(const Call& k) const;
+    bool mergeDirty();
 
     std::vector<Call> calls_;
-    int behind_ = 0;
+    std::vector<Drawn> last_, next_;  // what the canvas shows, what this frame would draw
+    std::vector<Box> dirty_;
+    int behind_ = 0, lastBehind_ = -1;
     uint64_t hash_ = 0, sent_ = 0;
     bool anySent_ = false;
 };

@@ -212,7 +212,9 @@ nlohmann::json hook(const nlohmann::json& q) {
         return true;
     }
     if (op == "journal") {
-        size_t since = q.value("since", 0);
+        // `since` counts from the start of play; entries older than the kept ones are gone.
+        size_t dropped = e.journal().dropped();
+        size_t since = std::max<size_t>(q.value("since", 0), dropped) - dropped;
         nlohmann::json out = nlohmann::json::array();
         const auto& all = e.journal().entries();
         for (size_t i = since; i < all.size(); ++i)
@@ -348,6 +350,8 @@ EMSCRIPTEN_KEEPALIVE int zt_boot() {
                  &host->network, &host->qr,   &host->opener,        &host->audio,   &host->settings, &host->arCamera};
     host->engine = std::make_unique<Engine>(host->classes, *host->content, svc);
     host->engine->random().reseed(static_cast<uint64_t>(emscripten_get_now() * 1000.0) ^ 0x9e3779b97f4a7c15ull);
+    // Hours in the park must not grow the journal without end: the last few thousand are kept.
+    host->engine->journal().setLimit(2000);
     host->engine->journal().setListener([](const JournalEntry& en) {
         if (en.kind == Event::Error)
             std::fprintf(stderr, "[%llu] error %s\n", (unsigned long long)en.frame, en.text.c_str());

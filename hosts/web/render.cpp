@@ -184,7 +184,7 @@ bool drawFrame(const Engine& e, int cameraBehind) {
         list.text(cx, 140, w - 40, 100, 0, notice.c_str(), 30, "#ffffff", "center", 1);
     }
     // The same list as last frame draws nothing, unless the page must draw again.
-    return list.finish(zt_js_stale() != 0);
+    return list.finish(zt_js_stale() != 0) != 0;
 }
 
 }  // namespace zt

@@ -281,6 +281,28 @@ TEST(EngineContacts, TheSweepFindsExactlyTheOverlappingPairs) {
     EXPECT_GT(reported, 40);  // the layout does make contacts
 }
 
+// With a limit, a long run keeps the latest entries, never more than twice the limit, and says
+// how many went before them; without one, everything is kept.
+TEST(EngineJournal, ALimitKeepsTheLatestEntriesAndCountsTheRest) {
+    for (size_t limit : {size_t{0}, size_t{1}, size_t{3}, size_t{100}}) {
+        Journal j;
+        j.setLimit(limit);
+        for (int i = 0; i < 1000; ++i) {
+            j.add(Event::Log, std::to_string(i), static_cast<uint64_t>(i));
+            if (limit) {
+                EXPECT_LE(j.entries().size(), 2 * limit) << limit;
+                EXPECT_GE(j.entries().size(), std::min<size_t>(limit, static_cast<size_t>(i) + 1)) << limit;
+            }
+            ASSERT_EQ(j.dropped() + j.entries().size(), static_cast<size_t>(i) + 1) << limit;
+            EXPECT_EQ(j.entries().back().text, std::to_string(i));
+            EXPECT_EQ(j.entries().front().text, std::to_string(j.dropped()));
+        }
+        if (!limit) {
+            EXPECT_EQ(j.entries().size(), 1000u);
+        }
+    }
+}
+
 TEST(EngineBodies, NonKinematicBodyFallsUnderGravity) {
     test::World w;
     w.open({{"s", R"({"objects": [{"name": "Stone", "position": [0, 0],

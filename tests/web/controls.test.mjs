@@ -122,19 +122,28 @@ test('an AR view shows the camera image behind the animal held at the centre', a
     await waitForScene(page, 'AR');
     await waitFor(page, () => { const v = window.ZootrailAr.video; return !!v.srcObject && v.readyState >= 2; }, undefined, 10000);
     await page.waitForTimeout(300);
-    // Where the stage shows the camera, its pixels are the video's, cropped to cover the stage.
-    const [stagePx, videoPx, centre] = await page.evaluate(() => {
-      const c = document.getElementById('stage'), v = window.ZootrailAr.video;
+    // Where the stage shows the camera, the screen's pixels are the video's, cropped to cover the
+    // stage (the video element shows through the clear canvas: read from a screenshot).
+    const shot = (await page.screenshot()).toString('base64');
+    const [stagePx, videoPx, centre] = await page.evaluate(async (png) => {
+      const c = document.getElementById('stage'), v = window.ZootrailAr.video, r = c.getBoundingClientRect();
       const g = document.createElement('canvas');
       g.width = v.videoWidth; g.height = v.videoHeight;
       g.getContext('2d').drawImage(v, 0, 0);
       const k = Math.max(720 / v.videoWidth, 1280 / v.videoHeight);
       const x = 40, y = 40;
       const vx = Math.floor((x - (720 - v.videoWidth * k) / 2) / k), vy = Math.floor((y - (1280 - v.videoHeight * k) / 2) / k);
-      const s = c.getContext('2d'), px = c.width / 720; // canvas pixels per stage pixel
-      return [[...s.getImageData(x * px, y * px, 1, 1).data.slice(0, 3)], [...g.getContext('2d').getImageData(vx, vy, 1, 1).data.slice(0, 3)],
-        [...s.getImageData(360 * px, 640 * px, 1, 1).data.slice(0, 3)]];
-    });
+      const img = new Image();
+      img.src = 'data:image/png;base64,' + png;
+      await img.decode();
+      const screen = document.createElement('canvas');
+      screen.width = img.width; screen.height = img.height;
+      const sg = screen.getContext('2d');
+      sg.drawImage(img, 0, 0);
+      const px = r.width / 720, dpr = img.width / window.innerWidth; // screen pixels per CSS pixel
+      const at = (sx, sy) => [...sg.getImageData(Math.round((r.left + sx * px) * dpr), Math.round((r.top + sy * px) * dpr), 1, 1).data.slice(0, 3)];
+      return [at(x, y), [...g.getContext('2d').getImageData(vx, vy, 1, 1).data.slice(0, 3)], at(360, 640)];
+    }, shot);
     assert.ok(close(stagePx, videoPx, 24), `stage ${stagePx} vs camera ${videoPx}`);
     assert.ok(close(centre, [245, 240, 234], 16), `the rabbit's face at the centre: ${centre}`);
     await screenshot(page, 'ar-view');

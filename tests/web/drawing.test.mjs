@@ -2,13 +2,13 @@
 // per CSS pixel), and a still screen is not drawn again until something on the stage changes.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { serve, launch, openGame, zt, waitFor, waitForScene, screenshot } from './support.mjs';
+import { serve, launch, openGame, zt, waitFor, waitForScene, screenshot, setField } from './support.mjs';
 
 let server, browser;
 before(async () => { server = await serve(); browser = await launch(); });
 after(async () => { await browser?.close(); await server?.close(); });
 
-const phone = (b) => b.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true, locale: 'ko-KR' });
+const phone = (b, extra = {}) => b.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true, locale: 'ko-KR', ...extra });
 
 test('the canvas draws at the device pixel ratio', async () => {
   const { page, context } = await openGame(browser, server.url + '/', { context: await phone(browser) });
@@ -37,4 +37,52 @@ test('a still screen is not drawn again; a change on the stage is', async () => 
   await waitFor(page, (d) => window.zootrail.frameStats().drawn > d, b.drawn);
   assert.equal(await zt(page, 'shown', 'Canvas/ARIndex'), true);
   await context.close();
+});
+
+// Frames that repaint only where something moved leave the canvas exactly as a whole repaint
+// would: on the falling buttons and stones of mission 4 and on a station's guidance.
+test('repainting only the changed parts leaves the same picture as repainting everything', async () => {
+  const scenes = [
+    ['Mission 4', async (page) => {
+      await zt(page, 'setPref', 'Mission 4 Start', 'int', 1);
+      await zt(page, 'load', 'Mission Mode');
+      await waitForScene(page, 'Mission Mode');
+      await setField(page, 'LoadManager.missionMode', true);
+      await zt(page, 'call', 'MissionManager.MissionPlay');
+      await page.waitForTimeout(2500); // the introduction, then the falling
+    }],
+    ['guidance', async (page) => {
+      await zt(page, 'load', 'Gps_Rabbit');
+      await waitForScene(page, 'Gps_Rabbit');
+      // A compass reading: the needle turns towards the target (without one it is hidden).
+      await page.evaluate(() => window.zootrail.inject.heading(200));
+      await page.waitForTimeout(800);
+    }],
+  ];
+  for (const [what, go] of scenes) {
+    // Location allowed, so the guidance's needle and distance show (refused, the status line hides them).
+    const geo = { permissions: ['geolocation'], geolocation: { latitude: 35.19, longitude: 129.04 } };
+    const { page, context } = await openGame(browser, server.url + '/', { context: await phone(browser, geo) });
+    await go(page);
+    const before = await zt(page, 'frameStats');
+    await page.waitForTimeout(1000);
+    const moving = await zt(page, 'frameStats');
+    assert.ok(moving.partial - before.partial >= 5, `${what}: frames repainted in part: ${moving.partial - before.partial}`);
+    // Still: the canvas as the partial frames left it, then as a whole repaint paints it.
+    await zt(page, 'timeScale', 0);
+    await page.waitForTimeout(300);
+    const pixels = () => page.evaluate(() => {
+      const c = document.getElementById('stage');
+      return Array.from(c.getContext('2d').getImageData(0, 0, c.width, c.height).data);
+    });
+    const a = await pixels();
+    const drawn = (await zt(page, 'frameStats')).drawn;
+    await zt(page, 'redraw');
+    await waitFor(page, (d) => window.zootrail.frameStats().drawn > d, drawn);
+    const b = await pixels();
+    let off = 0;
+    for (let i = 0; i < a.length; i++) if (Math.abs(a[i] - b[i]) > 2) off++;
+    assert.ok(off <= a.length * 1e-4, `${what}: ${off} of ${a.length} channel values differ`);
+    await context.close();
+  }
 });

@@ -121,3 +121,26 @@ test('the page shows its progress from the first paint until the title is drawn'
   assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('loading')).display), 'none');
   await context.close();
 });
+
+test('the sounds ship as MP3, a fifth of the WAV bytes or less, and the browser decodes them', async () => {
+  const note = JSON.parse(fs.readFileSync(path.join(SITE, 'res/sounds.json'), 'utf8'));
+  assert.ok(note.sounds > 0);
+  assert.ok(note.shippedBytes * 5 <= note.wavBytes, JSON.stringify(note));
+  const names = JSON.parse(fs.readFileSync(path.join(SITE, 'res/index.json'), 'utf8'));
+  assert.deepEqual(names.filter((n) => n.endsWith('.wav')), []);
+  const mp3s = names.filter((n) => n.endsWith('.mp3'));
+  assert.equal(mp3s.length, note.sounds);
+  for (const n of mp3s) assert.ok(fs.existsSync(path.join(SITE, 'res', n)), n);
+  const { page, context } = await openGame(browser, server.url + '/');
+  const decoded = await page.evaluate(async (files) => {
+    const ctx = new OfflineAudioContext(1, 16000, 16000);
+    const out = [];
+    for (const f of files) {
+      const b = await fetch('res/' + f).then((r) => r.arrayBuffer());
+      out.push((await ctx.decodeAudioData(b)).duration);
+    }
+    return out;
+  }, mp3s);
+  assert.ok(decoded.every((d) => d > 0.02), decoded.join(', '));
+  await context.close();
+});

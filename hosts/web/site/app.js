@@ -8,7 +8,8 @@
   const params = new URLSearchParams(location.search);
   const deskMode = params.get('desk') === '1';
   const canvas = document.getElementById('stage');
-  const ctx = canvas.getContext('2d');
+  const ctx = canvas.getContext('2d'); // clear where the camera picture shows through (drawCamera)
+  const phone = document.getElementById('phone');
   let scale = canvas.width / STAGE_W; // canvas pixels per stage pixel (see fit)
   const keyboard = document.getElementById('keyboard');
   const video = document.getElementById('camera');
@@ -198,8 +199,10 @@
   }
   function loadSound(clip) {
     if (!buffers.has(clip)) {
-      buffers.set(clip, resources.has(clip + '.wav') && audioCtx
-        ? fetch('res/' + clip + '.wav').then((r) => r.arrayBuffer()).then((b) => audioCtx.decodeAudioData(b)).catch(() => null)
+      // The site build packs its sounds as MP3; a WAV is played where one is left.
+      const file = ['.mp3', '.wav'].map((ext) => clip + ext).find((f) => resources.has(f));
+      buffers.set(clip, file && audioCtx
+        ? fetch('res/' + file).then((r) => r.arrayBuffer()).then((b) => audioCtx.decodeAudioData(b)).catch(() => null)
         : Promise.resolve(null));
     }
     return buffers.get(clip);
@@ -460,12 +463,16 @@
     ctx.arcTo(x, y, x + w, y, r);
     ctx.closePath();
   }
+  // The camera picture is the video element itself, laid under the canvas and cropped to cover
+  // it around its centre (style.css): the browser shows its frames without the page drawing
+  // them, and the canvas is clear where the picture shows. Until the picture comes, dark.
   function drawCamera() {
-    if (!stream || video.readyState < 2) { ctx.fillStyle = '#1d2b22'; ctx.fillRect(0, 0, STAGE_W, STAGE_H); return; }
-    const vw = video.videoWidth, vh = video.videoHeight;
-    const k = Math.max(STAGE_W / vw, STAGE_H / vh); // cover the stage, centred
-    ctx.drawImage(video, (STAGE_W - vw * k) / 2, (STAGE_H - vh * k) / 2, vw * k, vh * k);
+    const live = !!stream && video.readyState >= 2;
+    phone.classList.toggle('camera', live);
+    if (live) ctx.clearRect(0, 0, STAGE_W, STAGE_H);
+    else { ctx.fillStyle = '#1d2b22'; ctx.fillRect(0, 0, STAGE_W, STAGE_H); }
   }
+  video.addEventListener('playing', () => { stale = true; });
   // Where the camera picture would be: why there is none.
   function drawCameraTrouble(message) {
     ctx.save();
@@ -519,32 +526,47 @@
   const FONT = '"NanumGothic", "Nanum Gothic", "Apple SD Gothic Neo", "Noto Sans KR", "Malgun Gothic", sans-serif';
   let frames = 0, firstFrameAt = 0, bootResolve;
   // The core sends a frame only when the stage changed; the page asks for one more when what it
-  // drew changed under it (a picture arrived, the canvas was resized, the fonts loaded, a camera
-  // picture behind the stage moved on).
-  let stale = true, cameraBehind = 0, videoFrameNew = true;
-  const watchVideoFrames = () => {
-    if (!video.requestVideoFrameCallback) return;
-    video.requestVideoFrameCallback(() => { videoFrameNew = true; watchVideoFrames(); });
-  };
-  watchVideoFrames();
+  // drew changed under it (a picture arrived, the canvas was resized, the fonts loaded, the camera
+  // picture began), and every frame while an AR view's camera picture is drawn into the stage.
+  let stale = true, cameraBehind = 0;
+  const dirtyRects = [];
+  let partial = false, partialFrames = 0;
   if (document.fonts) document.fonts.addEventListener('loadingdone', () => { stale = true; wrapped.clear(); });
   const draw = {
     stale() {
-      // A live camera picture behind the stage moves on: the scanner's when a new frame came, an
-      // AR view's always.
-      const live = cameraBehind === 2 ? stream && (videoFrameNew || !video.requestVideoFrameCallback)
-        : cameraBehind === 1 && window.ZootrailAr.live();
-      return stale || live;
+      return stale || (cameraBehind === 1 && window.ZootrailAr.live());
+    },
+    // The parts of the stage this frame repaints (none named: all of it).
+    dirty(x, y, w, h) { dirtyRects.push([x, y, w, h]); },
+    // Lines of a text as `text` wraps it, for the core's idea of where the text lies.
+    lines(text, size, width) {
+      if (!(width > 0)) return String(text).split('\n').length;
+      ctx.font = `${size}px ${FONT}`;
+      return wrapCached(text, Math.max(width, size), size).length;
     },
     begin(behind) {
       // The scanner's camera is this page's; an AR view's (behind === 1) is ar.js's own.
       if ((behind === 2) !== !!stream && !opening && !cameraFailure) cameraWanted();
       cameraBehind = behind;
+      partial = dirtyRects.length > 0;
+      if (partial) {
+        // Clipped to whole canvas pixels, so the edges repaint exactly as a full frame would.
+        ctx.save();
+        ctx.setTransform(1, 0, 0, 1, 0, 0);
+        ctx.beginPath();
+        for (const [x, y, w, h] of dirtyRects) {
+          const l = Math.floor(x * scale), t = Math.floor(y * scale);
+          ctx.rect(l, t, Math.ceil((x + w) * scale) - l, Math.ceil((y + h) * scale) - t);
+        }
+        ctx.clip();
+        dirtyRects.length = 0;
+        partialFrames++;
+      }
       ctx.setTransform(scale, 0, 0, scale, 0, 0);
       ctx.globalAlpha = 1;
-      if (behind === 1) window.ZootrailAr.drawCamera(ctx, STAGE_W, STAGE_H); // an AR view (ar.js)
+      if (behind === 1) { phone.classList.remove('camera'); window.ZootrailAr.drawCamera(ctx, STAGE_W, STAGE_H); }
       else if (behind) drawCamera();
-      else { ctx.fillStyle = '#f4efe3'; ctx.fillRect(0, 0, STAGE_W, STAGE_H); }
+      else { phone.classList.remove('camera'); ctx.fillStyle = '#f4efe3'; ctx.fillRect(0, 0, STAGE_W, STAGE_H); }
     },
     image(cx, cy, w, h, rot, sprite, color, fill, alpha) {
       if (w <= 0 || h <= 0 || fill <= 0) return;
@@ -629,8 +651,8 @@
     },
     end() {
       stale = false;
-      videoFrameNew = false;
       if (streamWanted.qr && cameraFailure) drawCameraTrouble(CAMERA_TROUBLE[cameraFailure]);
+      if (partial) { ctx.restore(); partial = false; }
       // The game is ready for the query interface once its first frame has run.
       if (frames++ === 0) { firstFrameAt = performance.now(); bootResolve(true); started(); }
     },
@@ -790,8 +812,10 @@
     pref: (name) => query({ op: 'pref', name }),
     benchFrames: (n) => unwrap(query({ op: 'benchFrames', value: n })),
     scanStats: () => Object.assign({}, scanStats),
+    // The next frame repaints the whole stage (as after a resize).
+    redraw: () => { stale = true; },
     timeScale: (v) => unwrap(query({ op: 'timeScale', value: Number(v) })),
-    frameStats: () => Object.assign(unwrap(query({ op: 'frameStats' })), { drawn: frames, firstFrameAt }),
+    frameStats: () => Object.assign(unwrap(query({ op: 'frameStats' })), { drawn: frames, partial: partialFrames, firstFrameAt }),
     settings: () => Object.assign({}, settings),
     // For the desk simulator: devices driven by hand instead of by the phone.
     inject: {

@@ -9,6 +9,7 @@ import { fileURLToPath } from 'node:url';
 import { execFileSync } from 'node:child_process';
 import { settingAddress } from './setting_address.mjs';
 import { precompress } from './precompress.mjs';
+import { packSounds } from './pack-sounds.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '../../..');
@@ -41,6 +42,9 @@ fs.copyFileSync(path.join(zxing, 'iife/reader/index.js'), path.join(out, 'vendor
 fs.copyFileSync(path.join(zxing, 'reader/zxing_reader.wasm'), path.join(out, 'vendor/zxing_reader.wasm'));
 
 execFileSync(process.execPath, [path.join(here, 'make-res.mjs'), contentDir, out], { stdio: 'inherit' });
+// The sounds as MP3 (a fifth of the WAV's bytes or less), which every phone browser plays.
+const sounds = await packSounds(out);
+console.log(`sounds: ${sounds.sounds} packed as ${sounds.format}, ${(sounds.wavBytes / 1024).toFixed(0)} KiB of WAV -> ${(sounds.shippedBytes / 1024).toFixed(0)} KiB`);
 
 // Every other point the scenes aim the player at: objects with targetLat/targetLon (or lat/lon).
 // The course's stations and mission spots reach the desk from the course itself.
@@ -90,7 +94,12 @@ const csp = [
   "form-action 'none'",
 ].join('; ');
 const indexFile = path.join(out, 'index.html');
-fs.writeFileSync(indexFile, fs.readFileSync(indexFile, 'utf8').replace('@CSP@', csp));
+// What the start needs is asked for at once with the page, not a round trip or two later, when
+// the scripts ask (a slow link's round trips cost more than its bytes).
+const preload = ['zootrail.wasm', 'settings.json', 'res/index.json', 'content/scenes.json',
+  ...sceneList.scenes.map((sc) => 'content/' + path.posix.normalize(sc.file))]
+  .map((f) => `<link rel="preload" href="${encodeURI(f)}" as="fetch" crossorigin>`).join('\n');
+fs.writeFileSync(indexFile, fs.readFileSync(indexFile, 'utf8').replace('@CSP@', csp).replace('<!--@PRELOAD@-->', preload));
 fs.writeFileSync(path.join(out, 'csp.txt'), csp + '\n');
 
 // The offline cache: every file but the worker itself and the notes for the server.
@@ -103,7 +112,7 @@ const walk = (dir) => {
   }
 };
 walk(out);
-const cached = files.filter((f) => f !== 'sw.js' && f !== 'csp.txt').sort();
+const cached = files.filter((f) => f !== 'sw.js' && f !== 'csp.txt' && f !== 'res/sounds.json').sort();
 const digest = crypto.createHash('sha256');
 for (const f of cached) digest.update(f).update(fs.readFileSync(path.join(out, f)));
 const swFile = path.join(out, 'sw.js');

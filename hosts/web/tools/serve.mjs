@@ -19,7 +19,7 @@ export function startServer({ dir, port = 8080, host = '127.0.0.1', release = '1
     '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.mjs': 'text/javascript; charset=utf-8',
     '.css': 'text/css; charset=utf-8', '.json': 'application/json; charset=utf-8', '.webmanifest': 'application/manifest+json',
     '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.svg': 'image/svg+xml', '.png': 'image/png',
-    '.wav': 'audio/wav', '.txt': 'text/plain; charset=utf-8',
+    '.wav': 'audio/wav', '.mp3': 'audio/mpeg', '.txt': 'text/plain; charset=utf-8',
   };
   // requests: every request as "METHOD /path"; sent: each file sent with its body, by path.
   const state = { release, online: true, requests: [], sent: [], releaseChecks: [] };
