@@ -42,11 +42,10 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// A stored value as the host reported it: kind "s", "i" or "f", and its value.
+// A stored value as the host reported it: kind "s", "i" or "f", and its value as JSON text.
 struct Value {
-    std::string kind;
-    nlohmann::json value;
-    bool operator==(const Value& o) const { return kind == o.kind && value == o.value; }
+    std::string kind, json;
+    bool operator==(const Value& o) const { return kind == o.kind && json == o.json; }
 };
 
 // What the store must hold: the acknowledged value of each key, and the writes in flight (tried,
@@ -71,15 +70,15 @@ struct Model {
         else if (kind == "d")
             acked.erase(key);
         else
-            acked[key] = {kind, line["value"]};
+            acked[key] = {kind, line["value"].dump()};
     }
 };
 
 std::optional<Value> stored(const zt::SqlitePrefs& p, const std::string& key, const std::string& kind) {
     if (!p.hasKey(key)) return std::nullopt;
-    if (kind == "s") return Value{kind, p.getString(key)};
-    if (kind == "i") return Value{kind, p.getInt(key)};
-    return Value{kind, p.getFloat(key)};
+    if (kind == "s") return Value{kind, nlohmann::json(p.getString(key)).dump()};
+    if (kind == "i") return Value{kind, nlohmann::json(p.getInt(key)).dump()};
+    return Value{kind, nlohmann::json(p.getFloat(key)).dump()};
 }
 
 struct Run {
@@ -151,7 +150,7 @@ std::string quoted(const std::string& s) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int check(int argc, char** argv) {
     long kills = 200;
     unsigned seed = 1;
     std::string headless = (fs::path(argv[0]).parent_path() / "zootrail-headless").string();
@@ -173,7 +172,8 @@ int main(int argc, char** argv) {
     }
     if (kills < 1) kills = 1;
     if (scenarios.empty())
-        scenarios = {ZT_SOURCE_DIR "/scenarios/stations.scenario", ZT_SOURCE_DIR "/scenarios/mission_full_run.scenario"};
+        scenarios = {ZT_SOURCE_DIR "/scenarios/stations.scenario",
+                     ZT_SOURCE_DIR "/scenarios/mission_full_run.scenario"};
 
     char tmpl[] = "/tmp/zootrail-killcheck-XXXXXX";
     if (!mkdtemp(tmpl)) return std::perror("mkdtemp"), 1;
@@ -222,7 +222,8 @@ int main(int argc, char** argv) {
         if (!r.killed) {
             ++finished;
             if (r.exitCode != 0) {
-                std::cerr << "killcheck: " << scenarios[which] << " failed without a kill (exit " << r.exitCode << ")\n";
+                std::cerr << "killcheck: " << scenarios[which] << " failed without a kill (exit " << r.exitCode
+                          << ")\n";
                 ++notResumed;
             }
             continue;
@@ -243,7 +244,8 @@ int main(int argc, char** argv) {
         }
         auto mayHold = [&](const std::string& key, const Value& v) {
             for (auto& f : m.inFlight)
-                if (f.value("kind", "") == "clear" || (f.value("key", "") == key && Value{f["kind"], f["value"]} == v))
+                if (f.value("kind", "") == "clear" ||
+                    (f.value("key", "") == key && Value{f.value("kind", ""), f["value"].dump()} == v))
                     return true;
             return false;
         };
@@ -253,18 +255,20 @@ int main(int argc, char** argv) {
             ++acksChecked;
             auto got = stored(*after, key, want.kind);
             bool inFlightKey = false;
-            for (auto& f : m.inFlight) inFlightKey = inFlightKey || f.value("key", "") == key || f.value("kind", "") == "clear";
+            for (auto& f : m.inFlight)
+                inFlightKey = inFlightKey || f.value("key", "") == key || f.value("kind", "") == "clear";
             if (got && *got == want) {
                 // The restarted game must read the same progress.
-                if (!inFlightKey && !(want.kind == "s" && want.value.get<std::string>().empty()))
-                    check << "expect pref " << quoted(key) << " "
-                          << quoted(want.kind == "s" ? want.value.get<std::string>() : want.value.dump()) << "\n";
+                const std::string text =
+                    want.kind == "s" ? nlohmann::json::parse(want.json).get<std::string>() : want.json;
+                if (!inFlightKey && !text.empty())
+                    check << "expect pref " << quoted(key) << " " << quoted(text) << "\n";
                 continue;
             }
             if (inFlightKey && (!got || mayHold(key, *got))) continue;
             ++lost;
-            std::cerr << "killcheck: kill " << done << ": acknowledged " << key << " = " << want.value.dump()
-                      << " is " << (got ? got->value.dump() : std::string("missing")) << "\n";
+            std::cerr << "killcheck: kill " << done << ": acknowledged " << key << " = " << want.json << " is "
+                      << (got ? got->json : std::string("missing")) << "\n";
         }
         after.reset();
         // The game starts again on the store and sees what was saved.
@@ -272,18 +276,27 @@ int main(int argc, char** argv) {
         Run again = runHost(headless, resume, store, -1);
         if (again.exitCode != 0) {
             ++notResumed;
-            std::cerr << "killcheck: kill " << done << ": the game did not resume on the store (exit "
-                      << again.exitCode << ")\n";
+            std::cerr << "killcheck: kill " << done << ": the game did not resume on the store (exit " << again.exitCode
+                      << ")\n";
         }
     }
     const double secs = std::chrono::duration<double>(Clock::now() - t0).count();
     std::cout << "kills: " << done;
     for (auto& [name, n] : killsPer) std::cout << " (" << name << " " << n << ")";
-    std::cout << "\nruns that finished before their kill: " << finished << "\nacknowledged writes checked: "
-              << acksChecked << "\nwrites in flight at a kill: " << inFlightSeen << "\nlost writes: " << lost
-              << "\nunreadable stores: " << unreadable << "\nrestarts that did not resume: " << notResumed
-              << "\nseconds: " << std::lround(secs) << "\n";
+    std::cout << "\nruns that finished before their kill: " << finished
+              << "\nacknowledged writes checked: " << acksChecked << "\nwrites in flight at a kill: " << inFlightSeen
+              << "\nlost writes: " << lost << "\nunreadable stores: " << unreadable
+              << "\nrestarts that did not resume: " << notResumed << "\nseconds: " << std::lround(secs) << "\n";
     std::error_code ec;
     fs::remove_all(dir, ec);
     return lost == 0 && unreadable == 0 && notResumed == 0 ? 0 : 1;
+}
+
+int main(int argc, char** argv) {
+    try {
+        return check(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "killcheck: " << e.what() << "\n";
+        return 1;
+    }
 }
