@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -184,15 +185,20 @@ static int check(int argc, char** argv) {
 
     // One full run of each playthrough first: how long it takes (kills are spread over that), and
     // proof that it passes with the store kept.
+    // The shortest of three runs: the first on a new store is slower than the rest.
     std::vector<double> length;
     for (auto& s : scenarios) {
-        fs::remove(store);
-        Run r = runHost(headless, s, store, -1);
-        if (r.exitCode != 0) {
-            std::cerr << "killcheck: " << s << " does not pass on its own (exit " << r.exitCode << ")\n";
-            return 1;
+        double best = 1e9;
+        for (int i = 0; i < 3; ++i) {
+            if (i == 0) fs::remove(store);
+            Run r = runHost(headless, s, store, -1);
+            if (r.exitCode != 0) {
+                std::cerr << "killcheck: " << s << " does not pass on its own (exit " << r.exitCode << ")\n";
+                return 1;
+            }
+            best = std::min(best, r.seconds);
         }
-        length.push_back(r.seconds);
+        length.push_back(best);
     }
 
     long done = 0, finished = 0, lost = 0, unreadable = 0, notResumed = 0, acksChecked = 0, inFlightSeen = 0;
@@ -201,7 +207,7 @@ static int check(int argc, char** argv) {
     for (size_t k = 0; done < kills; ++k) {
         const size_t which = k % scenarios.size();
         // The store carries on from the previous run: each playthrough clears it at its start.
-        std::uniform_real_distribution<double> at(0.0, length[which] * 1.05);
+        std::uniform_real_distribution<double> at(0.0, length[which]);
         Model m;
         {
             std::string err;
@@ -283,6 +289,9 @@ static int check(int argc, char** argv) {
     const double secs = std::chrono::duration<double>(Clock::now() - t0).count();
     std::cout << "kills: " << done;
     for (auto& [name, n] : killsPer) std::cout << " (" << name << " " << n << ")";
+    std::cout << "\nplaythrough lengths (kills spread over them):";
+    for (size_t i = 0; i < scenarios.size(); ++i)
+        std::cout << " " << fs::path(scenarios[i]).stem().string() << " " << std::lround(length[i] * 1000) << " ms";
     std::cout << "\nruns that finished before their kill: " << finished
               << "\nacknowledged writes checked: " << acksChecked << "\nwrites in flight at a kill: " << inFlightSeen
               << "\nlost writes: " << lost << "\nunreadable stores: " << unreadable
