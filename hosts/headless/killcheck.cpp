@@ -201,7 +201,8 @@ static int check(int argc, char** argv) {
         length.push_back(best);
     }
 
-    long done = 0, finished = 0, lost = 0, unreadable = 0, notResumed = 0, acksChecked = 0, inFlightSeen = 0;
+    long done = 0, finished = 0, lost = 0, unreadable = 0, notResumed = 0, acksChecked = 0, inFlightSeen = 0,
+         scoresResumed = 0;
     std::map<std::string, long> killsPer;
     const auto t0 = Clock::now();
     for (size_t k = 0; done < kills; ++k) {
@@ -277,6 +278,17 @@ static int check(int argc, char** argv) {
                       << (got ? got->json : std::string("missing")) << "\n";
         }
         after.reset();
+        // Mission Mode, started again, carries on with the saved score (read when it loads).
+        if (auto sc = m.acked.find("score"); sc != m.acked.end() && sc->second.kind == "i") {
+            bool inFlight = false;
+            for (auto& f : m.inFlight)
+                inFlight = inFlight || f.value("key", "") == "score" || f.value("kind", "") == "clear";
+            if (!inFlight)
+                check << "kill \"Mission Mode\"\nset LoadManager.missionMode true\nset LoadManager.arMode false\n"
+                         "frames 1\nexpect field MissionManager.score "
+                      << sc->second.json << "\n";
+            scoresResumed += inFlight ? 0 : 1;
+        }
         // The game starts again on the store and sees what was saved.
         std::ofstream(resume) << check.str();
         Run again = runHost(headless, resume, store, -1);
@@ -294,8 +306,10 @@ static int check(int argc, char** argv) {
         std::cout << " " << fs::path(scenarios[i]).stem().string() << " " << std::lround(length[i] * 1000) << " ms";
     std::cout << "\nruns that finished before their kill: " << finished
               << "\nacknowledged writes checked: " << acksChecked << "\nwrites in flight at a kill: " << inFlightSeen
-              << "\nlost writes: " << lost << "\nunreadable stores: " << unreadable
-              << "\nrestarts that did not resume: " << notResumed << "\nseconds: " << std::lround(secs) << "\n";
+              << "\nlost writes: " << lost
+              << "\nrestarts into Mission Mode checked for the saved score: " << scoresResumed
+              << "\nunreadable stores: " << unreadable << "\nrestarts that did not resume: " << notResumed
+              << "\nseconds: " << std::lround(secs) << "\n";
     std::error_code ec;
     fs::remove_all(dir, ec);
     return lost == 0 && unreadable == 0 && notResumed == 0 ? 0 : 1;
