@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         at = nl + 1;
     }
     fuzz::Game g;
-    for (const auto& f : QRDecodeTest::kForms) g.settings.set(f.settingKey, std::string("https://forms.test/") + f.payload);
+    for (const auto& f : QRDecodeTest::kForms)
+        g.settings.set(f.settingKey, std::string("https://forms.test/") + f.payload);
     g.start(fuzz::shippedContent());
     g.frames(2);
     LoadManager* lm = LoadManager::Ins();

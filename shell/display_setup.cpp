@@ -23,7 +23,8 @@ void FPSCheck::onGUI() {
     char text[64];
     std::snprintf(text, sizeof text, "%.1f ms (%.0f fps)", static_cast<double>(deltaTIme) * 1000.0,
                   1.0 / static_cast<double>(deltaTIme));
-    engine().guiLabel(0, 0, static_cast<float>(w), static_cast<float>(h * 2 / 100), text);
+    const int labelHeight = h * 2 / 100;  // whole pixels
+    engine().guiLabel(0, 0, static_cast<float>(w), static_cast<float>(labelHeight), text);
 }
 
 bool FPSCheck::checkContent(std::string& err) const {

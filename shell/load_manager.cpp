@@ -4,6 +4,7 @@
 #include "platform/services/http.h"
 #include "platform/services/location.h"
 #include "platform/services/opener.h"
+#include "platform/util/cut.h"
 #include "shell/singleton.h"
 
 namespace zt {
@@ -31,7 +32,7 @@ Sequence LoadManager::ReleaseCheck() {
     while (!server.empty() && server.back() == '/') server.pop_back();
     std::string url = server + "/" + kReleasePath;
     if (!isWebAddress(url)) {
-        engine().logError("setting 'server' is not an http(s) address: " + server);
+        engine().logError("setting 'server' is not an http(s) address: " + cutText(server));
         myDis = radiusFromReply("");
         co_return;
     }

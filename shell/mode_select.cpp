@@ -10,6 +10,7 @@
 #include "platform/services/http.h"
 #include "platform/services/opener.h"
 #include "platform/services/prefs.h"
+#include "platform/util/cut.h"
 #include "shell/load_manager.h"
 #include "shell/pref_keys.h"
 #include "shell/scene_names.h"
@@ -30,7 +31,7 @@ void NetCheck::onEnable() {
 Sequence NetCheck::Probe() {
     const std::string url = engine().setting(kProbeSetting, kDefaultProbeUrl);
     if (!isWebAddress(url)) {
-        engine().logError("setting 'probeUrl' is not an http(s) address: " + url);
+        engine().logError("setting 'probeUrl' is not an http(s) address: " + cutText(url));
         co_return;
     }
     HttpClient* http = engine().services().http;

@@ -17,7 +17,7 @@ class CurlHttp : public HttpClient {
 public:
     explicit CurlHttp(std::chrono::milliseconds connectTimeout = std::chrono::seconds(5),
                       std::chrono::milliseconds totalTimeout = std::chrono::seconds(10),
-                      std::size_t maxReplyBytes = 64 * 1024);
+                      std::size_t maxReplyBytes = std::size_t{64} * 1024);
     // Transfers still in flight are dropped and their requests finish with an error.
     ~CurlHttp() override;
     CurlHttp(const CurlHttp&) = delete;

@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -42,11 +43,10 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// A stored value as the host reported it: kind "s", "i" or "f", and its value.
+// A stored value as the host reported it: kind "s", "i" or "f", and its value as JSON text.
 struct Value {
-    std::string kind;
-    nlohmann::json value;
-    bool operator==(const Value& o) const { return kind == o.kind && value == o.value; }
+    std::string kind, json;
+    bool operator==(const Value& o) const { return kind == o.kind && json == o.json; }
 };
 
 // What the store must hold: the acknowledged value of each key, and the writes in flight (tried,
@@ -71,15 +71,15 @@ struct Model {
         else if (kind == "d")
             acked.erase(key);
         else
-            acked[key] = {kind, line["value"]};
+            acked[key] = {kind, line["value"].dump()};
     }
 };
 
 std::optional<Value> stored(const zt::SqlitePrefs& p, const std::string& key, const std::string& kind) {
     if (!p.hasKey(key)) return std::nullopt;
-    if (kind == "s") return Value{kind, p.getString(key)};
-    if (kind == "i") return Value{kind, p.getInt(key)};
-    return Value{kind, p.getFloat(key)};
+    if (kind == "s") return Value{kind, nlohmann::json(p.getString(key)).dump()};
+    if (kind == "i") return Value{kind, nlohmann::json(p.getInt(key)).dump()};
+    return Value{kind, nlohmann::json(p.getFloat(key)).dump()};
 }
 
 struct Run {
@@ -151,7 +151,7 @@ std::string quoted(const std::string& s) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int check(int argc, char** argv) {
     long kills = 200;
     unsigned seed = 1;
     std::string headless = (fs::path(argv[0]).parent_path() / "zootrail-headless").string();
@@ -173,7 +173,8 @@ int main(int argc, char** argv) {
     }
     if (kills < 1) kills = 1;
     if (scenarios.empty())
-        scenarios = {ZT_SOURCE_DIR "/scenarios/stations.scenario", ZT_SOURCE_DIR "/scenarios/mission_full_run.scenario"};
+        scenarios = {ZT_SOURCE_DIR "/scenarios/stations.scenario",
+                     ZT_SOURCE_DIR "/scenarios/mission_full_run.scenario"};
 
     char tmpl[] = "/tmp/zootrail-killcheck-XXXXXX";
     if (!mkdtemp(tmpl)) return std::perror("mkdtemp"), 1;
@@ -184,24 +185,30 @@ int main(int argc, char** argv) {
 
     // One full run of each playthrough first: how long it takes (kills are spread over that), and
     // proof that it passes with the store kept.
+    // The shortest of three runs: the first on a new store is slower than the rest.
     std::vector<double> length;
     for (auto& s : scenarios) {
-        fs::remove(store);
-        Run r = runHost(headless, s, store, -1);
-        if (r.exitCode != 0) {
-            std::cerr << "killcheck: " << s << " does not pass on its own (exit " << r.exitCode << ")\n";
-            return 1;
+        double best = 1e9;
+        for (int i = 0; i < 3; ++i) {
+            if (i == 0) fs::remove(store);
+            Run r = runHost(headless, s, store, -1);
+            if (r.exitCode != 0) {
+                std::cerr << "killcheck: " << s << " does not pass on its own (exit " << r.exitCode << ")\n";
+                return 1;
+            }
+            best = std::min(best, r.seconds);
         }
-        length.push_back(r.seconds);
+        length.push_back(best);
     }
 
-    long done = 0, finished = 0, lost = 0, unreadable = 0, notResumed = 0, acksChecked = 0, inFlightSeen = 0;
+    long done = 0, finished = 0, lost = 0, unreadable = 0, notResumed = 0, acksChecked = 0, inFlightSeen = 0,
+         scoresResumed = 0;
     std::map<std::string, long> killsPer;
     const auto t0 = Clock::now();
     for (size_t k = 0; done < kills; ++k) {
         const size_t which = k % scenarios.size();
         // The store carries on from the previous run: each playthrough clears it at its start.
-        std::uniform_real_distribution<double> at(0.0, length[which] * 1.05);
+        std::uniform_real_distribution<double> at(0.0, length[which]);
         Model m;
         {
             std::string err;
@@ -222,7 +229,8 @@ int main(int argc, char** argv) {
         if (!r.killed) {
             ++finished;
             if (r.exitCode != 0) {
-                std::cerr << "killcheck: " << scenarios[which] << " failed without a kill (exit " << r.exitCode << ")\n";
+                std::cerr << "killcheck: " << scenarios[which] << " failed without a kill (exit " << r.exitCode
+                          << ")\n";
                 ++notResumed;
             }
             continue;
@@ -243,7 +251,8 @@ int main(int argc, char** argv) {
         }
         auto mayHold = [&](const std::string& key, const Value& v) {
             for (auto& f : m.inFlight)
-                if (f.value("kind", "") == "clear" || (f.value("key", "") == key && Value{f["kind"], f["value"]} == v))
+                if (f.value("kind", "") == "clear" ||
+                    (f.value("key", "") == key && Value{f.value("kind", ""), f["value"].dump()} == v))
                     return true;
             return false;
         };
@@ -253,37 +262,64 @@ int main(int argc, char** argv) {
             ++acksChecked;
             auto got = stored(*after, key, want.kind);
             bool inFlightKey = false;
-            for (auto& f : m.inFlight) inFlightKey = inFlightKey || f.value("key", "") == key || f.value("kind", "") == "clear";
+            for (auto& f : m.inFlight)
+                inFlightKey = inFlightKey || f.value("key", "") == key || f.value("kind", "") == "clear";
             if (got && *got == want) {
                 // The restarted game must read the same progress.
-                if (!inFlightKey && !(want.kind == "s" && want.value.get<std::string>().empty()))
-                    check << "expect pref " << quoted(key) << " "
-                          << quoted(want.kind == "s" ? want.value.get<std::string>() : want.value.dump()) << "\n";
+                const std::string text =
+                    want.kind == "s" ? nlohmann::json::parse(want.json).get<std::string>() : want.json;
+                if (!inFlightKey && !text.empty())
+                    check << "expect pref " << quoted(key) << " " << quoted(text) << "\n";
                 continue;
             }
             if (inFlightKey && (!got || mayHold(key, *got))) continue;
             ++lost;
-            std::cerr << "killcheck: kill " << done << ": acknowledged " << key << " = " << want.value.dump()
-                      << " is " << (got ? got->value.dump() : std::string("missing")) << "\n";
+            std::cerr << "killcheck: kill " << done << ": acknowledged " << key << " = " << want.json << " is "
+                      << (got ? got->json : std::string("missing")) << "\n";
         }
         after.reset();
+        // Mission Mode, started again, carries on with the saved score (read when it loads).
+        if (auto sc = m.acked.find("score"); sc != m.acked.end() && sc->second.kind == "i") {
+            bool inFlight = false;
+            for (auto& f : m.inFlight)
+                inFlight = inFlight || f.value("key", "") == "score" || f.value("kind", "") == "clear";
+            if (!inFlight)
+                check << "kill \"Mission Mode\"\nset LoadManager.missionMode true\nset LoadManager.arMode false\n"
+                         "frames 1\nexpect field MissionManager.score "
+                      << sc->second.json << "\n";
+            scoresResumed += inFlight ? 0 : 1;
+        }
         // The game starts again on the store and sees what was saved.
         std::ofstream(resume) << check.str();
         Run again = runHost(headless, resume, store, -1);
         if (again.exitCode != 0) {
             ++notResumed;
-            std::cerr << "killcheck: kill " << done << ": the game did not resume on the store (exit "
-                      << again.exitCode << ")\n";
+            std::cerr << "killcheck: kill " << done << ": the game did not resume on the store (exit " << again.exitCode
+                      << ")\n";
         }
     }
     const double secs = std::chrono::duration<double>(Clock::now() - t0).count();
     std::cout << "kills: " << done;
     for (auto& [name, n] : killsPer) std::cout << " (" << name << " " << n << ")";
-    std::cout << "\nruns that finished before their kill: " << finished << "\nacknowledged writes checked: "
-              << acksChecked << "\nwrites in flight at a kill: " << inFlightSeen << "\nlost writes: " << lost
+    std::cout << "\nplaythrough lengths (kills spread over them):";
+    for (size_t i = 0; i < scenarios.size(); ++i)
+        std::cout << " " << fs::path(scenarios[i]).stem().string() << " " << std::lround(length[i] * 1000) << " ms";
+    std::cout << "\nruns that finished before their kill: " << finished
+              << "\nacknowledged writes checked: " << acksChecked << "\nwrites in flight at a kill: " << inFlightSeen
+              << "\nlost writes: " << lost
+              << "\nrestarts into Mission Mode checked for the saved score: " << scoresResumed
               << "\nunreadable stores: " << unreadable << "\nrestarts that did not resume: " << notResumed
               << "\nseconds: " << std::lround(secs) << "\n";
     std::error_code ec;
     fs::remove_all(dir, ec);
     return lost == 0 && unreadable == 0 && notResumed == 0 ? 0 : 1;
+}
+
+int main(int argc, char** argv) {
+    try {
+        return check(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "killcheck: " << e.what() << "\n";
+        return 1;
+    }
 }

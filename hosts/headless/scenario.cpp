@@ -133,7 +133,8 @@ public:
             need(2, "wait SECONDS");
             double seconds = number(w[1]);
             if (seconds < 0) throw Failure{"a negative wait"};
-            if (seconds > kMaxSeconds) throw Failure{"a wait longer than " + std::to_string(kMaxSeconds) + " s"};
+            if (seconds > static_cast<double>(kMaxSeconds))
+                throw Failure{"a wait longer than " + std::to_string(kMaxSeconds) + " s"};
             run(static_cast<long>(std::ceil(seconds * 30.0 - 1e-6)));
         } else if (c == "tap") {
             need(2, "tap NAME");
@@ -303,7 +304,8 @@ private:
     template <class N>
     static N whole(const std::string& s, const char* what) {
         double d = number(s);
-        if (!codec::fits<N>(d)) throw Failure{std::string(what) + " must be a whole number in range, got " + cutText(s)};
+        if (!codec::fits<N>(d))
+            throw Failure{std::string(what) + " must be a whole number in range, got " + cutText(s)};
         return static_cast<N>(d);
     }
     static float floatNumber(const std::string& s, const char* what) {
@@ -344,8 +346,12 @@ private:
         switch (op->kind) {
             case ArgKind::None: break;
             case ArgKind::String: arg = {ArgKind::String, w[2], 0, nullptr}; break;
-            case ArgKind::Int: arg = {op->kind, {}, static_cast<double>(whole<int32_t>(w[2], "the argument")), nullptr}; break;
-            case ArgKind::Float: arg = {op->kind, {}, static_cast<double>(floatNumber(w[2], "the argument")), nullptr}; break;
+            case ArgKind::Int:
+                arg = {op->kind, {}, static_cast<double>(whole<int32_t>(w[2], "the argument")), nullptr};
+                break;
+            case ArgKind::Float:
+                arg = {op->kind, {}, static_cast<double>(floatNumber(w[2], "the argument")), nullptr};
+                break;
             case ArgKind::Bool: arg = {ArgKind::Bool, {}, (w[2] == "true" || w[2] == "1") ? 1.0 : 0.0, nullptr}; break;
             case ArgKind::Object: arg = {ArgKind::Object, {}, 0, object(w[2])}; break;
         }

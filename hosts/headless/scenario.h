@@ -11,10 +11,10 @@ class ContentLibrary;
 class Settings;
 
 struct ScenarioOptions {
-    bool verbose = false;  // also print every log line
-    long maxSeconds = 4 * 3600;  // the cap on the game time one scenario plays in all
-    std::string storePath;       // the preference store's file (kept); empty: a temporary one
-    int ackFd = -1;              // when set, every preference write is reported there (acked_prefs.h)
+    bool verbose = false;         // also print every log line
+    long maxSeconds = 4L * 3600;  // the cap on the game time one scenario plays in all
+    std::string storePath;        // the preference store's file (kept); empty: a temporary one
+    int ackFd = -1;               // when set, every preference write is reported there (acked_prefs.h)
 };
 
 // Runs the scenario text; prints a transcript to `out`. Returns 0 when every expectation held,

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "hosts/web/bridge.h"
+#include "platform/engine/field_codecs.h"
 
 namespace zt {
 
@@ -114,8 +115,10 @@ void WebLocation::fix(double lat, double lon, double alt, double accuracy, doubl
     if (!isValidFix(lat, lon)) return;  // the last good fix stays
     fix_.latitude = static_cast<float>(lat);
     fix_.longitude = static_cast<float>(lon);
-    fix_.altitude = std::isfinite(alt) ? static_cast<float>(alt) : 0.0f;
-    fix_.horizontalAccuracy = std::isfinite(accuracy) ? static_cast<float>(accuracy) : 0.0f;
+    // A reading a float cannot hold (or not a number) counts as unknown, never a cast out of range.
+    auto reading = [](double v) { return codec::fits<float>(v) ? static_cast<float>(v) : 0.0f; };
+    fix_.altitude = reading(alt);
+    fix_.horizontalAccuracy = reading(accuracy);
     fix_.timestamp = timestamp;
     status_ = LocationStatus::Running;
 }

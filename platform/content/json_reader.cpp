@@ -102,8 +102,7 @@ private:
 }  // namespace
 
 bool parse(std::string_view text, const std::string& shown, json& out, std::string& err) {
-    if (text.size() > kMaxBytes)
-        return err = shown + ": larger than " + std::to_string(kMaxBytes) + " bytes", false;
+    if (text.size() > kMaxBytes) return err = shown + ": larger than " + std::to_string(kMaxBytes) + " bytes", false;
     Checker check;
     if (!json::sax_parse(text.begin(), text.end(), &check)) {
         err = shown + ": " + (check.error.empty() ? std::string("not valid JSON") : check.error);

@@ -13,6 +13,7 @@
 #include "platform/services/opener.h"
 #include "platform/services/settings.h"
 #include "platform/ui/controls.h"
+#include "platform/util/cut.h"
 
 namespace zt {
 namespace {
@@ -404,7 +405,7 @@ void Engine::vibrate() {
 
 bool Engine::openUrl(const std::string& url) {
     if (!isWebAddress(url)) {
-        logError("refused to open '" + url + "': not a web address");
+        logError("refused to open '" + cutText(url) + "': not a web address");
         return false;
     }
     journal_.add(Event::Opened, url, frame_);

@@ -32,18 +32,20 @@ void Engine::pointerDownOn(SceneObject* o) {
 
 Vec3 Engine::screenToWorld(Vec2 s) const {
     Camera* cam = mainCamera();
-    float half = cam ? cam->orthographicSize : screenH_ / 2.0f;
+    const float cx = static_cast<float>(screenW_) / 2.0f, cy = static_cast<float>(screenH_) / 2.0f;
+    float half = cam ? cam->orthographicSize : cy;
     float k = (2.0f * half) / static_cast<float>(screenH_);
-    Vec3 c = cam ? cam->object().worldPosition() : Vec3{screenW_ / 2.0f, screenH_ / 2.0f, 0};
-    return {c.x + (s.x - screenW_ / 2.0f) * k, c.y + (s.y - screenH_ / 2.0f) * k, 0};
+    Vec3 c = cam ? cam->object().worldPosition() : Vec3{cx, cy, 0};
+    return {c.x + (s.x - cx) * k, c.y + (s.y - cy) * k, 0};
 }
 
 Vec2 Engine::worldToScreen(Vec3 w) const {
     Camera* cam = mainCamera();
-    float half = cam ? cam->orthographicSize : screenH_ / 2.0f;
+    const float cx = static_cast<float>(screenW_) / 2.0f, cy = static_cast<float>(screenH_) / 2.0f;
+    float half = cam ? cam->orthographicSize : cy;
     float k = static_cast<float>(screenH_) / (2.0f * half);
-    Vec3 c = cam ? cam->object().worldPosition() : Vec3{screenW_ / 2.0f, screenH_ / 2.0f, 0};
-    return {screenW_ / 2.0f + (w.x - c.x) * k, screenH_ / 2.0f + (w.y - c.y) * k};
+    Vec3 c = cam ? cam->object().worldPosition() : Vec3{cx, cy, 0};
+    return {cx + (w.x - c.x) * k, cy + (w.y - c.y) * k};
 }
 
 void Engine::dispatchPointer() {

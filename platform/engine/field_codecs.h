@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <limits>
-#include <utility>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/load_context.h"
@@ -61,9 +61,9 @@ struct FieldCodec<N> {
         if (!v.is_number()) return err = "expected a number, got " + codec::kindOf(v), false;
         if constexpr (std::is_integral_v<N>) {
             if (v.is_number_integer()) {  // exact, also beyond 2^53
-                if (v.is_number_unsigned() ? v.get<std::uint64_t>() > static_cast<std::uint64_t>(
-                                                                         std::numeric_limits<N>::max())
-                                           : !std::in_range<N>(v.get<std::int64_t>()))
+                if (v.is_number_unsigned()
+                        ? v.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<N>::max())
+                        : !std::in_range<N>(v.get<std::int64_t>()))
                     return err = "the whole number " + cutText(v.dump()) + " is out of range", false;
                 f = static_cast<N>(v.is_number_unsigned() ? static_cast<N>(v.get<std::uint64_t>())
                                                           : static_cast<N>(v.get<std::int64_t>()));

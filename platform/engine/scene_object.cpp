@@ -57,7 +57,7 @@ void SceneObject::setParent(SceneObject* np, bool keepWorld) {
     if (keepWorld) {
         setWorldPosition(wp);
         Vec3 ps = np ? np->worldScale() : Vec3{1, 1, 1};
-        tr_.scale = {ps.x ? ws.x / ps.x : ws.x, ps.y ? ws.y / ps.y : ws.y, ps.z ? ws.z / ps.z : ws.z};
+        tr_.scale = {ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z};
         tr_.rotation = np ? np->worldRotation().inverse() * wr : wr;
     }
     propagateActive(was);
@@ -100,7 +100,7 @@ void SceneObject::setWorldPosition(Vec3 p) {
     }
     Vec3 rel = parent_->worldRotation().inverse().rotate(p - parent_->worldPosition());
     Vec3 s = parent_->worldScale();
-    tr_.position = {s.x ? rel.x / s.x : rel.x, s.y ? rel.y / s.y : rel.y, s.z ? rel.z / s.z : rel.z};
+    tr_.position = {s.x != 0 ? rel.x / s.x : rel.x, s.y != 0 ? rel.y / s.y : rel.y, s.z != 0 ? rel.z / s.z : rel.z};
 }
 
 void SceneObject::setLocalRotation(Quat q) {

@@ -296,7 +296,7 @@ TEST(SqlitePrefs, UnusableFilesAreReportedNotOpened) {
         // Scribble over the table pages but keep the header, so only the content is wrong.
         std::fstream f(damaged, std::ios::in | std::ios::out | std::ios::binary);
         f.seekp(4096);
-        const std::string junk(3 * 4096, '\xA5');
+        const std::string junk(std::size_t{3} * 4096, '\xA5');
         f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
     }
     std::ofstream(dir.file("text.db")) << std::string(4096, 'g') << "this is not a database\n";
@@ -316,7 +316,7 @@ TEST(SqlitePrefs, UnusableFilesAreReportedNotOpened) {
 // ---------------------------------------------------------------------------------------------
 // HTTP
 
-constexpr std::size_t kCap = 64 * 1024;  // the client's default reply cap
+constexpr std::size_t kCap = std::size_t{64} * 1024;  // the client's default reply cap
 
 // A one-thread HTTP/1.1 server on loopback. Replies depend on the path; "/slow" is held
 // unanswered until release().
@@ -574,7 +574,7 @@ TEST(CurlHttp, DestroyingTheClientEndsPendingRequests) {
 // A stand-in opener that writes its argv, one per line, and renames the file into place so
 // the test never reads half of it.
 std::string writeRecorder(const TempDir& dir) {
-    const std::string script = dir.file("recorder");
+    std::string script = dir.file("recorder");
     std::ofstream(script) << "#!/bin/sh\n"
                              "out=$(dirname \"$0\")/argv\n"
                              "for a in \"$0\" \"$@\"; do printf '%s\\n' \"$a\"; done > \"$out.tmp\"\n"

@@ -26,7 +26,8 @@ const std::string kAtModeSelect =
 
 std::vector<ScenarioRow> rows() {
     return {
-        {"a seed beyond 64 bits", "seed 1e30\n", 1, "t.scenario:1: FAILED: the seed must be a whole number in range, got 1e30"},
+        {"a seed beyond 64 bits", "seed 1e30\n", 1,
+         "t.scenario:1: FAILED: the seed must be a whole number in range, got 1e30"},
         {"a negative seed", "seed -1\n", 1, "t.scenario:1: FAILED: the seed must be a whole number in range, got -1"},
         {"a hexadecimal seed", "seed 0x23\n", 1, "t.scenario:1: FAILED: '0x23' is not a number"},
         {"trailing text after a number", "start\nframes 3abc\n", 1, "t.scenario:2: FAILED: '3abc' is not a number"},
@@ -48,6 +49,10 @@ std::vector<ScenarioRow> rows() {
          "t.scenario:2: FAILED: the number of vibrations must be a whole number in range, got 1e30"},
         {"set an int field out of range", "start\nframes 1\nset LoadManager.myDis 1e39\n", 1,
          "t.scenario:3: FAILED: LoadManager.myDis: the number is out of range: '1e39'"},
+        {"set an int field beyond int range", "start 05.GPS\nframes 1\nset Canvas/Background#Image.order 1e10\n", 1,
+         "t.scenario:3: FAILED: Canvas/Background#Image.order: expected a whole number in range, got '1e10'"},
+        {"set an int field to a fraction", "start 05.GPS\nframes 1\nset Canvas/Background#Image.order 2.5\n", 1,
+         "t.scenario:3: FAILED: Canvas/Background#Image.order: expected a whole number in range, got '2.5'"},
         {"fix abc def", "start\nfix abc def\n", 1, "t.scenario:2: FAILED: 'abc' is not a number"},
         {"fix with empty words", "start\nfix \"\" \"\"\n", 1, "t.scenario:2: FAILED: '' is not a number"},
         {"heading with junk", "start\nheading 12deg\n", 1, "t.scenario:2: FAILED: '12deg' is not a number"},
@@ -55,10 +60,12 @@ std::vector<ScenarioRow> rows() {
          "t.scenario:2: FAILED: the heading is out of range: 1e300"},
         {"a broken device's fix is still a reading", "start\nfix nan nan\nfix inf 0\nexpect scene 01.Title\n", 0,
          "t.scenario: all 1 expectations held"},
-        {"reply ... error fails the request", kAtModeSelect + "reply GET /ping error\nframes 1\nexpect shown Canvas/Offline\n",
-         0, "t.scenario: all 2 expectations held"},
-        {"reply ... body error delivers the word", kAtModeSelect + "reply GET /ping body error\nframes 1\nexpect hidden Canvas/Offline\n",
-         0, "t.scenario: all 2 expectations held"},
+        {"reply ... error fails the request",
+         kAtModeSelect + "reply GET /ping error\nframes 1\nexpect shown Canvas/Offline\n", 0,
+         "t.scenario: all 2 expectations held"},
+        {"reply ... body error delivers the word",
+         kAtModeSelect + "reply GET /ping body error\nframes 1\nexpect hidden Canvas/Offline\n", 0,
+         "t.scenario: all 2 expectations held"},
         {"reply with a fifth word that is not body", "reply GET /ping x y\n", 1,
          "t.scenario:1: FAILED: usage: reply METHOD PATH BODY|error | reply METHOD PATH body TEXT"},
     };

@@ -31,7 +31,9 @@ const HeadingRow kHeadings[] = {
     {"a huge but finite heading", 30, 1e30f, true},
 };
 
-bool finite(const Quat& q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
+bool finite(const Quat& q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
 
 TEST(HeadingBadInput, TheNeedleNeverTurnsNaN) {
     test::World w;

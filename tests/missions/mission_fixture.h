@@ -3,6 +3,7 @@
 // with simulated devices, frames at 1/30 s and a preference store that outlives restarts.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "location/mission_mode_gps.h"
@@ -96,7 +97,7 @@ protected:
         ASSERT_TRUE(w.engine->queuePress(at(path), why)) << why;
         w.frames(1);
     }
-    void seconds(double s) { w.frames(static_cast<int>(s * 30 + 0.5)); }
+    void seconds(double s) { w.frames(static_cast<int>(std::lround(s * 30))); }
     int count(Event kind, const std::string& text) {
         int n = 0;
         for (auto& e : w.engine->journal().entries())

@@ -73,11 +73,18 @@ TEST_F(StationScanner, EachStationCodeOpensExactlyItsOwnForm) {
 TEST_F(StationScanner, TheAddressComesFromTheSettingsTableOnly) {
     w.settings.set("form.tiger2", "https://forms.zootrail.example/t2");
     EXPECT_EQ(scan("tiger2"), std::vector<std::string>{"https://forms.zootrail.example/t2"});
-    w.settings.set("form.panda1", "javascript:alert(1)");  // a bad deployment value is refused
-    EXPECT_TRUE(scan("panda1").empty());
-    auto errors = w.journal(Event::Error);
-    ASSERT_FALSE(errors.empty());
-    EXPECT_NE(errors.back().find("not a web address"), std::string::npos);
+    // Bad deployment values are refused, each with an error: a script, an address carrying a
+    // user and password (it used to be opened), a wildcard host.
+    for (const char* bad : {"javascript:alert(1)", "https://user:pass@evil.example/form", "https://*/form",
+                            "HTTPS://forms.example:99999/"}) {
+        w.settings.set("form.panda1", bad);
+        EXPECT_TRUE(scan("panda1").empty()) << bad;
+        auto errors = w.journal(Event::Error);
+        ASSERT_FALSE(errors.empty());
+        EXPECT_NE(errors.back().find("not a web address"), std::string::npos) << bad;
+    }
+    w.settings.set("form.panda1", "HTTPS://Forms.Example/p1");  // any case of the scheme is an address
+    EXPECT_EQ(scan("panda1"), std::vector<std::string>{"HTTPS://Forms.Example/p1"});
 }
 
 TEST_F(StationScanner, UnlistedCodesOpenNothing) {

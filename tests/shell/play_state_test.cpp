@@ -53,7 +53,13 @@ INSTANTIATE_TEST_SUITE_P(Table, ReleaseReply,
                          ::testing::Values(ReplyCase{false, "0", 1e18f}, ReplyCase{false, "0;2026-12-01;x", 1e18f},
                                            ReplyCase{false, "1", 20}, ReplyCase{false, "0 ", 20},
                                            ReplyCase{false, "00", 20}, ReplyCase{false, "", 20},
-                                           ReplyCase{false, ";0", 20}, ReplyCase{true, "", 20}));
+                                           ReplyCase{false, ";0", 20}, ReplyCase{true, "", 20},
+                                           ReplyCase{false, "error", 20}, ReplyCase{false, "0\n", 20},
+                                           ReplyCase{false, "0;;", 1e18f},
+                                           ReplyCase{false,
+                                                     "\xef\xbb\xbf"
+                                                     "0",
+                                                     20}));
 
 TEST_F(PlayState, ArModeAndCompassAtTheFirstFrame) {
     EXPECT_FALSE(lm().arMode);

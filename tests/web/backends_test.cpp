@@ -125,6 +125,11 @@ TEST_F(WebBackends, FixesThatAreNotFiniteOrOffTheGlobeAreIgnored) {
     EXPECT_FLOAT_EQ(loc.lastData().longitude, 129.04015f);
     EXPECT_EQ(loc.lastData().altitude, 0);
     EXPECT_EQ(loc.lastData().timestamp, 2);
+    // An altitude or accuracy no float holds is unknown (0), the position still taken.
+    loc.fix(35.1, 129.1, 1e300, -1e300, 7);
+    EXPECT_FLOAT_EQ(loc.lastData().latitude, 35.1f);
+    EXPECT_EQ(loc.lastData().altitude, 0);
+    EXPECT_EQ(loc.lastData().horizontalAccuracy, 0);
 }
 
 TEST_F(WebBackends, ARefusedPermissionDisablesTheService) {
