@@ -13,6 +13,7 @@ void registerMissionClasses(ClassRegistry& r) {
     r.add<BtnReSpawn>("BtnReSpawn");
     r.add<MissionModeGPS>("MissionModeGPS");
     r.add<QRDecodeTest>("QRDecodeTest");
+    QRDecodeTest::registerCodes(r);
 }
 
 }  // namespace zt

@@ -8,14 +8,26 @@
 
 namespace zt {
 
-#define ZT_FORM(p) \
-    { p, "form." p, "https://zootrail.example/forms/" p }
+#define ZT_FORM(p, n) \
+    { p, n, "form." p, "https://zootrail.example/forms/" p }
 const QRDecodeTest::FormEntry QRDecodeTest::kForms[15] = {
-    ZT_FORM("rabbit1"),   ZT_FORM("rabbit2"),  ZT_FORM("panda1"),     ZT_FORM("panda2"),     ZT_FORM("elephant1"),
-    ZT_FORM("elephant2"), ZT_FORM("tiger1"),   ZT_FORM("tiger2"),     ZT_FORM("gorilla1"),   ZT_FORM("gorilla2"),
-    ZT_FORM("seagull1"),  ZT_FORM("seagull2"), ZT_FORM("alligator1"), ZT_FORM("alligator2"), ZT_FORM("alligator3"),
+    ZT_FORM("rabbit1", 1),    ZT_FORM("rabbit2", 1),    ZT_FORM("panda1", 2),     ZT_FORM("panda2", 2),
+    ZT_FORM("elephant1", 3),  ZT_FORM("elephant2", 3),  ZT_FORM("tiger1", 4),     ZT_FORM("tiger2", 4),
+    ZT_FORM("gorilla1", 5),   ZT_FORM("gorilla2", 5),   ZT_FORM("seagull1", 6),   ZT_FORM("seagull2", 6),
+    ZT_FORM("alligator1", 7), ZT_FORM("alligator2", 7), ZT_FORM("alligator3", 7),
 };
 #undef ZT_FORM
+
+void QRDecodeTest::registerCodes(ClassRegistry& r) {
+    for (const FormEntry& f : kForms) {
+        r.addScanCode({f.payload, "station", f.station, f.settingKey});
+        r.addDeploySetting({f.settingKey, std::string("the web form the station code \"") + f.payload + "\" opens"});
+    }
+    for (int n = 1; n <= 8; ++n) r.addScanCode({kMissionCodes[n - 1], "mission", n, ""});
+    // Mission 5's first step is its mission code, listed above.
+    for (int step = 2; step <= 3; ++step) r.addScanCode({kMission5Steps[step - 1], "step", step, ""});
+    r.addScanCode({kRecovery, "recovery", 0, ""});
+}
 
 namespace {
 
@@ -63,7 +75,7 @@ void QRDecodeTest::dispatchMission(const std::string& payload) {
         if (mm->canvas) mm->canvas->setActive(true);
     };
     if (mm->curHp == 0) {
-        if (payload == "Recovery") {
+        if (payload == kRecovery) {
             closeView();
             mm->Reborn();
         } else {
@@ -71,14 +83,11 @@ void QRDecodeTest::dispatchMission(const std::string& payload) {
         }
         return;
     }
-    static const char* const kMissionPayloads[8] = {"Mission1", "Mission2", "Mission3", "Mission4",
-                                                    "Mission5", "Mission6", "Mission7", "Mission8"};
     int n = MissionManager::MissionNumber(mm->curGame.get());
     if (n == 5) {
         // Mission 5 has three codes, taken in order: its spot, the start line, the finish.
         int step = !mm->m5guide ? 0 : !mm->mission5Start ? 1 : 2;
-        static const char* const kSteps[3] = {"Mission5", "M5Play", "M5Clear"};
-        if (payload != kSteps[step]) {
+        if (payload != kMission5Steps[step]) {
             mm->ShowToast();
             return;
         }
@@ -90,7 +99,7 @@ void QRDecodeTest::dispatchMission(const std::string& payload) {
         if (step == 2) mm->M5Clear();
         return;
     }
-    if (n == 0 || payload != kMissionPayloads[n - 1]) {
+    if (n == 0 || payload != kMissionCodes[n - 1]) {
         mm->ShowToast();
         return;
     }

@@ -24,13 +24,23 @@ public:
     void Reset();
     void GotoNextScene(const std::string& scenename);
 
-    // The station payloads and the setting that holds each one's web-form address.
+    // The station payloads, the station each hangs at and the setting that holds each one's
+    // web-form address.
     struct FormEntry {
         const char* payload;
+        int station;
         const char* settingKey;
         const char* fallback;
     };
     static const FormEntry kForms[15];
+    // Mission Mode's payloads: each mission's code, mission 5's three steps in order, and the
+    // code that revives a player without hearts.
+    static constexpr const char* kMissionCodes[8] = {"Mission1", "Mission2", "Mission3", "Mission4",
+                                                     "Mission5", "Mission6", "Mission7", "Mission8"};
+    static constexpr const char* kMission5Steps[3] = {"Mission5", "M5Play", "M5Clear"};
+    static constexpr const char* kRecovery = "Recovery";
+    // Lists every code above with the class registry (the QR sheet and the desk read them there).
+    static void registerCodes(ClassRegistry& r);
 
     void onEnable() override;
     void onDisable() override;

@@ -582,6 +582,7 @@
     devices: () => unwrap(query({ op: 'devices' })),
     scanner: (command) => unwrap(query({ op: 'qr', value: command })),
     targets: () => unwrap(query({ op: 'targets' })),
+    codes: () => unwrap(query({ op: 'codes' })),
     vibrate: () => unwrap(query({ op: 'vibrate' })),
     // The sound names playing now (music started before the first tap waits for it).
     sounds: () => [...playing.keys()].map((k) => k.split('\u0000')[0]).sort(),

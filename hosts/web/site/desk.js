@@ -215,12 +215,11 @@
     },
   }));
 
-  // ------------------------------------------------------------ QR payloads
-  const PAYLOADS = ['rabbit1', 'rabbit2', 'panda1', 'panda2', 'elephant1', 'elephant2', 'tiger1', 'tiger2', 'gorilla1', 'gorilla2',
-    'seagull1', 'seagull2', 'alligator1', 'alligator2', 'alligator3',
-    'Mission1', 'Mission2', 'Mission3', 'Mission4', 'Mission5', 'Mission6', 'Mission7', 'Mission8', 'M5Play', 'M5Clear', 'Recovery'];
+  // ------------------------------------------------------------ QR payloads (the game's own list)
   const qrRow = section('QR 코드 (스캐너가 켜져 있을 때 전달)');
-  for (const p of PAYLOADS) qrRow.appendChild(el('button', { 'data-payload': p, text: p, on: { click: () => { Z.inject.scan(p); status(); } } }));
+  let codes = [];
+  try { codes = Z.codes().map((c) => c.payload); } catch { /* the core is not up */ }
+  for (const p of codes) qrRow.appendChild(el('button', { 'data-payload': p, text: p, on: { click: () => { Z.inject.scan(p); status(); } } }));
 
   // ------------------------------------------------------------ network, release flag, time
   const net = section('네트워크 · 출시 플래그 · 시간');
