@@ -647,9 +647,11 @@
     }
     updateReach();
     if (!call('zt_boot', 'number', [], [])) { console.error('the game could not start'); return; }
-    if (deskMode) {
+    // The operator tools: the desk simulator, the walk recorder (?walk=1).
+    for (const [on, src] of [[deskMode, 'desk.js'], [params.get('walk') === '1', 'walk.js']]) {
+      if (!on) continue;
       const d = document.createElement('script');
-      d.src = 'desk.js';
+      d.src = src;
       document.body.appendChild(d);
     }
   }
