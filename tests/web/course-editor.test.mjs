@@ -6,6 +6,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { execFileSync } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
 import { serve, launch, openGame, buildSite, zt, field, setField, waitFor, waitForScene, screenshot } from './support.mjs';
 
@@ -139,4 +140,41 @@ test('serve --edit writes the course into the content only when the check passes
   // Without --edit there is nothing to write to.
   assert.deepEqual(await (await fetch(server.url + '/edit/status')).json(), { edit: false });
   assert.equal((await fetch(server.url + '/edit/content/course.json', { method: 'POST', body: '{}' })).status, 404);
+});
+
+test('a park map picture is placed under the points by two reference points', async () => {
+  const { page, context } = await openDesk(server.url + '/?desk=1');
+  // A picture of four coloured quarters.
+  const svg = '<svg xmlns="http://www.w3.org/2000/svg" width="400" height="400"><rect width="200" height="200" fill="#f00"/>'
+    + '<rect x="200" width="200" height="200" fill="#00f"/><rect y="200" width="200" height="200" fill="#ff0"/>'
+    + '<rect x="200" y="200" width="200" height="200" fill="#f0f"/></svg>';
+  const png = execFileSync('rsvg-convert', ['-f', 'png'], { input: svg });
+  await page.setInputFiles('#desk-picture', { name: 'park.png', mimeType: 'image/png', buffer: png });
+  await waitFor(page, () => /park\.png/.test(document.getElementById('desk-picture-info').textContent));
+  const box = await page.locator('#desk canvas.map').boundingBox();
+  const at = (fx, fy) => ({ x: box.x + box.width * fx, y: box.y + box.height * fy });
+  await page.click('#desk-place');
+  // The red quarter's middle belongs on mission 4's spot, the magenta quarter's on mission 8's.
+  const m4 = await page.evaluate(() => window.zootrail.desk.pointOnPage('M4'));
+  const m8 = await page.evaluate(() => window.zootrail.desk.pointOnPage('M8'));
+  for (const [pic, spot] of [[at(0.25, 0.25), m4], [at(0.75, 0.75), m8]]) {
+    await page.mouse.click(pic.x, pic.y);
+    await page.mouse.click(spot.x, spot.y);
+  }
+  const text = await page.locator('#desk-picture-info').textContent();
+  const placed = JSON.parse(text.slice(text.indexOf('{'), text.lastIndexOf('}') + 1));
+  assert.equal(placed.picture, 'park.png');
+  const near = (r, m) => Math.abs(r.lat - m.lat) < 3e-5 && Math.abs(r.lon - m.lon) < 3e-5;
+  assert.ok(near(placed.refs[0], shipped.missions[3]) && near(placed.refs[1], shipped.missions[7]), text);
+  assert.ok(Math.abs(placed.refs[0].x - 100) < 3 && Math.abs(placed.refs[0].y - 100) < 3, text);
+  // Drawn there: red just beside mission 4's marker, magenta beside mission 8's.
+  const colour = (p) => page.evaluate(([x, y]) => {
+    const c = document.querySelector('#desk canvas.map'), r = c.getBoundingClientRect();
+    return [...c.getContext('2d').getImageData(Math.round((x - r.left) * c.width / r.width), Math.round((y - r.top) * c.height / r.height), 1, 1).data.slice(0, 3)];
+  }, [p.x + 9, p.y + 9]);
+  const [r4, g4, b4] = await colour(m4), [r8, g8, b8] = await colour(m8);
+  assert.ok(r4 > 150 && g4 < 120 && b4 < 120, `red at mission 4: ${[r4, g4, b4]}`);
+  assert.ok(r8 > 150 && g8 < 120 && b8 > 150, `magenta at mission 8: ${[r8, g8, b8]}`);
+  await screenshot(page, 'course-editor-picture');
+  await context.close();
 });

@@ -336,7 +336,7 @@
   // ------------------------------------------------------------ park map picture
   const pic = section('공원 지도 그림 (선택)');
   const picFile = el('input', { type: 'file', accept: 'image/*', id: 'desk-picture' });
-  const placeBtn = el('button', { id: 'desk-place', text: '기준점 두 개 맞추기', on: { click: () => { if (picture) { placing = true; picture.refs = []; refPending = null; picInfo.textContent = '1: 그림에서 알아볼 곳을 누르세요'; } } } });
+  const placeBtn = el('button', { id: 'desk-place', text: '기준점 두 개 맞추기', on: { click: () => { if (picture) { placing = true; picture.placed = []; refPending = null; picInfo.textContent = '1: 그림에서 알아볼 곳을 누르세요'; } } } });
   const picInfo = el('span', { id: 'desk-picture-info' });
   pic.append(el('label', { text: '그림 ' }, picFile), placeBtn, picInfo);
   picFile.addEventListener('change', () => {
