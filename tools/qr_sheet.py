@@ -26,6 +26,11 @@ LEVEL = "H"
 FONT = "NanumGothic, 'Nanum Gothic', sans-serif"
 
 
+def object_particle(n):
+    """을 or 를 after a number read in Korean (일, 이, 삼, ...): 를 after a final vowel."""
+    return "를" if n % 10 in (2, 4, 5, 9) and n % 100 != 0 else "을"
+
+
 def labels(code, course):
     """(title, where it hangs, what it does) for one code, in Korean."""
     use, n, payload = code["use"], code["number"], code["payload"]
@@ -38,14 +43,14 @@ def labels(code, course):
         spots = course.get("missions", [])
         spot = spots[n - 1] if 0 < n <= len(spots) else {}
         where = f"걸 곳: 미션 {n} 장소 (위도 {spot.get('lat', 0):.6f}, 경도 {spot.get('lon', 0):.6f})"
-        does = f"하는 일: 미션 {n}을 시작합니다" + (" (미션 5의 첫 번째 코드)" if n == 5 else "")
+        does = f"하는 일: 미션 {n}{object_particle(n)} 시작합니다" + (" (미션 5의 첫 번째 코드)" if n == 5 else "")
         return (f"미션 {n} · {payload}", where, does)
     if use == "step":
         if n == 2:
             return (f"미션 5 출발선 · {payload}", "걸 곳: 미션 5 장소 근처, 멈춤 놀이의 출발선",
                     "하는 일: 멈춤 놀이를 시작합니다 (미션 5의 두 번째 코드)")
         return (f"미션 5 결승선 · {payload}", "걸 곳: 출발선에서 걸어갈 만큼 떨어진 결승선",
-                "하는 일: 미션 5를 마칩니다 (미션 5의 세 번째 코드)")
+                f"하는 일: 미션 5{object_particle(5)} 마칩니다 (미션 5의 세 번째 코드)")
     if use == "recovery":
         return (f"부활 · {payload}", "걸 곳: 안내소 (직원이 갖고 있다가 보여 줍니다)",
                 "하는 일: 하트를 모두 잃은 플레이어를 되살립니다")
@@ -67,18 +72,21 @@ def card(code, course, x=0, y=0, standalone=True):
     modules, body = symbol(code["payload"])
     inner = modules - 2 * QUIET_MODULES
     total = SYMBOL_MM * modules / inner          # the symbol and its quiet zone, in mm
-    sx = (CARD_W - total) / 2
+    # The smallest symbol (21 modules) has the widest quiet zone: every card keeps room for it,
+    # so titles line up whatever the symbol's version.
+    room = SYMBOL_MM * (21 + 2 * QUIET_MODULES) / 21
+    sx, sy = (CARD_W - total) / 2, 3 + (room - total) / 2
     title, where, does = labels(code, course)
     lines = [f'<rect x="0.5" y="0.5" width="{CARD_W - 1}" height="{CARD_H - 1}" fill="#fff" stroke="#999" '
              f'stroke-width="0.3" stroke-dasharray="2 2"/>',
-             f'<svg x="{sx:.3f}" y="4" width="{total:.3f}" height="{total:.3f}" viewBox="0 0 {modules} {modules}" '
+             f'<svg x="{sx:.3f}" y="{sy:.3f}" width="{total:.3f}" height="{total:.3f}" viewBox="0 0 {modules} {modules}" '
              f'shape-rendering="crispEdges">{body}</svg>']
-    ty = 4 + total + 8
+    ty = 3 + room + 6
     lines.append(f'<text x="{CARD_W / 2}" y="{ty:.1f}" text-anchor="middle" font-family="{FONT}" font-size="7" '
                  f'font-weight="bold">{escape(title)}</text>')
-    for i, t in enumerate(wrap(where, 30) + wrap(does, 30)):
-        lines.append(f'<text x="6" y="{ty + 9 + i * 6:.1f}" font-family="{FONT}" font-size="4.2">{escape(t)}</text>')
-    lines.append(f'<text x="{CARD_W - 4}" y="{CARD_H - 4}" text-anchor="end" font-family="{FONT}" font-size="3" '
+    for i, t in enumerate((wrap(where, CARD_W - 10) + wrap(does, CARD_W - 10))[:4]):
+        lines.append(f'<text x="5" y="{ty + 7.5 + i * 5.4:.1f}" font-family="{FONT}" font-size="4">{escape(t)}</text>')
+    lines.append(f'<text x="{CARD_W - 4}" y="{CARD_H - 3}" text-anchor="end" font-family="{FONT}" font-size="3" '
                  f'fill="#666">QR {LEVEL} · {SYMBOL_MM} mm · {escape(code["payload"])}</text>')
     inside = "\n  ".join(lines)
     if standalone:
@@ -87,11 +95,16 @@ def card(code, course, x=0, y=0, standalone=True):
     return f'<svg x="{x}" y="{y}" width="{CARD_W}" height="{CARD_H}" viewBox="0 0 {CARD_W} {CARD_H}">\n  {inside}\n</svg>'
 
 
-def wrap(text, width):
-    """Lines of at most `width` characters, broken at spaces."""
+def text_mm(text, size):
+    """About how wide `text` prints at font size `size` (mm): Hangul a full em, the rest less."""
+    return sum(size * (0.9 if "\uac00" <= ch <= "\ud7a3" else 0.28 if ch == " " else 0.55) for ch in text)
+
+
+def wrap(text, width_mm, size=4.0):
+    """Lines that fit `width_mm` at font size `size`, broken at spaces."""
     out, line = [], ""
     for word in text.split(" "):
-        if line and len(line) + 1 + len(word) > width:
+        if line and text_mm(f"{line} {word}", size) > width_mm:
             out.append(line)
             line = word
         else:
