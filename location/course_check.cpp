@@ -155,11 +155,14 @@ CourseCheck checkWalk(const Course& course, const std::vector<WalkFix>& fixes, d
     CourseCheck c;
     c.radius = radius;
     c.fixes = fixes;
+    // The position as the game holds it: the location service's single precision, widened.
+    std::vector<TargetGPS> seen;
+    for (const WalkFix& f : fixes) seen.push_back({static_cast<float>(f.lat), static_cast<float>(f.lon)});
     auto measure = [&](PointCheck p) {
         p.closest = INFINITY;
         for (size_t i = 0; i < fixes.size(); ++i) {
             // Target first, device second, as the guidance measures.
-            const double d = geo::distance(p.point.targetLat, p.point.targetLon, fixes[i].lat, fixes[i].lon);
+            const double d = geo::distance(p.point.targetLat, p.point.targetLon, seen[i].targetLat, seen[i].targetLon);
             if (d < p.closest) p.closest = d, p.closestFix = i;
             if (!p.arrivalFix && d <= radius) p.arrivalFix = i, p.arrivalAccuracy = fixes[i].accuracy;
         }

@@ -43,7 +43,9 @@ struct CourseCheck {
     std::vector<PointCheck> points;
 };
 
-// Every point of the course against the walk, with the arrival radius `radius`; with `onlyCourse`
+// Every point of the course against the walk as the guidance sees it (each fix narrowed to the
+// location service's single precision, distance target first), with the arrival radius
+// `radius` (inclusive); with `onlyCourse`
 // 1 ... 3, only the station lists serving that course (and the mission spots).
 CourseCheck checkWalk(const Course& course, const std::vector<WalkFix>& fixes, double radius, int onlyCourse = 0);
 

@@ -97,7 +97,9 @@ TEST(CourseCheckWalk, ClosestApproachAndTheFirstFixInsideTheRadius) {
     for (const PointCheck& q : c.points) p = q.mission == 4 ? &q : p;
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->closestFix, 3u);
-    EXPECT_DOUBLE_EQ(p->closest, geo::distance(m4.targetLat, m4.targetLon, fixes[3].lat, fixes[3].lon));
+    // Measured as the game sees the fix: in single precision.
+    EXPECT_DOUBLE_EQ(p->closest, geo::distance(m4.targetLat, m4.targetLon, static_cast<float>(fixes[3].lat),
+                                               static_cast<float>(fixes[3].lon)));
     ASSERT_TRUE(p->arrivalFix);
     EXPECT_EQ(*p->arrivalFix, 2u);  // 19 m: inside the 20 m radius
     EXPECT_TRUE(p->reachedFromFar(radius));
