@@ -241,12 +241,14 @@
       last = p;
       const moving = grabbed.whole ? coursePoints(course).filter((q) => q.station === grabbed.station) : [coursePoints(course).find((q) => same(q, selected))];
       for (const q of moving) if (q) q.set(q.lat + dLat, q.lon + dLon);
-      changed();
+      edited = true;
+      showEdit();
+      drawMap();
       return;
     }
     if (dragging) { const p = mapPoint(e); place(p.lat, p.lon); }
   });
-  map.addEventListener('pointerup', () => { dragging = false; grabbed = null; });
+  map.addEventListener('pointerup', () => { dragging = false; if (grabbed && edited) fillPick(); grabbed = null; });
   map.addEventListener('wheel', (e) => {
     e.preventDefault();
     if (!view) fitView();
