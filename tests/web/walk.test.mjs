@@ -46,6 +46,7 @@ test('the recorder saves every reported position with its accuracy, and course-c
   assert.deepEqual([...gpx.matchAll(/<zt:accuracy>([\d.]+)</g)].map((m) => Number(m[1])), [12, 6, 5, 4]);
   const report = execFileSync(check, [file], { encoding: 'utf8' });
   assert.match(report, /4 fixes over/);
-  assert.match(report, /\nmission 4 +0\.0 m/);
+  // On the spot, up to the game's single precision; arrival at the fix 11 m south (accuracy 5 m).
+  assert.match(report, /\nmission 4 +0\.\d m +\+0:\d\d +\+0:\d\d +5\.0 m\n/);
   await context.close();
 });
