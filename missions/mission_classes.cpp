@@ -29,6 +29,7 @@ void registerMissionClasses(ClassRegistry& r) {
     r.add<BtnReSpawn>("BtnReSpawn");
     r.add<MissionModeGPS>("MissionModeGPS");
     r.add<QRDecodeTest>("QRDecodeTest");
+    QRDecodeTest::registerCodes(r);
 }
 
 }  // namespace zt

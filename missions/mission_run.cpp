@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "location/mission_mode_gps.h"
+#include "missions/mission_codes.h"
 #include "missions/mission_answers.h"
 #include "missions/mission_cards.h"
 #include "missions/mission_falling.h"
@@ -321,7 +322,7 @@ void MissionManager::Scanned(const std::string& payload) {
         setShown(canvas, true);
     };
     if (curHp == 0) {
-        if (payload == "Recovery") {
+        if (payload == mission_codes::kRecovery) {
             closeView();
             Reborn();
         } else {
@@ -335,8 +336,7 @@ void MissionManager::Scanned(const std::string& payload) {
         if (!m5) return;
         // Mission 5 has three codes, taken in order: its spot, the start line, the finish.
         int step = !m5->m5guide ? 0 : !m5->mission5Start ? 1 : 2;
-        static const char* const kSteps[3] = {"Mission5", "M5Play", "M5Clear"};
-        if (payload != kSteps[step]) {
+        if (payload != mission_codes::kMission5Steps[step]) {
             ShowToast();
             return;
         }
@@ -348,9 +348,7 @@ void MissionManager::Scanned(const std::string& payload) {
         if (step == 2) m5->M5Clear();
         return;
     }
-    static const char* const kMissionPayloads[kMissions] = {"Mission1", "Mission2", "Mission3", "Mission4",
-                                                            "Mission5", "Mission6", "Mission7", "Mission8"};
-    if (n == 0 || payload != kMissionPayloads[n - 1]) {
+    if (n == 0 || payload != mission_codes::kMission[n - 1]) {
         ShowToast();
         return;
     }

@@ -28,7 +28,7 @@ void LoadManager::start() {
 }
 
 Sequence LoadManager::ReleaseCheck() {
-    std::string server = engine().setting("server", kDefaultServer);
+    std::string server = engine().setting(kServerSetting, kDefaultServer);
     while (!server.empty() && server.back() == '/') server.pop_back();
     std::string url = server + "/" + kReleasePath;
     if (!isWebAddress(url)) {

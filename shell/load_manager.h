@@ -29,6 +29,7 @@ public:
     static LoadManager* Ins();
 
     // The release-flag path on the game's server, and the server used when none is set.
+    static constexpr const char* kServerSetting = "server";
     static constexpr const char* kReleasePath = "release/release_check_quillbrook.php";
     static constexpr const char* kDefaultServer = "https://zootrail.example";
     // The proximity radius a release-flag reply body sets.

@@ -1,5 +1,6 @@
 #include "shell/qr_decode_test.h"
 
+#include "missions/mission_codes.h"
 #include "missions/mission_manager.h"
 #include "platform/engine/field_codecs.h"
 #include "platform/services/qr.h"
@@ -8,14 +9,27 @@
 
 namespace zt {
 
-#define ZT_FORM(p) \
-    { p, "form." p, "https://zootrail.example/forms/" p }
+#define ZT_FORM(p, n) \
+    { p, n, "form." p, "https://zootrail.example/forms/" p }
 const QRDecodeTest::FormEntry QRDecodeTest::kForms[15] = {
-    ZT_FORM("rabbit1"),   ZT_FORM("rabbit2"),  ZT_FORM("panda1"),     ZT_FORM("panda2"),     ZT_FORM("elephant1"),
-    ZT_FORM("elephant2"), ZT_FORM("tiger1"),   ZT_FORM("tiger2"),     ZT_FORM("gorilla1"),   ZT_FORM("gorilla2"),
-    ZT_FORM("seagull1"),  ZT_FORM("seagull2"), ZT_FORM("alligator1"), ZT_FORM("alligator2"), ZT_FORM("alligator3"),
+    ZT_FORM("rabbit1", 1),    ZT_FORM("rabbit2", 1),    ZT_FORM("panda1", 2),     ZT_FORM("panda2", 2),
+    ZT_FORM("elephant1", 3),  ZT_FORM("elephant2", 3),  ZT_FORM("tiger1", 4),     ZT_FORM("tiger2", 4),
+    ZT_FORM("gorilla1", 5),   ZT_FORM("gorilla2", 5),   ZT_FORM("seagull1", 6),   ZT_FORM("seagull2", 6),
+    ZT_FORM("alligator1", 7), ZT_FORM("alligator2", 7), ZT_FORM("alligator3", 7),
 };
 #undef ZT_FORM
+
+void QRDecodeTest::registerCodes(ClassRegistry& r) {
+    for (const FormEntry& f : kForms) {
+        r.addScanCode({f.payload, "station", f.station, f.settingKey});
+        r.addDeploySetting({f.settingKey, std::string("the web form the station code \"") + f.payload + "\" opens"});
+    }
+    using namespace mission_codes;
+    for (int n = 1; n <= kMissions; ++n) r.addScanCode({kMission[n - 1], "mission", n, ""});
+    // Mission 5's first step is its mission code, listed above.
+    for (int step = 2; step <= 3; ++step) r.addScanCode({kMission5Steps[step - 1], "step", step, ""});
+    r.addScanCode({kRecovery, "recovery", 0, ""});
+}
 
 namespace {
 

@@ -24,13 +24,18 @@ public:
     void Reset();
     void GotoNextScene(const std::string& scenename);
 
-    // The station payloads and the setting that holds each one's web-form address.
+    // The station payloads, the station each hangs at and the setting that holds each one's
+    // web-form address.
     struct FormEntry {
         const char* payload;
+        int station;
         const char* settingKey;
         const char* fallback;
     };
     static const FormEntry kForms[15];
+    // Lists every code the game reads (the stations' above, Mission Mode's in
+    // missions/mission_codes.h) with the class registry (the QR sheet and the desk read them there).
+    static void registerCodes(ClassRegistry& r);
 
     void onEnable() override;
     void onDisable() override;

@@ -3,12 +3,16 @@
 //   zootrail-headless play FILE [--content DIR] [--set KEY=VALUE]... [--verbose]
 //                     [--store FILE] [--ack-fd N]   (the kill check: a kept store, writes reported)
 //   zootrail-headless lint [--content DIR]
+//   zootrail-headless codes          every code the game reads, as JSON (for the QR sheet)
+//   zootrail-headless settings       the addresses a deployment must set, as JSON
 #include <charconv>
 #include <cstring>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "hosts/headless/scenario.h"
 #include "platform/content/library.h"
@@ -25,7 +29,9 @@ namespace {
 int usage() {
     std::cerr << "usage: zootrail-headless play FILE [--content DIR] [--set KEY=VALUE]... [--verbose]\n"
                  "                                [--store FILE] [--ack-fd N]\n"
-                 "       zootrail-headless lint [--content DIR]\n";
+                 "       zootrail-headless lint [--content DIR]\n"
+                 "       zootrail-headless codes\n"
+                 "       zootrail-headless settings\n";
     return 2;
 }
 
@@ -58,6 +64,23 @@ int main(int argc, char** argv) {
         } else {
             return usage();
         }
+    }
+    if (cmd == "codes") {
+        zt::ClassRegistry classes;
+        zt::registerGameClasses(classes);
+        nlohmann::json out = nlohmann::json::array();
+        for (const auto& c : classes.scanCodes())
+            out.push_back({{"payload", c.payload}, {"use", c.use}, {"number", c.number}, {"setting", c.setting}});
+        std::cout << out.dump(1) << "\n";
+        return 0;
+    }
+    if (cmd == "settings") {
+        zt::ClassRegistry classes;
+        zt::registerGameClasses(classes);
+        nlohmann::json out = nlohmann::json::array();
+        for (const auto& s : classes.deploySettings()) out.push_back({{"key", s.key}, {"what", s.what}});
+        std::cout << out.dump(1) << "\n";
+        return 0;
     }
     std::string err;
     auto content = zt::ContentLibrary::open(contentDir, err);

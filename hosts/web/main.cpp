@@ -287,6 +287,12 @@ nlohmann::json hook(const nlohmann::json& q) {
         return true;
     }
     if (op == "targets") return targets();
+    if (op == "codes") {
+        nlohmann::json out = nlohmann::json::array();
+        for (const auto& c : host->classes.scanCodes())
+            out.push_back({{"payload", c.payload}, {"use", c.use}, {"number", c.number}});
+        return out;
+    }
     if (op == "timeScale") {
         host->timeScale = std::max(0.0, q.value("value", 1.0));
         return true;

@@ -240,7 +240,30 @@ public:
     }
     const std::vector<DataCheckEntry>& dataChecks() const { return dataChecks_; }
 
+    // A code the game reads from the camera, for the tools that print or offer them (the QR
+    // sheet, the desk): its payload, its use ("station", "mission", "step", "recovery"), the
+    // station, mission or step number it belongs to, and the setting it reads, if any.
+    struct ScanCode {
+        std::string payload;
+        std::string use;
+        int number = 0;
+        std::string setting;
+    };
+    void addScanCode(ScanCode code) { scanCodes_.push_back(std::move(code)); }
+    const std::vector<ScanCode>& scanCodes() const { return scanCodes_; }
+
+    // A deployment setting the game reads: an address every deployment must set (the
+    // deployment check of the site build reads this list), with what it is for.
+    struct DeploySetting {
+        std::string key;
+        std::string what;
+    };
+    void addDeploySetting(DeploySetting s) { deploySettings_.push_back(std::move(s)); }
+    const std::vector<DeploySetting>& deploySettings() const { return deploySettings_; }
+
 private:
+    std::vector<DeploySetting> deploySettings_;
+    std::vector<ScanCode> scanCodes_;
     std::vector<DataCheckEntry> dataChecks_;
     std::vector<std::unique_ptr<ClassInfoBase>> order_;
     std::unordered_map<std::string, const ClassInfoBase*> byName_;

@@ -107,6 +107,25 @@ TEST_F(StationScanner, TheScannerWaitsForResetAfterEachCode) {
     EXPECT_EQ(w.opener.opened.size(), 2u);
 }
 
+// The list the QR sheet prints from is the dispatcher's own: each station code opens the form
+// its listed setting names; no other listed code opens anything in the station course.
+TEST_F(StationScanner, TheGamesListOfCodesIsWhatItAnswers) {
+    ASSERT_EQ(w.classes.scanCodes().size(), 15u + 8 + 2 + 1);
+    for (const auto& c : w.classes.scanCodes()) {
+        if (c.use == "station") w.settings.set(c.setting, "https://forms.zoo.test/" + c.setting);
+    }
+    std::set<std::string> payloads;
+    for (const auto& c : w.classes.scanCodes()) {
+        EXPECT_TRUE(payloads.insert(c.payload).second) << c.payload << " listed twice";
+        auto opened = scan(c.payload);
+        if (c.use == "station") {
+            EXPECT_EQ(opened, std::vector<std::string>{"https://forms.zoo.test/" + c.setting}) << c.payload;
+        } else {
+            EXPECT_TRUE(opened.empty()) << c.payload;
+        }
+    }
+}
+
 TEST_F(StationScanner, WithNeitherModeEveryCodeIsIgnored) {
     lm->arMode = false;
     lm->missionMode = false;

@@ -800,6 +800,7 @@
     devices: () => unwrap(query({ op: 'devices' })),
     scanner: (command) => unwrap(query({ op: 'qr', value: command })),
     targets: () => unwrap(query({ op: 'targets' })),
+    codes: () => unwrap(query({ op: 'codes' })),
     vibrate: () => unwrap(query({ op: 'vibrate' })),
     // The page's power state: the location watch, the sound output, the screen kept awake.
     power: () => ({ watching: geoWatch !== null, audio: audioCtx ? audioCtx.state : 'none', awake: !!wakeLock, wakeWanted }),
@@ -904,9 +905,11 @@
     }
     updateReach();
     if (!call('zt_boot', 'number', [], [])) { bootFailed('the game could not start'); return; }
-    if (deskMode) {
+    // The operator tools: the desk simulator, the walk recorder (?walk=1).
+    for (const [on, src] of [[deskMode, 'desk.js'], [params.get('walk') === '1', 'walk.js']]) {
+      if (!on) continue;
       const d = document.createElement('script');
-      d.src = 'desk.js';
+      d.src = src;
       document.body.appendChild(d);
     }
   }

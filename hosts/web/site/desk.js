@@ -1,5 +1,7 @@
 // The desk simulator (?desk=1): plays the park from a desk. A map of the park drawn from the
-// content's coordinates, where a click or a drag places the player; a walk to the current
+// course the game reads, where a click or a drag places the player, and where the course editor
+// moves, adds and removes points and exports the course file (an optional park map picture
+// underneath, placed by two reference points); a walk to the current
 // target at walking pace with GPS noise; GPX replay; a heading dial; shake and accelerometer;
 // every QR payload; reachability and release-flag switches; a time scale.
 'use strict';
@@ -49,18 +51,49 @@
   // Keep reporting the position, as a receiver does, so a watch started later gets a fix.
   setInterval(() => { if (player) Z.inject.fix(player.lat, player.lon, walking ? NOISE_M : 1); }, 1000);
 
-  // ------------------------------------------------------------ the map
+  // ------------------------------------------------------------ the map and the course editor
+  // The course the game reads (content/course.json), edited here; the park file's other points.
+  let course = { stations: [], missions: [] };
+  let extras = [];
+  let edited = false;
+  const STATION_COLOURS = ['#d1495b', '#edae49', '#00798c', '#6a4c93', '#30638e', '#8a5a44', '#3f8f4a'];
+  const MISSION_COLOUR = '#222';
+  // Every point of the course: station, list and index, or mission number; `ref` reaches the
+  // coordinates in `course` so a move edits the course itself.
+  function coursePoints(c) {
+    const pts = [];
+    for (const s of c.stations || []) {
+      (s.lists || []).forEach((l, li) => (l.points || []).forEach((p, pi) => pts.push({
+        label: `${s.station}번 ${s.animal || ''} · 코스 ${(l.courses || []).join('·')} · ${pi + 1}`.replace('  ', ' '),
+        short: `${s.station}.${(l.courses || []).join('')}.${pi + 1}`,
+        lat: p[0], lon: p[1], station: s.station, list: li, index: pi, colour: STATION_COLOURS[(s.station - 1) % 7],
+        set: (lat, lon) => { p[0] = lat; p[1] = lon; },
+      })));
+    }
+    for (const m of c.missions || []) {
+      pts.push({ label: `미션 ${m.mission}`, short: `M${m.mission}`, lat: m.lat, lon: m.lon, mission: m.mission, colour: MISSION_COLOUR,
+        set: (lat, lon) => { m.lat = lat; m.lon = lon; } });
+    }
+    return pts;
+  }
+  const parkPoints = () => [...coursePoints(course), ...extras];
+
   const map = el('canvas', { class: 'map', width: '520', height: '520' });
   const mctx = map.getContext('2d');
-  panel.appendChild(el('h2', { text: '공원 지도 (클릭·드래그: 플레이어 위치)' }));
+  panel.appendChild(el('h2', { text: '공원 지도 (클릭·드래그: 플레이어 위치 · 휠: 확대)' }));
   panel.appendChild(map);
+  const legend = el('div', { class: 'row legend', id: 'desk-legend' });
+  panel.appendChild(legend);
   let view = null; // {minLat, maxLat, minLon, maxLon}
+  let zoom = null; // a view the operator zoomed to, kept until reset
+  let focus = 0;   // 0: every station; n: station n drawn on top, the others dimmed
   function allPoints() {
     let live = [];
     try { live = Z.targets().map((t) => ({ label: `${t.class} (현재 목표)`, lat: t.lat, lon: t.lon, live: true })); } catch { /* not started */ }
-    return [...park.points, ...live];
+    return [...parkPoints(), ...live];
   }
   function fitView() {
+    if (zoom) { view = zoom; return; }
     const pts = allPoints();
     if (player) pts.push(player);
     let c = park.centre || [35.187, 129.042];
@@ -74,23 +107,79 @@
   }
   const toXY = (p) => [(p.lon - view.minLon) / (view.maxLon - view.minLon) * map.width, (view.maxLat - p.lat) / (view.maxLat - view.minLat) * map.height];
   const fromXY = (x, y) => ({ lat: view.maxLat - (y / map.height) * (view.maxLat - view.minLat), lon: view.minLon + (x / map.width) * (view.maxLon - view.minLon) });
+
+  // The park map picture, placed by two reference points: picture pixel (x, y) <-> (lat, lon).
+  // A similarity (scale, turn, shift) in a local metric frame maps the one onto the other.
+  let picture = null; // {img, refs: [{x, y, lat, lon}, {x, y, lat, lon}]}
+  function pictureTransform() {
+    if (!picture || !picture.img.complete || picture.refs.length < 2) return null;
+    const [a, b] = picture.refs;
+    const k = Math.cos(a.lat * Math.PI / 180);
+    // Map space in "north-up" units: (lon * k, -lat).
+    const A = { x: a.lon * k, y: -a.lat }, B = { x: b.lon * k, y: -b.lat };
+    const px = { x: b.x - a.x, y: b.y - a.y }, mx = { x: B.x - A.x, y: B.y - A.y };
+    const pl = px.x * px.x + px.y * px.y;
+    if (!pl) return null;
+    // m = s * R * (p - pa) + A, with s*R as the complex ratio mx / px.
+    const re = (mx.x * px.x + mx.y * px.y) / pl, im = (mx.y * px.x - mx.x * px.y) / pl;
+    return { re, im, a, A, k };
+  }
+  function drawPicture() {
+    const t = pictureTransform();
+    if (!t) return;
+    // Picture pixel -> map canvas: through (lat, lon).
+    const toCanvas = (x, y) => {
+      const dx = x - t.a.x, dy = y - t.a.y;
+      const mx = t.A.x + t.re * dx - t.im * dy, my = t.A.y + t.im * dx + t.re * dy;
+      return toXY({ lat: -my, lon: mx / t.k });
+    };
+    const o = toCanvas(0, 0), ex = toCanvas(1, 0), ey = toCanvas(0, 1);
+    mctx.save();
+    mctx.globalAlpha = 0.8;
+    mctx.setTransform(ex[0] - o[0], ex[1] - o[1], ey[0] - o[0], ey[1] - o[1], o[0], o[1]);
+    mctx.drawImage(picture.img, 0, 0);
+    mctx.restore();
+  }
+
+  let selected = null; // {station, list, index} or {mission}
+  const same = (p, s) => s && (s.mission ? p.mission === s.mission : p.station === s.station && p.list === s.list && p.index === s.index);
   function drawMap() {
     if (!view) fitView();
     mctx.fillStyle = '#cfe3c1';
     mctx.fillRect(0, 0, map.width, map.height);
+    drawPicture();
     mctx.strokeStyle = 'rgba(80,110,70,.25)';
     mctx.lineWidth = 1;
     for (let i = 1; i < 10; ++i) {
       mctx.beginPath(); mctx.moveTo((i * map.width) / 10, 0); mctx.lineTo((i * map.width) / 10, map.height); mctx.stroke();
       mctx.beginPath(); mctx.moveTo(0, (i * map.height) / 10); mctx.lineTo(map.width, (i * map.height) / 10); mctx.stroke();
     }
-    mctx.font = '11px sans-serif';
-    for (const p of allPoints()) {
-      const [x, y] = toXY(p);
-      mctx.fillStyle = p.live ? '#c9544d' : '#3f7fbf';
-      mctx.beginPath(); mctx.arc(x, y, p.live ? 7 : 4, 0, Math.PI * 2); mctx.fill();
-      if (p.live || allPoints().length < 40) { mctx.fillStyle = '#223'; mctx.fillText(p.label, x + 6, y - 6); }
+    mctx.font = '10px sans-serif';
+    // Each station's lists as lines in its colour, then the points, labelled station.course.index.
+    const pts = allPoints();
+    const dim = (p) => focus && p.station !== focus && !p.live;
+    for (const s of course.stations || []) {
+      for (const l of s.lists || []) {
+        mctx.strokeStyle = STATION_COLOURS[(s.station - 1) % 7];
+        mctx.globalAlpha = focus && s.station !== focus ? 0.15 : 0.5;
+        mctx.beginPath();
+        (l.points || []).forEach((p, i) => { const [x, y] = toXY({ lat: p[0], lon: p[1] }); if (i) mctx.lineTo(x, y); else mctx.moveTo(x, y); });
+        mctx.stroke();
+      }
     }
+    mctx.globalAlpha = 1;
+    const ordered = [...pts.filter(dim), ...pts.filter((p) => !dim(p))];
+    for (const p of ordered) {
+      const [x, y] = toXY(p);
+      mctx.globalAlpha = dim(p) ? 0.25 : 1;
+      mctx.fillStyle = p.live ? '#c9544d' : p.colour || '#3f7fbf';
+      mctx.beginPath();
+      if (p.mission) mctx.rect(x - 5, y - 5, 10, 10); else mctx.arc(x, y, p.live ? 7 : 4, 0, Math.PI * 2);
+      mctx.fill();
+      if (same(p, selected)) { mctx.strokeStyle = '#000'; mctx.lineWidth = 2; mctx.beginPath(); mctx.arc(x, y, 8, 0, Math.PI * 2); mctx.stroke(); }
+      if (!dim(p)) { mctx.fillStyle = '#223'; mctx.fillText(p.live ? p.label : p.short || p.label, x + 6, y - 5); }
+    }
+    mctx.globalAlpha = 1;
     if (player) {
       const [x, y] = toXY(player);
       mctx.fillStyle = '#e08a3c'; mctx.strokeStyle = '#fff'; mctx.lineWidth = 3;
@@ -103,11 +192,191 @@
     mctx.beginPath(); mctx.moveTo(20, map.height - 20); mctx.lineTo(bx, map.height - 20); mctx.stroke();
     mctx.fillStyle = '#223'; mctx.fillText('50 m', 20, map.height - 26);
   }
-  let dragging = false;
-  const mapPoint = (e) => { const r = map.getBoundingClientRect(); return fromXY((e.clientX - r.left) * (map.width / r.width), (e.clientY - r.top) * (map.height / r.height)); };
-  map.addEventListener('pointerdown', (e) => { dragging = true; map.setPointerCapture(e.pointerId); stopMoving(); const p = mapPoint(e); place(p.lat, p.lon); });
-  map.addEventListener('pointermove', (e) => { if (dragging) { const p = mapPoint(e); place(p.lat, p.lon); } });
-  map.addEventListener('pointerup', () => { dragging = false; });
+  function fillLegend() {
+    legend.replaceChildren(el('button', { text: '전체', 'data-focus': '0', on: { click: () => { focus = 0; zoom = null; view = null; drawMap(); } } }),
+      ...(course.stations || []).map((s) => {
+        const b = el('button', { text: `${s.station} ${s.animal || ''}`, 'data-focus': String(s.station), on: { click: () => { focus = s.station; drawMap(); } } });
+        b.style.borderColor = STATION_COLOURS[(s.station - 1) % 7];
+        b.style.borderWidth = '3px';
+        return b;
+      }),
+      el('span', { text: '■ 미션   라벨: 역.코스.번호' }));
+  }
+
+  // Pointer: places the player; in edit mode picks and drags course points (with Shift the
+  // whole station moves).
+  let dragging = false, grabbed = null, last = null;
+  const mapXY = (e) => { const r = map.getBoundingClientRect(); return [(e.clientX - r.left) * (map.width / r.width), (e.clientY - r.top) * (map.height / r.height)]; };
+  const mapPoint = (e) => fromXY(...mapXY(e));
+  function pointAt(x, y) {
+    let best = null, bd = 9;
+    for (const p of coursePoints(course)) {
+      if (focus && p.station !== focus) continue;
+      const [px, py] = toXY(p);
+      const d = Math.hypot(px - x, py - y);
+      if (d < bd) { bd = d; best = p; }
+    }
+    return best;
+  }
+  let refPending = null; // picture placement: the picture pixel picked, waiting for its map point
+  map.addEventListener('pointerdown', (e) => {
+    map.setPointerCapture(e.pointerId);
+    const [x, y] = mapXY(e);
+    if (placing) { placeRef(x, y); return; }
+    if (editing) {
+      const p = pointAt(x, y);
+      selected = p ? (p.mission ? { mission: p.mission } : { station: p.station, list: p.list, index: p.index }) : null;
+      grabbed = p ? { whole: e.shiftKey && !p.mission, station: p.station, point: p } : null;
+      last = mapPoint(e);
+      zoom = view;
+      showEdit();
+      drawMap();
+      return;
+    }
+    dragging = true; stopMoving(); const p = mapPoint(e); place(p.lat, p.lon);
+  });
+  map.addEventListener('pointermove', (e) => {
+    if (grabbed) {
+      const p = mapPoint(e), dLat = p.lat - last.lat, dLon = p.lon - last.lon;
+      last = p;
+      const moving = grabbed.whole ? coursePoints(course).filter((q) => q.station === grabbed.station) : [coursePoints(course).find((q) => same(q, selected))];
+      for (const q of moving) if (q) q.set(q.lat + dLat, q.lon + dLon);
+      edited = true;
+      showEdit();
+      drawMap();
+      return;
+    }
+    if (dragging) { const p = mapPoint(e); place(p.lat, p.lon); }
+  });
+  map.addEventListener('pointerup', () => { dragging = false; if (grabbed && edited) fillPick(); grabbed = null; });
+  map.addEventListener('wheel', (e) => {
+    e.preventDefault();
+    if (!view) fitView();
+    const [x, y] = mapXY(e), c = fromXY(x, y), f = e.deltaY > 0 ? 1.25 : 0.8;
+    zoom = { minLat: c.lat - (c.lat - view.minLat) * f, maxLat: c.lat + (view.maxLat - c.lat) * f,
+      minLon: c.lon - (c.lon - view.minLon) * f, maxLon: c.lon + (view.maxLon - c.lon) * f };
+    view = zoom;
+    drawMap();
+  }, { passive: false });
+
+  // Where a course point (by its map label, "1.3.2", "M4") is drawn, in page pixels (tests).
+  Z.desk = {
+    pointOnPage: (short) => {
+      const p = coursePoints(course).find((q) => q.short === short);
+      if (!p) return null;
+      if (!view) fitView();
+      const [x, y] = toXY(p), r = map.getBoundingClientRect();
+      return { x: r.left + (x * r.width) / map.width, y: r.top + (y * r.height) / map.height };
+    },
+  };
+
+  // ------------------------------------------------------------ course editor
+  const ed = section('코스 편집');
+  let editing = false, placing = false;
+  const editBtn = el('button', { id: 'desk-edit', text: '편집', on: { click: () => { editing = !editing; editBtn.classList.toggle('on', editing); showEdit(); } } });
+  const info = el('span', { id: 'desk-edit-info' });
+  const addBtn = el('button', { id: 'desk-add', text: '점 추가', on: { click: () => {
+    const s = selected && !selected.mission ? (course.stations || []).find((q) => q.station === selected.station) : null;
+    if (!s) return;
+    const l = s.lists[selected.list], p = l.points[selected.index];
+    // A new candidate 8 m east of the selected one; drag it where it belongs.
+    l.points.splice(selected.index + 1, 0, [p[0], p[1] + 8 / (111320 * Math.cos(p[0] * Math.PI / 180))]);
+    selected = { ...selected, index: selected.index + 1 };
+    changed();
+  } } });
+  const removeBtn = el('button', { id: 'desk-remove', text: '점 삭제', on: { click: () => {
+    const s = selected && !selected.mission ? (course.stations || []).find((q) => q.station === selected.station) : null;
+    if (!s) return;
+    const l = s.lists[selected.list];
+    if (l.points.length <= 1) { info.textContent = '목록의 마지막 점은 지울 수 없습니다'; return; }
+    l.points.splice(selected.index, 1);
+    selected = null;
+    changed();
+  } } });
+  const exportBtn = el('button', { id: 'desk-export', text: 'course.json 내보내기', on: { click: () => {
+    const a = el('a', { href: URL.createObjectURL(new Blob([courseText()], { type: 'application/json' })), download: 'course.json' });
+    document.body.appendChild(a); a.click(); setTimeout(() => { URL.revokeObjectURL(a.href); a.remove(); }, 1000);
+  } } });
+  const saveBtn = el('button', { id: 'desk-save', text: 'content/에 저장', on: { click: saveToContent } });
+  saveBtn.hidden = true;
+  ed.append(editBtn, addBtn, removeBtn, exportBtn, saveBtn, info);
+  // The course file as the content keeps it: one station per block, one point per line.
+  function courseText() {
+    const c = course, out = ['{'];
+    for (const [k, v] of Object.entries(c)) if (k !== 'stations' && k !== 'missions') out.push(`  ${JSON.stringify(k)}: ${JSON.stringify(v)},`);
+    out.push('  "stations": [');
+    out.push((c.stations || []).map((s) => {
+      const head = Object.entries(s).filter(([k]) => k !== 'lists').map(([k, v]) => `${JSON.stringify(k)}: ${JSON.stringify(v)}`).join(', ');
+      const lists = (s.lists || []).map((l) => `        { "courses": ${JSON.stringify(l.courses)}, "points": [\n${
+        l.points.map((p) => `          ${JSON.stringify(p).replace(',', ', ')}`).join(',\n')}\n        ] }`).join(',\n');
+      return `    { ${head}, "lists": [\n${lists}\n      ] }`;
+    }).join(',\n'));
+    out.push('  ],');
+    out.push('  "missions": [');
+    out.push((c.missions || []).map((m) => `    { "mission": ${m.mission}, "lat": ${m.lat}, "lon": ${m.lon} }`).join(',\n'));
+    out.push('  ]', '}');
+    return out.join('\n') + '\n';
+  }
+  function showEdit() {
+    const p = selected && coursePoints(course).find((q) => same(q, selected));
+    addBtn.disabled = removeBtn.disabled = !p || !!p.mission;
+    info.textContent = !editing ? '' : p ? `${p.label}: ${p.lat.toFixed(6)}, ${p.lon.toFixed(6)}${edited ? ' · 바뀜' : ''}`
+      : `점을 눌러 고르고 끌어 옮기세요 (Shift: 역 전체)${edited ? ' · 바뀜' : ''}`;
+  }
+  function changed() { edited = true; showEdit(); fillPick(); drawMap(); }
+  // With ./zootrail serve --edit the server writes the course into content/ once the content
+  // check passes.
+  fetch('edit/status').then((r) => (r.ok ? r.json() : null)).then((s) => { if (s && s.edit) saveBtn.hidden = false; }).catch(() => {});
+  function saveToContent() {
+    info.textContent = '검사 중…';
+    fetch('edit/content/course.json', { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: courseText() })
+      .then((r) => r.text().then((t) => ({ ok: r.ok, t })))
+      .then(({ ok, t }) => { info.textContent = ok ? `저장했습니다: content/course.json (새로 고치면 게임에 적용)` : `저장하지 않았습니다: ${t}`; if (ok) edited = false; })
+      .catch((e) => { info.textContent = `저장하지 않았습니다: ${e.message}`; });
+  }
+
+  // ------------------------------------------------------------ park map picture
+  const pic = section('공원 지도 그림 (선택)');
+  const picFile = el('input', { type: 'file', accept: 'image/*', id: 'desk-picture' });
+  const placeBtn = el('button', { id: 'desk-place', text: '기준점 두 개 맞추기', on: { click: () => { if (picture) { placing = true; picture.placed = []; refPending = null; picInfo.textContent = '1: 그림에서 알아볼 곳을 누르세요'; } } } });
+  const picInfo = el('span', { id: 'desk-picture-info' });
+  pic.append(el('label', { text: '그림 ' }, picFile), placeBtn, picInfo);
+  picFile.addEventListener('change', () => {
+    const f = picFile.files[0];
+    if (!f) return;
+    const img = new Image();
+    img.onload = () => {
+      // At first the picture covers the current view; then two reference points place it.
+      if (!view) fitView();
+      picture = { img, name: f.name, refs: [{ x: 0, y: 0, lat: view.maxLat, lon: view.minLon }, { x: img.width, y: 0, lat: view.maxLat, lon: view.maxLon }] };
+      zoom = view;
+      picInfo.textContent = `${f.name}: 기준점 두 개로 맞추세요`;
+      drawMap();
+    };
+    img.src = URL.createObjectURL(f);
+  });
+  // A reference point: first the spot on the picture as drawn now, then where it truly is.
+  function placeRef(x, y) {
+    const t = pictureTransform();
+    if (!refPending) {
+      if (!t) return;
+      const m = fromXY(x, y), k = t.k, mx = m.lon * k - t.A.x, my = -m.lat - t.A.y;
+      const d = t.re * t.re + t.im * t.im;
+      refPending = { x: t.a.x + (t.re * mx + t.im * my) / d, y: t.a.y + (-t.im * mx + t.re * my) / d };
+      picInfo.textContent = `${(picture.placed || []).length + 1}: 이제 그곳의 실제 위치를 지도에서 누르세요`;
+      return;
+    }
+    const m = fromXY(x, y);
+    picture.placed = [...(picture.placed || []), { ...refPending, lat: m.lat, lon: m.lon }];
+    refPending = null;
+    if (picture.placed.length === 2) {
+      picture.refs = picture.placed;
+      picture.placed = [];
+      placing = false;
+      picInfo.textContent = `${picture.name}: 맞췄습니다 (park.json "map": ${JSON.stringify({ picture: picture.name, refs: picture.refs.map((r) => ({ x: Math.round(r.x), y: Math.round(r.y), lat: +r.lat.toFixed(7), lon: +r.lon.toFixed(7) })) })})`;
+    } else picInfo.textContent = '2: 그림에서 알아볼 다른 곳을 누르세요';
+    drawMap();
+  }
 
   // ------------------------------------------------------------ walking and GPX replay
   function stopMoving() {
@@ -119,8 +388,8 @@
   function currentTarget() {
     const t = allPoints().filter((p) => p.live);
     if (t.length) return t[0];
-    const i = Number(pick.value);
-    return i >= 0 && park.points[i] ? park.points[i] : null;
+    const i = Number(pick.value), pts = parkPoints();
+    return i >= 0 && pts[i] ? pts[i] : null;
   }
   function walk() {
     stopMoving();
@@ -162,7 +431,9 @@
   moves.appendChild(el('label', { text: '게임 목표가 없을 때: ' }, pick));
   function fillPick() {
     pick.replaceChildren(el('option', { value: '-1', text: '(선택)' }));
-    park.points.forEach((p, i) => pick.appendChild(el('option', { value: String(i), text: p.label })));
+    const keep = pick.value;
+    parkPoints().forEach((p, i) => pick.appendChild(el('option', { value: String(i), text: p.label })));
+    pick.value = keep || '-1';
   }
   const gpx = el('input', { type: 'file', accept: '.gpx,application/gpx+xml', id: 'desk-gpx' });
   gpx.addEventListener('change', () => { const f = gpx.files[0]; if (f) f.text().then(replay); });
@@ -215,12 +486,11 @@
     },
   }));
 
-  // ------------------------------------------------------------ QR payloads
-  const PAYLOADS = ['rabbit1', 'rabbit2', 'panda1', 'panda2', 'elephant1', 'elephant2', 'tiger1', 'tiger2', 'gorilla1', 'gorilla2',
-    'seagull1', 'seagull2', 'alligator1', 'alligator2', 'alligator3',
-    'Mission1', 'Mission2', 'Mission3', 'Mission4', 'Mission5', 'Mission6', 'Mission7', 'Mission8', 'M5Play', 'M5Clear', 'Recovery'];
+  // ------------------------------------------------------------ QR payloads (the game's own list)
   const qrRow = section('QR 코드 (스캐너가 켜져 있을 때 전달)');
-  for (const p of PAYLOADS) qrRow.appendChild(el('button', { 'data-payload': p, text: p, on: { click: () => { Z.inject.scan(p); status(); } } }));
+  let codes = [];
+  try { codes = Z.codes().map((c) => c.payload); } catch { /* the core is not up */ }
+  for (const p of codes) qrRow.appendChild(el('button', { 'data-payload': p, text: p, on: { click: () => { Z.inject.scan(p); status(); } } }));
 
   // ------------------------------------------------------------ network, release flag, time
   const net = section('네트워크 · 출시 플래그 · 시간');
@@ -278,29 +548,23 @@
     ];
     out.textContent = lines.join('\n');
   }
-  setInterval(() => { status(); toggles(); if (!dragging) view = null; drawMap(); }, 500);
+  setInterval(() => { status(); toggles(); if (!dragging && !grabbed) view = null; drawMap(); }, 500);
 
-  // Every point of the course the game reads (content/course.json): station, list and index,
-  // mission number.
-  function coursePoints(c) {
-    const pts = [];
-    for (const s of c.stations || []) {
-      (s.lists || []).forEach((l, li) => (l.points || []).forEach((p, pi) => pts.push({
-        label: `${s.station}번 ${s.animal || ''} · 코스 ${(l.courses || []).join('·')} · ${pi + 1}`.replace('  ', ' '),
-        lat: p[0], lon: p[1], station: s.station, list: li, index: pi,
-      })));
-    }
-    for (const m of c.missions || []) pts.push({ label: `미션 ${m.mission}`, lat: m.lat, lon: m.lon, mission: m.mission });
-    return pts;
-  }
-  // The park file (centre, other points of the scenes), then the course.
+  // The park file (centre, other points of the scenes, an optional map picture), then the course.
   Promise.all([
     fetch('park.json').then((r) => r.json()).catch(() => ({})),
     fetch('content/course.json').then((r) => r.json()).catch(() => ({})),
   ]).then(([p, c]) => {
     park = p;
-    park.points = [...coursePoints(c), ...(park.points || [])];
-    fillPick(); view = null; drawMap();
+    extras = park.points || [];
+    course = c;
+    if (park.map && park.map.picture && Array.isArray(park.map.refs) && park.map.refs.length === 2) {
+      const img = new Image();
+      img.onload = () => drawMap();
+      img.src = park.map.picture;
+      picture = { img, name: park.map.picture, refs: park.map.refs };
+    }
+    fillLegend(); fillPick(); view = null; drawMap();
   });
   drawDial();
   status();

@@ -1,7 +1,11 @@
 // Puts the static site together: the page, the compiled core, the QR decoder, the generated
 // pictures and sounds, the park's coordinates for the desk simulator, the security policy and
 // the offline cache's file list.
-//   node build-site.mjs --core DIR --out DIR [--content DIR]
+//   node build-site.mjs --core DIR --out DIR [--content DIR] [--settings FILE]
+//                       [--deploy --required SETTINGS.json]
+// --settings takes the site's settings from FILE instead of site/settings.json; --deploy first
+// checks them against the addresses the game needs (deploy-check.mjs) and stops with the list of
+// problems.
 import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -10,10 +14,25 @@ import { execFileSync } from 'node:child_process';
 import { settingAddress } from './setting_address.mjs';
 import { precompress } from './precompress.mjs';
 import { packSounds } from './pack-sounds.mjs';
+import { deployProblems } from './deploy-check.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '../../..');
 const args = Object.fromEntries(process.argv.slice(2).reduce((a, v, i, all) => (v.startsWith('--') ? [...a, [v.slice(2), all[i + 1]]] : a), []));
+const settingsFile = args.settings ? path.resolve(args.settings) : null;
+if ('deploy' in args) {
+  if (!args.required) { console.error('build-site: --deploy needs --required SETTINGS.json (zootrail-headless settings)'); process.exit(2); }
+  const required = JSON.parse(fs.readFileSync(args.required, 'utf8'));
+  const file = settingsFile || path.join(path.resolve(here, '../site'), 'settings.json');
+  const problems = deployProblems(JSON.parse(fs.readFileSync(file, 'utf8')), required);
+  if (problems.length) {
+    console.error(`build-site: ${path.relative(process.cwd(), file) || file} is not ready to deploy (${problems.length} problem${problems.length > 1 ? 's' : ''}):`);
+    for (const p of problems) console.error(`  ${p}`);
+    console.error('Set them (docs/deployment.md) and build again.');
+    process.exit(1);
+  }
+}
+if ('check-only' in args) process.exit(0);
 const coreDir = path.resolve(args.core || path.join(root, 'build/web'));
 const out = path.resolve(args.out || path.join(root, 'build/site'));
 const contentDir = path.resolve(args.content || path.join(root, 'content'));
@@ -22,6 +41,7 @@ const siteSrc = path.join(root, 'hosts/web/site');
 fs.rmSync(out, { recursive: true, force: true });
 fs.mkdirSync(out, { recursive: true });
 fs.cpSync(siteSrc, out, { recursive: true });
+if (settingsFile) fs.copyFileSync(settingsFile, path.join(out, 'settings.json'));
 for (const f of ['zootrail.js', 'zootrail.wasm']) fs.copyFileSync(path.join(coreDir, f), path.join(out, f));
 // The content as data files beside the page: the scene list, every scene and data document
 // (the course) it names.

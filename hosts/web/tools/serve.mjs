@@ -1,6 +1,7 @@
 // A small server for local play and the browser tests: the built site's files, the release
 // flag's answer, and a connectivity probe.
 //   node serve.mjs [--dir build/site] [--port 8080] [--host 127.0.0.1] [--release "1;"]
+//                  [--edit CONTENT_DIR --lint HEADLESS]
 // The release reply defaults to "1;", the game's real 20 m radius; "0" lifts it (a demo without
 // walking).
 // Only files below the site folder are ever served.
@@ -10,9 +11,12 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { LIMITS, pushBounded, readCappedBody, requestPath, siteFile, within } from './serve_guard.mjs';
 import { chooseEncoding } from './precompress.mjs';
+import { handleEdit } from './edit-content.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-export function startServer({ dir, port = 8080, host = '127.0.0.1', release = '1;', quiet = false } = {}) {
+// `edit` (./zootrail serve --edit): {contentDir, lint: [command, ...]}, the course editor may
+// write the course into the content folder (edit-content.mjs).
+export function startServer({ dir, port = 8080, host = '127.0.0.1', release = '1;', quiet = false, edit = null } = {}) {
   const siteDir = fs.realpathSync(path.resolve(dir || path.join(here, '../../../build/site')));
   const csp = fs.existsSync(path.join(siteDir, 'csp.txt')) ? fs.readFileSync(path.join(siteDir, 'csp.txt'), 'utf8').trim() : "default-src 'self'";
   const types = {
@@ -43,6 +47,8 @@ export function startServer({ dir, port = 8080, host = '127.0.0.1', release = '1
       });
     }
     if (pathname === '/probe') return state.online ? send(200, 'ok\n') : send(503, 'offline\n');
+    // The course editor's requests (./zootrail serve --edit), from this machine only.
+    if (handleEdit(req, res, { pathname }, edit && { ...edit, siteDir }, server.address().port, send)) return;
     if (req.method !== 'GET' && req.method !== 'HEAD') return send(405, 'method not allowed\n');
 
     const file = siteFile(siteDir, pathname);
@@ -113,7 +119,11 @@ if (process.argv[1] && process.argv[1].endsWith('serve.mjs')) {
     else if (a[i] === '--port') opt.port = Number(v);
     else if (a[i] === '--host') opt.host = v;
     else if (a[i] === '--release') opt.release = v;
+    else if (a[i] === '--edit') opt.edit = { ...opt.edit, contentDir: path.resolve(v) };
+    else if (a[i] === '--lint') opt.edit = { ...opt.edit, lint: [path.resolve(v), 'lint'] };
     else { console.error(`serve: unknown option ${a[i]}`); process.exit(2); }
   }
+  if (opt.edit && (!opt.edit.contentDir || !opt.edit.lint)) { console.error('serve: --edit DIR needs --lint HEADLESS'); process.exit(2); }
+  if (opt.edit && opt.host && !['127.0.0.1', 'localhost', '::1'].includes(opt.host)) { console.error('serve: --edit serves this machine only'); process.exit(2); }
   startServer(opt).catch((e) => { console.error(`serve: ${e.message}`); process.exit(1); });
 }
