@@ -334,6 +334,10 @@ void MissionManager::Scanned(const std::string& payload) {
     if (n == 5) {
         auto* m5 = game<MissionStopAndGo>();
         if (!m5) return;
+        if (m5->cleared()) {  // the start line's code must not start the cleared game again
+            ShowToast();
+            return;
+        }
         // Mission 5 has three codes, taken in order: its spot, the start line, the finish.
         int step = !m5->m5guide ? 0 : !m5->mission5Start ? 1 : 2;
         if (payload != mission_codes::kMission5Steps[step]) {

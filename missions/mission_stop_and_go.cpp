@@ -112,6 +112,8 @@ void MissionStopAndGo::M5QRCodeScane() {
 }
 
 void MissionStopAndGo::M5Clear() {
+    if (cleared_) return;
+    cleared_ = true;
     mission5Start = false;
     banner(MissionManager::Banner::StopAndGo);
 }

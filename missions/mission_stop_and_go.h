@@ -27,6 +27,7 @@ public:
     void Mission5Start();
     void M5QRCodeScane();
     void M5Clear();
+    bool cleared() const { return cleared_; }  // its codes start nothing any more
 
     void update() override;
     void onDisable() override;
@@ -41,6 +42,7 @@ private:
 
     float x = 0, y = 0, z = 0;     // the reference reading
     float fx = 0, fy = 0, fz = 0;  // the change from it
+    bool cleared_ = false;
 };
 
 }  // namespace zt

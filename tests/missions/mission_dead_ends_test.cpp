@@ -181,6 +181,21 @@ TEST_F(CarBounds, EachArrowPointsFromItsStopTowardsTheNext) {
     }
 }
 
+TEST_F(MissionDeadEnds, MissionFiveIsNotStartedAgainOnceCleared) {
+    play(5);
+    for (const char* code : {"Mission5", "M5Play", "M5Clear"}) mm()->Scanned(code);
+    EXPECT_EQ(count(Event::Sound, "Result"), 1);
+    for (const char* code : {"M5Play", "M5Clear"}) {
+        mm()->Scanned(code);
+        EXPECT_FALSE(stopGo()->mission5Start) << code;
+        EXPECT_TRUE(shown("Toast")) << code;
+    }
+    seconds(2);
+    EXPECT_EQ(count(Event::Sound, "Result"), 1);
+    EXPECT_EQ(count(Event::Sound, "Mission5"), 1);
+    EXPECT_TRUE(shown("Canvas/Quiz5"));
+}
+
 TEST_F(MissionDeadEnds, StopAndGoMusicEndsWithTheScene) {
     play(5);
     stopGo()->Mission5Start();
