@@ -106,22 +106,10 @@ SceneObject* object(const std::string& name, std::string& err) { return lookup::
 
 nlohmann::json rectJson(const StageRect& r) { return {r.cx - r.w / 2, r.cy - r.h / 2, r.w, r.h}; }
 
-// The points the guidance behaviours aim at: any live part with targetLat/targetLon fields.
 nlohmann::json targets() {
     nlohmann::json out = nlohmann::json::array();
-    for (auto& info : host->classes.all()) {
-        const FieldAccess* lat = info->field("targetLat");
-        const FieldAccess* lon = info->field("targetLon");
-        if (!lat || !lon) continue;
-        for (Component* c : host->engine->findAll(*info)) {
-            if (!c->object().activeInHierarchy()) continue;
-            std::string a, b;
-            if (!lat->getText(info->self(c), a) || !lon->getText(info->self(c), b)) continue;
-            double la = std::strtod(a.c_str(), nullptr), lo = std::strtod(b.c_str(), nullptr);
-            if (la == 0 && lo == 0) continue;
-            out.push_back({{"class", info->name}, {"object", c->object().path()}, {"lat", la}, {"lon", lo}});
-        }
-    }
+    for (const lookup::Target& t : lookup::targets(*host->engine))
+        out.push_back({{"class", t.cls}, {"object", t.part->object().path()}, {"lat", t.lat}, {"lon", t.lon}});
     return out;
 }
 
@@ -370,40 +358,28 @@ EMSCRIPTEN_KEEPALIVE int zt_pointer(int phase, float x, float y) {
     e.pointerDown({x, 1280.0f - y});
     std::vector<UiItem> items;
     layoutUi(e, items);
-    for (auto it = items.rbegin(); it != items.rend(); ++it) {
-        if (it->kind != UiItem::Draw) continue;
-        if (it->clipped && !it->clip.contains(x, y)) continue;
-        if (!it->rect.contains(x, y)) continue;
-        SceneObject* o = it->object;
-        // The topmost picture or control takes the touch; a bare label lets it through to
-        // the control it labels.
-        if (!(o->get<Image>() || o->get<Button>() || o->get<InputField>() || o->get<Slider>() || o->get<ScrollView>()))
-            continue;
-        for (SceneObject* c = o; c; c = c->parent()) {
-            if (c->get<Button>()) {
-                std::string why;
-                return e.queuePress(c, why) ? 1 : 0;
-            }
-            if (auto* in = c->get<InputField>()) {
-                if (!in->interactable) return 0;
-                host->focus.reset(c);
-                return 2;
-            }
-            if (auto* sl = c->get<Slider>()) {
-                if (!sl->interactable) return 0;
-                host->dragSlider.reset(c);
-                zt_pointer(1, x, y);
-                return 3;
-            }
-            if (c->get<ScrollView>()) {
-                host->dragScroll.reset(c);
-                host->dragLastY = y;
-                return 4;
-            }
-        }
-        return 0;
+    // The topmost picture or control takes the touch; a bare label lets it through to the
+    // control it labels.
+    SceneObject* c = touchTargetAt(items, x, y).control;
+    if (!c) return 0;
+    if (c->get<Button>()) {
+        std::string why;
+        return e.queuePress(c, why) ? 1 : 0;
     }
-    return 0;
+    if (auto* in = c->get<InputField>()) {
+        if (!in->interactable) return 0;
+        host->focus.reset(c);
+        return 2;
+    }
+    if (auto* sl = c->get<Slider>()) {
+        if (!sl->interactable) return 0;
+        host->dragSlider.reset(c);
+        zt_pointer(1, x, y);
+        return 3;
+    }
+    host->dragScroll.reset(c);
+    host->dragLastY = y;
+    return 4;
 }
 
 // The text typed into the phone's keyboard over an input field; its end-of-edit actions run.

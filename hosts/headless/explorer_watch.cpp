@@ -1,0 +1,267 @@
+#include "hosts/headless/explorer_watch.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "hosts/headless/scenario.h"
+#include "hosts/headless/sqlite_prefs.h"
+#include "missions/mission_manager.h"
+#include "platform/content/library.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/lookup.h"
+#include "platform/services/qr.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/stage_layout.h"
+#include "shell/pref_keys.h"
+#include "shell/scene_names.h"
+#include "stages/animal_encounter.h"
+#include "stages/station_stage.h"
+
+namespace zt {
+namespace {
+
+std::string inQuotes(const std::string& s) {
+    std::string q = "\"";
+    for (char c : s) {
+        if (c == '"' || c == '\\') q += '\\';
+        q += c;
+    }
+    return q + "\"";
+}
+
+std::string valueText(const MemoryPrefs::Value& v) {
+    if (auto* s = std::get_if<std::string>(&v)) return "s:" + *s;
+    if (auto* i = std::get_if<int32_t>(&v)) return "i:" + std::to_string(*i);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "f:%.9g", static_cast<double>(std::get<float>(v)));
+    return buf;
+}
+
+std::map<std::string, std::string> prefsText(const SqlitePrefs& p) {
+    std::map<std::string, std::string> out;
+    for (auto& [k, v] : p.contents().values()) out[k] = valueText(v);
+    return out;
+}
+
+bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+uint64_t mix(uint64_t h, uint64_t v) { return (h ^ v) * 0x100000001b3ull; }
+uint64_t mix(uint64_t h, const std::string& s) {
+    for (unsigned char c : s) h = mix(h, c);
+    return mix(h, 0xff);
+}
+
+}  // namespace
+
+// Scenes whose point is to choose where to go: leaving them is all there is to do.
+bool isHub(const Engine& e, const std::string& scene) {
+    return scene == e.content().scenes()[0].name || scene == scenes::kModeSelect || scene == scenes::kCourseSelect ||
+           scene == scenes::kStageMap;
+}
+
+View look(Engine& e) {
+    View v;
+    v.scene = e.activeScene();
+    std::vector<UiItem> items;
+    layoutUi(e, items);
+    for (const UiItem& it : items) {
+        if (it.kind != UiItem::Draw) continue;
+        v.shown.push_back(it.object);
+        SceneObject* o = it.object;
+        bool button = o->get<Button>() != nullptr, input = o->get<InputField>() != nullptr;
+        if (!button && !input) continue;
+        if (!fingerReaches(items, *o)) continue;
+        // Only what a scenario line can name: the path must lead back to this very object.
+        std::string name = o->path(), err;
+        if (lookup::object(e, name, err) != o) continue;
+        v.reachable.push_back({o, name, input && !button});
+    }
+    std::sort(v.shown.begin(), v.shown.end());
+    return v;
+}
+
+void Watch::learn(Engine& e, const View& now, const std::string& line) {
+    if (!startsWith(line, "tap ") && !startsWith(line, "type ")) return;
+    // The control is the one named in the line, as the explorer wrote it.
+    for (const Reachable& r : before_.reachable) {
+        if (line.find(inQuotes(r.name)) == std::string::npos) continue;
+        std::string k = Knowledge::key(before_.scene, r.name);
+        if (now.scene != before_.scene) {
+            know_.exits.insert(k);
+            know_.futile[k] = false;
+            return;
+        }
+        size_t blocks = 0;
+        for (auto& en : e.journal().entries()) blocks += en.kind == Event::BlockStarted;
+        bool changed = now.shown != before_.shown || blocks != blocksSeen_;
+        know_.futile[k] = !changed;
+        return;
+    }
+}
+
+std::optional<Violation> Watch::after(ScenarioSession& s, const std::string& line) {
+    Engine* e = s.engine();
+    SqlitePrefs* p = s.prefs();
+    if (!e || !p) return std::nullopt;
+    bool restarted = startsWith(line, "kill") || startsWith(line, "restart") || startsWith(line, "start");
+    if (restarted) errorsSeen_ = 0, blocksSeen_ = 0, deadSince_ = emptySince_ = -1;
+
+    // Nothing logged as an error (content faults included).
+    const auto& entries = e->journal().entries();
+    for (size_t i = errorsSeen_; i < entries.size(); ++i)
+        if (entries[i].kind == Event::Error) {
+            errorsSeen_ = entries.size();
+            return Violation{
+                "error: " + entries[i].text, "the game logged an error: " + entries[i].text, {"expect errors 0"}};
+        }
+    errorsSeen_ = entries.size();
+
+    View now = look(*e);
+    if (!restarted) learn(*e, now, line);
+    size_t blocks = 0;
+    for (auto& en : entries) blocks += en.kind == Event::BlockStarted;
+    blocksSeen_ = blocks;
+    bool left = restarted || now.scene != before_.scene;
+    bool tapped = startsWith(line, "tap ");
+    before_ = now;
+    scenes_.insert(now.scene);
+
+    auto v = checkProgress(s, tapped, restarted, left);
+    prefs_ = prefsText(*p);
+    if (v) return v;
+
+    uint64_t h = mix(0xcbf29ce484222325ull, now.scene);
+    for (auto& r : now.reachable) h = mix(h, r.name);
+    for (auto& k : cleared_) h = mix(h, k);
+    for (int n : finished_) h = mix(h, static_cast<uint64_t>(n));
+    states_.insert(h);
+
+    if (restarted) return std::nullopt;
+    return checkStuck(*e, now);
+}
+
+std::optional<Violation> Watch::checkProgress(ScenarioSession& s, bool tapped, bool restarted, bool left) {
+    Engine& e = *s.engine();
+    SqlitePrefs& p = *s.prefs();
+    auto stored = prefsText(p);
+
+    // A clear the player was told about is saved by the time the scene is left.
+    if (!announcedKey_.empty() && left) {
+        std::string key = announcedKey_;
+        announcedKey_.clear();
+        if (!isTrue(p, key))
+            return Violation{
+                "lost clear: " + key,
+                "the encounter said every answer was right, but \"" + key + "\" was not saved when the scene was left",
+                {"expect pref " + inQuotes(key) + " True"}};
+    }
+    if (auto* enc = e.findFirst<AnimalEncounter>(); enc && enc->solved() && !isTrue(p, enc->traits().clearKey))
+        announcedKey_ = enc->traits().clearKey;
+
+    // A reset the player asked for empties the store at once; anything else that takes a clear
+    // away loses progress.
+    bool reset = tapped && stored.size() < prefs_.size() && !cleared_.empty() &&
+                 std::none_of(cleared_.begin(), cleared_.end(), [&](const std::string& k) { return p.hasKey(k); });
+    if (reset) {
+        cleared_.clear();
+        finished_.clear();
+    }
+    for (const std::string& k : cleared_)
+        if (!isTrue(p, k))
+            return Violation{"lost clear: " + k,
+                             "\"" + k + "\" was \"True\" and is now not, without a reset",
+                             {"expect pref " + inQuotes(k) + " True"}};
+    for (auto& [k, v] : stored)
+        if (v == "s:True") cleared_.insert(k);
+
+    // A finished mission is finished for good: coming back to Mission Mode (or to the game)
+    // must not bring it back into play.
+    auto* mm = e.findFirst<MissionManager>();
+    if (mm && left) {
+        for (int n : finished_)
+            if (p.getInt(keys::kMissionStarted[n - 1]) == 1)
+                return Violation{
+                    "mission counted again: " + std::to_string(n),
+                    "mission " + std::to_string(n) + " reached its result, and after leaving it is in progress again",
+                    {"expect pref " + inQuotes(keys::kMissionStarted[n - 1]) + " 0"}};
+        if (mm->score != p.getInt(keys::kScore))
+            return Violation{"resume: Mission Mode score",
+                             "Mission Mode resumed with score " + std::to_string(mm->score) + ", the store holds " +
+                                 std::to_string(p.getInt(keys::kScore)),
+                             {"expect field MissionManager.score " + std::to_string(p.getInt(keys::kScore))}};
+    }
+    if (mm && mm->result && mm->result->activeInHierarchy())
+        if (int n = MissionManager::MissionNumber(mm->curGame.get())) finished_.insert(n);
+    if (mm && mm->pScore > 0 && p.getInt(keys::kScore) > 8 * mm->pScore)
+        return Violation{"score beyond the missions",
+                         "the score " + std::to_string(p.getInt(keys::kScore)) +
+                             " is more than the eight missions can give (" + std::to_string(8 * mm->pScore) + ")",
+                         {}};
+    // What is stored reads back as the game wrote it: the score is a whole number.
+    if (p.hasKey(keys::kScore) && p.contents().typeOf(keys::kScore) != 'i')
+        return Violation{"store: score type", "the stored score is not a whole number", {}};
+    int inPlay = 0;
+    for (int n = 0; n < 8; ++n)
+        if (p.getInt(keys::kMissionStarted[n]) == 1) {
+            ++inPlay;
+            if (p.getInt(keys::kMissionDrawn[n]) != 1)
+                return Violation{
+                    "store: mission in play not drawn",
+                    std::string(keys::kMissionStarted[n]) + " is set but " + keys::kMissionDrawn[n] + " is not",
+                    {}};
+        }
+    if (inPlay > 1) return Violation{"store: two missions in play", "more than one mission is in progress", {}};
+    (void)restarted;
+    return std::nullopt;
+}
+
+// Whether the scene has a task of its own that is not done yet, from the game's tables: an
+// encounter not yet solved, a stage whose station is not cleared, a Mission Mode run not
+// finished. Other scenes (guidance, scanners, choices) have no task to be stuck in.
+static bool taskOpen(Engine& e) {
+    if (auto* enc = e.findFirst<AnimalEncounter>()) return !enc->solved() && !isTrue(e.prefs(), enc->traits().clearKey);
+    if (auto* st = e.findFirst<StationStage>()) return !isTrue(e.prefs(), st->traits().clearKey);
+    if (e.findFirst<MissionManager>()) return e.prefs().getInt(keys::kMissionModeClear) != 1;
+    return false;
+}
+
+std::optional<Violation> Watch::checkStuck(Engine& e, const View& v) {
+    double t = e.time();
+    // Every scene offers a control a finger can reach (after waiting through what plays).
+    if (v.reachable.empty() && !e.services().qr->running()) {
+        if (emptySince_ < 0) emptySince_ = t;
+        if (t - emptySince_ >= kStuckSeconds)
+            return Violation{"nothing to touch: " + v.scene,
+                             "for " + std::to_string(static_cast<int>(kStuckSeconds)) + " s no control in " + v.scene +
+                                 " could be reached by a finger",
+                             {}};
+    } else {
+        emptySince_ = -1;
+    }
+    // A dead end: the only controls a finger can reach leave the scene or change nothing,
+    // while the scene's task is not done (a scanner waiting for a code is a way on).
+    bool dead = !v.reachable.empty() && !e.services().qr->running() && taskOpen(e);
+    std::string ways;
+    for (const Reachable& r : v.reachable) {
+        std::string k = Knowledge::key(v.scene, r.name);
+        auto f = know_.futile.find(k);
+        bool exit = know_.exits.count(k) != 0;
+        // Typing is always a way on (what is typed may be the answer).
+        if (r.input || (!exit && (f == know_.futile.end() || !f->second))) dead = false;
+        ways += (ways.empty() ? "" : ", ") + r.name + (exit ? " (leaves)" : " (changes nothing)");
+    }
+    if (!dead) {
+        deadSince_ = -1;
+        return std::nullopt;
+    }
+    if (deadSince_ < 0) deadSince_ = t;
+    if (t - deadSince_ < kStuckSeconds) return std::nullopt;
+    std::vector<std::string> proof;
+    for (const Reachable& r : v.reachable) proof.push_back("# reachable: " + r.name);
+    return Violation{"dead end: " + v.scene,
+                     "in " + v.scene + " nothing a finger can reach moves the game on for " +
+                         std::to_string(static_cast<int>(kStuckSeconds)) + " s: " + ways,
+                     proof};
+}
+
+}  // namespace zt
