@@ -16,6 +16,7 @@
 #include "hosts/headless/explorer_watch.h"
 #include "hosts/headless/scenario.h"
 #include "hosts/headless/sqlite_prefs.h"
+#include "location/station_gps.h"
 #include "missions/mission_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/lookup.h"
@@ -181,6 +182,10 @@ private:
         size_t keysBefore = game_->session.prefs() ? game_->session.prefs()->contents().values().size() : 0;
         std::string sceneBefore = game_->session.engine() ? game_->session.engine()->activeScene() : "";
         auto v = game_->run(line, failed);
+        if (line.rfind("tap ", 0) == 0 && game_->session.engine() &&
+            game_->session.engine()->activeScene() != sceneBefore)
+            exitTo_[Knowledge::key(sceneBefore, line.substr(5, line.size() - 6))] =
+                game_->session.engine()->activeScene();
         if (line.rfind("tap ", 0) == 0 && game_->session.prefs() &&
             game_->session.prefs()->contents().values().size() + 2 < keysBefore)
             destructive_.insert(Knowledge::key(sceneBefore, line.substr(5, line.size() - 6)));
@@ -207,16 +212,30 @@ private:
             (know_.exits.count(Knowledge::key(scene, r.name)) ? exits : ways).push_back(&r);
         if (scene != lastScene_) lastScene_ = scene, stepsInScene_ = 0;
         ++stepsInScene_;
-        auto targets = lookup::targets(e);
+        auto targets = walkPoints(e);
         bool scanning = e.services().qr->running();
+
+        ++visits_[scene];
+        // The phone ends the game, or the player quits it, at any moment.
+        double fate = uniform();
+        if (fate < 0.003) return {"kill", releaseReply()};
+        if (fate < 0.004) return {"restart", releaseReply()};
 
         // Something seems stuck: try every way on before judging (walk, wait, scan, press).
         if (game_->watch.suspicious()) {
             double r = uniform();
             if (!targets.empty() && r < 0.3) return walk(targets, true);
             if (scanning && r < 0.5) return {"scan " + inQuotes(code(e))};
-            if (!ways.empty() && r < 0.75) return press(*any(ways));
-            return {"wait 5"};
+            if (!ways.empty() && r < 0.85) {
+                // Every other control in turn, the one pressed longest ago first.
+                const Reachable* next = ways.front();
+                for (const Reachable* w : ways)
+                    if (lastPress_[Knowledge::key(scene, w->name)] < lastPress_[Knowledge::key(scene, next->name)])
+                        next = w;
+                lastPress_[Knowledge::key(scene, next->name)] = ++pressClock_;
+                return press(*next);
+            }
+            return {"wait 3"};
         }
 
         struct Option {
@@ -226,20 +245,26 @@ private:
         std::vector<Option> options;
         // Controls pressed less often come first; a control that emptied the store (a reset)
         // is pressed rarely; leaving grows likelier the longer the explorer stays.
+        // A way out to a scene seen less often is taken sooner (the explorer seeks what it has
+        // not seen).
         auto favour = [&](const std::vector<const Reachable*>& list, double scale) {
             for (const Reachable* r : list) {
                 std::string k = Knowledge::key(scene, r->name);
                 double w = scale / (1.0 + std::sqrt(static_cast<double>(presses_[k])));
                 if (destructive_.count(k)) w *= 0.02;
+                if (auto to = exitTo_.find(k); to != exitTo_.end())
+                    w /= 1.0 + static_cast<double>(visits_[to->second]) / 300.0;
                 options.push_back({w, [this, r, k] {
                                        ++presses_[k];
+                                       lastPress_[k] = ++pressClock_;
                                        return press(*r);
                                    }});
             }
         };
-        favour(ways, 50.0 / static_cast<double>(std::max<size_t>(1, ways.size())) * 2);
         // In the title, the mode and course choices and the stage map, leaving is the point.
-        double leave = isHub(e, scene) ? 60.0 : std::min(30.0, 2.0 + static_cast<double>(stepsInScene_) / 20.0);
+        bool hub = isHub(e, scene);
+        favour(ways, (hub ? 40.0 : 100.0) / static_cast<double>(std::max<size_t>(1, ways.size())));
+        double leave = hub ? 100.0 : std::min(30.0, 2.0 + static_cast<double>(stepsInScene_) / 20.0);
         favour(exits, leave / static_cast<double>(std::max<size_t>(1, exits.size())));
         if (auto move = slidingPuzzleMove(e))
             options.push_back({40, [move] {
@@ -262,8 +287,6 @@ private:
                                return std::vector<std::string>{std::string("wait ") + kWaits[pick(8)]};
                            }});
         options.push_back({4, [&] { return std::vector<std::string>{"frames " + num(1 + pick(5))}; }});
-        options.push_back({0.5, [] { return std::vector<std::string>{"kill"}; }});
-        options.push_back({0.2, [] { return std::vector<std::string>{"restart"}; }});
         options.push_back(
             {0.4, [&] { return std::vector<std::string>{uniform() < 0.5 ? "reach none" : "reach lan"}; }});
         double total = 0;
@@ -274,6 +297,28 @@ private:
             r -= o.weight;
         }
         return options.back().make();
+    }
+
+    // The park's server answers the release check each time the game starts: mostly with the
+    // station radius limit in force, sometimes lifted, sometimes not at all.
+    std::string releaseReply() {
+        double r = uniform();
+        return std::string("reply POST release/release_check_quillbrook.php ") + (r < 0.8   ? "1"
+                                                                                  : r < 0.9 ? "\"0;\""
+                                                                                            : "error");
+    }
+
+    // Where a player walks: every live guidance target, and the point the station guidance drew.
+    static std::vector<lookup::Target> walkPoints(Engine& e) {
+        auto out = lookup::targets(e);
+        for (const StationGpsMember& m : kStationGps)
+            if (const ClassInfoBase* info = e.classes().find(m.className))
+                for (Component* c : e.findAll(*info)) {
+                    TargetGPS t = static_cast<StationGps*>(c)->target();
+                    if (c->object().activeInHierarchy() && (t.targetLat != 0 || t.targetLon != 0))
+                        out.push_back({m.className, c, t.targetLat, t.targetLon});
+                }
+        return out;
     }
 
     std::vector<std::string> press(const Reachable& r) {
@@ -355,6 +400,10 @@ private:
              << visitors_ << ", seed " << opt_.seed << ")\n";
         ++(isKnown ? known_ : violations_);
         std::vector<std::string> lines = history_;
+        if (isKnown) {
+            out_ << std::flush;
+            return;
+        }
         if (opt_.shrink) {
             // The game's singletons are process-wide: no replay may run beside the live game.
             // It is put away and played again from its history afterwards.
@@ -479,7 +528,11 @@ private:
     std::string heading_, accel_, reach_, fix_;
     std::set<std::string> reported_;
     std::map<std::string, long> presses_;
-    std::set<std::string> destructive_;  // controls whose press emptied the store
+    std::map<std::string, long> lastPress_;  // when each control was last pressed
+    long pressClock_ = 0;
+    std::set<std::string> destructive_;          // controls whose press emptied the store
+    std::map<std::string, std::string> exitTo_;  // where a control led
+    std::map<std::string, long> visits_;         // steps spent in each scene
     std::string lastScene_;
     long stepsInScene_ = 0;
     std::set<std::string> scenes_;
