@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -11,6 +12,7 @@
 #include <ostream>
 #include <random>
 #include <sstream>
+#include <type_traits>
 
 #include "hosts/headless/explorer_solver.h"
 #include "hosts/headless/explorer_watch.h"
@@ -253,7 +255,7 @@ private:
                 double w = scale / (1.0 + std::sqrt(static_cast<double>(presses_[k])));
                 if (destructive_.count(k)) w *= 0.02;
                 if (auto to = exitTo_.find(k); to != exitTo_.end())
-                    w /= 1.0 + static_cast<double>(visits_[to->second]) / 300.0;
+                    w /= 1.0 + 2.0 * static_cast<double>(visits_[to->second]) / static_cast<double>(visits_[scene] + 1);
                 options.push_back({w, [this, r, k] {
                                        ++presses_[k];
                                        lastPress_[k] = ++pressClock_;
@@ -391,7 +393,21 @@ private:
     // ---------------------------------------------------------------- a violation
 
     void report(const Violation& v, long step, Clock::time_point began) {
-        if (!reported_.insert(v.signature).second) return;
+        if (reported_.count(v.signature)) return;
+        // Held in a scene: the stage map or the title may still be a few taps away. Try every
+        // way of up to four taps before calling it.
+        if (v.signature.rfind("no way out: ", 0) == 0) {
+            // The same screen is probed once.
+            std::string screen;
+            View now = look(*game_->session.engine());
+            for (const Reachable& r : now.reachable) screen += r.name + "\n";
+            if (excused_.count(now.scene + "\n" + screen) || homeWithinTaps()) {
+                excused_.insert(now.scene + "\n" + screen);
+                game_->watch.excuse();
+                return;
+            }
+        }
+        reported_.insert(v.signature);
         bool isKnown = std::any_of(opt_.known.begin(), opt_.known.end(),
                                    [&](const std::string& k) { return v.signature.rfind(k, 0) == 0; });
         double secs = std::chrono::duration<double>(Clock::now() - began).count();
@@ -405,13 +421,7 @@ private:
             return;
         }
         if (opt_.shrink) {
-            // The game's singletons are process-wide: no replay may run beside the live game.
-            // It is put away and played again from its history afterwards.
-            game_.reset();
-            lines = shrink(v);
-            game_ = std::make_unique<Game>(classes_, content_, settings_, know_);
-            std::string failed;
-            for (const std::string& line : history_) game_->run(line, failed);
+            lines = aside([&] { return shrink(v); });
         }
         std::ostringstream sc;
         sc << "# Found by ./zootrail explore --seed " << opt_.seed << " (step " << step << "): " << v.signature
@@ -429,6 +439,62 @@ private:
             std::ofstream(opt_.foundDir + "/" + slug.substr(0, 60) + ".scenario") << sc.str();
         }
     }
+
+    // Puts the live game away (the game's singletons are process-wide, so no replay may run
+    // beside it), runs `work`, and plays the game back from its history.
+    template <class F>
+    std::invoke_result_t<F> aside(F work) {
+        game_.reset();
+        auto result = work();
+        game_ = std::make_unique<Game>(classes_, content_, settings_, know_);
+        std::string failed;
+        for (const std::string& line : history_) game_->run(line, failed);
+        return result;
+    }
+
+    // Whether, from where the game is now, some way of at most four taps (each followed by a
+    // few seconds) reaches a hub (the title, the mode and course choices, the stage map).
+    bool homeWithinTaps() {
+        std::vector<std::string> base = restartAt_.size() > 1 ? fromCheckpoint(restartAt_.size() - 1) : history_;
+        return aside([&] {
+            std::deque<std::vector<std::string>> ways{{}};
+            int tried = 0;
+            while (!ways.empty() && tried < kProbeBudget) {
+                std::vector<std::string> way = std::move(ways.front());
+                ways.pop_front();
+                ++tried, ++replays_;
+                Knowledge k = know_;
+                Game g(classes_, content_, settings_, k);
+                std::string failed;
+                bool ok = true;
+                for (const std::string& line : base) ok = ok && (g.session.run(line, failed) || true);
+                for (const std::string& line : way) ok = ok && g.session.run(line, failed);
+                Engine* e = g.session.engine();
+                if (!ok || !e) continue;
+                View v = look(*e);
+                if (getenv("ZT_DEBUG")) {
+                    out_ << "probe:";
+                    for (auto& l : way) out_ << " | " << l;
+                    out_ << " -> " << v.scene << " [";
+                    for (auto& r : v.reachable) out_ << r.name << ";";
+                    out_ << "]\n";
+                }
+                if (isHub(*e, v.scene)) return true;
+                if (way.size() >= 2 * kProbeTaps) continue;
+                for (const Reachable& r : v.reachable) {
+                    if (r.input) continue;
+                    auto next = way;
+                    next.push_back("tap " + inQuotes(r.name));
+                    next.push_back("wait 6");
+                    ways.push_back(std::move(next));
+                }
+            }
+            return false;
+        });
+    }
+
+    static constexpr int kProbeBudget = 400;
+    static constexpr size_t kProbeTaps = 4;
 
     // The history from a restart point: a fresh store written as it stood, the devices as they
     // were, then what followed.
@@ -527,6 +593,7 @@ private:
     std::vector<Checkpoint> restartAt_;
     std::string heading_, accel_, reach_, fix_;
     std::set<std::string> reported_;
+    std::set<std::string> excused_;  // screens from which a hub was found a few taps away
     std::map<std::string, long> presses_;
     std::map<std::string, long> lastPress_;  // when each control was last pressed
     long pressClock_ = 0;

@@ -9,6 +9,7 @@
 #include "platform/content/library.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/lookup.h"
+#include "platform/engine/parts.h"
 #include "platform/services/qr.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/stage_layout.h"
@@ -104,7 +105,7 @@ std::optional<Violation> Watch::after(ScenarioSession& s, const std::string& lin
     SqlitePrefs* p = s.prefs();
     if (!e || !p) return std::nullopt;
     bool restarted = startsWith(line, "kill") || startsWith(line, "restart") || startsWith(line, "start");
-    if (restarted) errorsSeen_ = 0, blocksSeen_ = 0, deadSince_ = emptySince_ = -1;
+    if (restarted) errorsSeen_ = 0, blocksSeen_ = 0, deadSince_ = emptySince_ = heldSince_ = -1, sounds_.clear();
 
     // Nothing logged as an error (content faults included).
     const auto& entries = e->journal().entries();
@@ -137,6 +138,7 @@ std::optional<Violation> Watch::after(ScenarioSession& s, const std::string& lin
     states_.insert(h);
 
     if (restarted) return std::nullopt;
+    if (auto s = checkSounds(*e, now.scene)) return s;
     return checkStuck(*e, now);
 }
 
@@ -151,7 +153,7 @@ std::optional<Violation> Watch::checkProgress(ScenarioSession& s, bool tapped, b
         announcedKey_.clear();
         if (!isTrue(p, key))
             return Violation{
-                "lost clear: " + key,
+                "unsaved clear: " + key,
                 "the encounter said every answer was right, but \"" + key + "\" was not saved when the scene was left",
                 {"expect pref " + inQuotes(key) + " True"}};
     }
@@ -225,6 +227,27 @@ static bool taskOpen(Engine& e) {
     return false;
 }
 
+// A looping sound belongs to the scene it was started in. One started in a hub (the title's
+// music) may carry on through the menus; any other stops when its scene is left.
+std::optional<Violation> Watch::checkSounds(Engine& e, const std::string& scene) {
+    std::map<std::string, std::string> playing;
+    if (const ClassInfoBase* info = e.classes().find("AudioSource"))
+        for (Component* c : e.findAll(*info)) {
+            auto* a = static_cast<AudioSource*>(c);
+            if (!a->loop || !a->isPlaying()) continue;
+            std::string name = c->object().path();
+            auto was = sounds_.find(name);
+            playing[name] = was != sounds_.end() ? was->second : scene;
+        }
+    sounds_ = playing;
+    for (auto& [name, owner] : sounds_)
+        if (owner != scene && !isHub(e, owner))
+            return Violation{"sound outlives its scene: " + name,
+                             "the looping sound " + name + " started in " + owner + " still plays in " + scene,
+                             {}};
+    return std::nullopt;
+}
+
 std::optional<Violation> Watch::checkStuck(Engine& e, const View& v) {
     double t = e.time();
     // Every scene offers a control a finger can reach (after waiting through what plays).
@@ -248,7 +271,27 @@ std::optional<Violation> Watch::checkStuck(Engine& e, const View& v) {
         bool exit = know_.exits.count(k) != 0;
         // Typing is always a way on (what is typed may be the answer).
         if (r.input || (!exit && (f == know_.futile.end() || !f->second))) dead = false;
-        ways += (ways.empty() ? "" : ", ") + r.name + (exit ? " (leaves)" : " (changes nothing)");
+        ways += (ways.empty() ? "" : ", ") + r.name +
+                (exit                                   ? " (leaves)"
+                 : f != know_.futile.end() && f->second ? " (changes nothing)"
+                                                        : " (stays)");
+    }
+    // Never held: outside the hubs some reachable control leaves the scene (one not yet pressed
+    // here may), for 30 s while the explorer presses every one in turn.
+    bool held = !v.reachable.empty() && !isHub(e, v.scene) && !e.services().qr->running();
+    for (const Reachable& r : v.reachable) {
+        std::string k = Knowledge::key(v.scene, r.name);
+        if (know_.exits.count(k) || !know_.futile.count(k)) held = false;
+    }
+    if (!held) {
+        heldSince_ = -1;
+    } else {
+        if (heldSince_ < 0) heldSince_ = t;
+        if (t - heldSince_ >= kStuckSeconds)
+            return Violation{"no way out: " + v.scene,
+                             "in " + v.scene + " no control a finger can reach leads out of it for " +
+                                 std::to_string(static_cast<int>(kStuckSeconds)) + " s: " + ways,
+                             {}};
     }
     if (!dead) {
         deadSince_ = -1;

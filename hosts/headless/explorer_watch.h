@@ -53,6 +53,8 @@ public:
     // Called after each scenario line has run (`line` is what ran).
     std::optional<Violation> after(ScenarioSession& s, const std::string& line);
     // While a dead end or an empty screen is suspected, the explorer tries every way on first.
+    // The explorer found a way out after all: the hold starts counting again.
+    void excuse() { heldSince_ = -1; }
     bool suspicious() const { return deadSince_ >= 0 || emptySince_ >= 0; }
     // Scenes entered and distinct states (scene, reachable controls, progress) seen.
     const std::set<std::string>& scenes() const { return scenes_; }
@@ -65,6 +67,7 @@ public:
 private:
     std::optional<Violation> checkProgress(ScenarioSession& s, bool tapped, bool restarted, bool left);
     std::optional<Violation> checkStuck(Engine& e, const View& v);
+    std::optional<Violation> checkSounds(Engine& e, const std::string& scene);
     void learn(Engine& e, const View& now, const std::string& line);
 
     Knowledge& know_;
@@ -75,7 +78,8 @@ private:
     std::string announcedKey_;                  // an encounter said "all right": this key is due
     size_t errorsSeen_ = 0;
     uint64_t engineSerial_ = 0;
-    double deadSince_ = -1, emptySince_ = -1;
+    double deadSince_ = -1, emptySince_ = -1, heldSince_ = -1;
+    std::map<std::string, std::string> sounds_;  // looping sounds playing, by the scene they began in
     size_t blocksSeen_ = 0;
     std::set<std::string> scenes_;
     std::set<uint64_t> states_;
