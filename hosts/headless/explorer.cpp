@@ -268,8 +268,9 @@ private:
         favour(ways, (hub ? 40.0 : 100.0) / static_cast<double>(std::max<size_t>(1, ways.size())));
         double leave = hub ? 100.0 : std::min(30.0, 2.0 + static_cast<double>(stepsInScene_) / 20.0);
         favour(exits, leave / static_cast<double>(std::max<size_t>(1, exits.size())));
+        // A player who has started the sliding puzzle keeps at it.
         if (auto move = slidingPuzzleMove(e))
-            options.push_back({40, [move] {
+            options.push_back({2000, [move] {
                                    return std::vector<std::string>{"touch " + inQuotes(*move), "frames 8"};
                                }});
         auto touchables = colliders(e);

@@ -83,9 +83,17 @@ View look(Engine& e) {
 
 void Watch::learn(Engine& e, const View& now, const std::string& line) {
     if (!startsWith(line, "tap ") && !startsWith(line, "type ")) return;
-    // The control is the one named in the line, as the explorer wrote it.
+    // The control named in the line (quoted or a bare word).
+    std::string named;
+    size_t at = line.find(' ') + 1;
+    if (at < line.size() && line[at] == '"') {
+        for (size_t i = at + 1; i < line.size() && line[i] != '"'; ++i) named += line[i] == '\\' ? line[++i] : line[i];
+    } else {
+        named = line.substr(at, line.find(' ', at) - at);
+    }
     for (const Reachable& r : before_.reachable) {
-        if (line.find(inQuotes(r.name)) == std::string::npos) continue;
+        bool same = r.name == named || (r.name.size() > named.size() && r.name.ends_with("/" + named));
+        if (!same) continue;
         std::string k = Knowledge::key(before_.scene, r.name);
         if (now.scene != before_.scene) {
             know_.exits.insert(k);
@@ -105,7 +113,8 @@ std::optional<Violation> Watch::after(ScenarioSession& s, const std::string& lin
     SqlitePrefs* p = s.prefs();
     if (!e || !p) return std::nullopt;
     bool restarted = startsWith(line, "kill") || startsWith(line, "restart") || startsWith(line, "start");
-    if (restarted) errorsSeen_ = 0, blocksSeen_ = 0, deadSince_ = emptySince_ = heldSince_ = -1, sounds_.clear();
+    if (restarted)
+        errorsSeen_ = 0, blocksSeen_ = 0, deadSince_ = emptySince_ = heldSince_ = buriedSince_ = -1, sounds_.clear();
 
     // Nothing logged as an error (content faults included).
     const auto& entries = e->journal().entries();
@@ -123,6 +132,7 @@ std::optional<Violation> Watch::after(ScenarioSession& s, const std::string& lin
     for (auto& en : entries) blocks += en.kind == Event::BlockStarted;
     blocksSeen_ = blocks;
     bool left = restarted || now.scene != before_.scene;
+    const std::string sceneBefore = before_.scene;
     bool tapped = startsWith(line, "tap ");
     before_ = now;
     scenes_.insert(now.scene);
@@ -138,7 +148,7 @@ std::optional<Violation> Watch::after(ScenarioSession& s, const std::string& lin
     states_.insert(h);
 
     if (restarted) return std::nullopt;
-    if (auto s = checkSounds(*e, now.scene)) return s;
+    if (auto s = checkSounds(*e, now.scene, sceneBefore)) return s;
     return checkStuck(*e, now);
 }
 
@@ -227,24 +237,28 @@ static bool taskOpen(Engine& e) {
     return false;
 }
 
-// A looping sound belongs to the scene it was started in. One started in a hub (the title's
-// music) may carry on through the menus; any other stops when its scene is left.
-std::optional<Violation> Watch::checkSounds(Engine& e, const std::string& scene) {
-    std::map<std::string, std::string> playing;
+// A looping sound belongs to the scene it was started in (when it began during a step that
+// changed scenes, to either). One started in a hub (the title's music) may carry on through the
+// menus; any other stops when its scene is left.
+std::optional<Violation> Watch::checkSounds(Engine& e, const std::string& scene, const std::string& before) {
+    std::map<std::string, std::pair<std::string, std::string>> playing;
     if (const ClassInfoBase* info = e.classes().find("AudioSource"))
         for (Component* c : e.findAll(*info)) {
             auto* a = static_cast<AudioSource*>(c);
             if (!a->loop || !a->isPlaying()) continue;
             std::string name = c->object().path();
             auto was = sounds_.find(name);
-            playing[name] = was != sounds_.end() ? was->second : scene;
+            playing[name] = was != sounds_.end() ? was->second : std::make_pair(before.empty() ? scene : before, scene);
         }
     sounds_ = playing;
-    for (auto& [name, owner] : sounds_)
-        if (owner != scene && !isHub(e, owner))
-            return Violation{"sound outlives its scene: " + name,
-                             "the looping sound " + name + " started in " + owner + " still plays in " + scene,
-                             {}};
+    for (auto& [name, owner] : sounds_) {
+        auto& [a, b] = owner;
+        if (scene == a || scene == b || isHub(e, a) || isHub(e, b)) continue;
+        return Violation{
+            "sound outlives its scene: " + name,
+            "the looping sound " + name + " started in " + (a == b ? a : a + " or " + b) + " still plays in " + scene,
+            {}};
+    }
     return std::nullopt;
 }
 
@@ -292,6 +306,44 @@ std::optional<Violation> Watch::checkStuck(Engine& e, const View& v) {
                              "in " + v.scene + " no control a finger can reach leads out of it for " +
                                  std::to_string(static_cast<int>(kStuckSeconds)) + " s: " + ways,
                              {}};
+    }
+    // Covered for good: controls the scene offers lie under a picture, and nothing a finger can
+    // reach (but leaving) takes it away, for 30 s while the explorer presses every one in turn.
+    std::vector<UiItem> items;
+    layoutUi(e, items);
+    std::string coveredName, coverName;
+    for (const UiItem& it : items) {
+        SceneObject* o = it.object;
+        if (it.kind != UiItem::Draw || !(o->get<Button>() || o->get<InputField>())) continue;
+        if (auto* b = o->get<Button>(); b && (!b->interactable || !b->enabled())) continue;
+        if (fingerReaches(items, *o)) continue;
+        TouchTarget at = touchTargetAt(items, it.rect.cx, it.rect.cy);
+        if (!at.picture || at.picture == o) continue;
+        std::string name = o->path(), err;
+        if (lookup::object(e, name, err) != o) continue;
+        coveredName = name, coverName = at.picture->path();
+        break;
+    }
+    // (At least one reachable control that stays in the scene, and each of those changes
+    // nothing: a panel whose own button cannot close it.)
+    bool buried = !coveredName.empty() && !e.services().qr->running(), anyStays = false;
+    for (const Reachable& r : v.reachable) {
+        std::string k = Knowledge::key(v.scene, r.name);
+        if (know_.exits.count(k)) continue;
+        anyStays = true;
+        auto f = know_.futile.find(k);
+        if (r.input || f == know_.futile.end() || !f->second) buried = false;
+    }
+    buried = buried && anyStays;
+    if (!buried) {
+        buriedSince_ = -1;
+    } else {
+        if (buriedSince_ < 0) buriedSince_ = t;
+        if (t - buriedSince_ >= kStuckSeconds)
+            return Violation{"covered for good: " + v.scene + " by " + coverName,
+                             "in " + v.scene + " " + coveredName + " lies under " + coverName +
+                                 " and nothing a finger can reach takes it away: " + ways,
+                             {"expect touchable " + inQuotes(coveredName)}};
     }
     if (!dead) {
         deadSince_ = -1;

@@ -67,7 +67,7 @@ public:
 private:
     std::optional<Violation> checkProgress(ScenarioSession& s, bool tapped, bool restarted, bool left);
     std::optional<Violation> checkStuck(Engine& e, const View& v);
-    std::optional<Violation> checkSounds(Engine& e, const std::string& scene);
+    std::optional<Violation> checkSounds(Engine& e, const std::string& scene, const std::string& before);
     void learn(Engine& e, const View& now, const std::string& line);
 
     Knowledge& know_;
@@ -78,8 +78,9 @@ private:
     std::string announcedKey_;                  // an encounter said "all right": this key is due
     size_t errorsSeen_ = 0;
     uint64_t engineSerial_ = 0;
-    double deadSince_ = -1, emptySince_ = -1, heldSince_ = -1;
-    std::map<std::string, std::string> sounds_;  // looping sounds playing, by the scene they began in
+    double deadSince_ = -1, emptySince_ = -1, heldSince_ = -1, buriedSince_ = -1;
+    // Looping sounds playing, by the scene they began in (two when it changed meanwhile).
+    std::map<std::string, std::pair<std::string, std::string>> sounds_;
     size_t blocksSeen_ = 0;
     std::set<std::string> scenes_;
     std::set<uint64_t> states_;

@@ -23,13 +23,18 @@ struct Fixture {
         content = ContentLibrary::open(ZT_CONTENT_DIR, err);
         ASSERT_TRUE(content) << err;
     }
-    // One inline scene "s" under a canvas, its children given.
-    void scene(const std::string& children) {
+    // Inline scenes, each with its canvas's children given (the first is the title).
+    void scenes(const std::vector<std::pair<std::string, std::string>>& canvases, const std::string& roots = "") {
         std::vector<SceneEntry> list;
-        list.push_back({"s", "s.json", nlohmann::json::parse(R"({"objects": [{"name": "Canvas", "position": [360, 640],
-            "size": [720, 1280], "children": [)" + children + "]}]}")});
+        for (auto& [name, children] : canvases)
+            list.push_back({name, name + ".json",
+                            nlohmann::json::parse(R"({"objects": [{"name": "Canvas",
+                "position": [360, 640], "size": [720, 1280], "children": [)" +
+                                                  children + "]}" + (list.empty() ? roots : "") + "]}")});
         content = ContentLibrary::fromScenes(std::move(list));
     }
+    // One inline scene "s".
+    void scene(const std::string& children) { scenes({{"s", children}}); }
     int check(const std::string& script, std::string& out) {
         std::ostringstream o;
         int rc = checkScenario(classes, *content, settings, script, "t.scenario", o);
@@ -139,6 +144,76 @@ TEST(ExplorerChecks, AFinishedMissionBackInPlay) {
               1)
         << out;
     EXPECT_NE(out.find("violation: mission counted again: 2"), std::string::npos) << out;
+}
+
+// A panel over a button; its own button either closes it or only writes a line.
+std::string panelOver(const char* closeAction) {
+    return std::string(
+               R"({"name": "Under", "position": [0, -300], "size": [200, 100], "components": [{"type": "Image"}, {"type": "Button"}]},
+        {"name": "Panel", "size": [720, 1280], "components": [{"type": "Image"}], "children": [
+            {"name": "Note", "position": [0, 300], "size": [400, 80], "components": [{"type": "Text"}]},
+            {"name": "Close", "size": [200, 100], "components": [{"type": "Image"},
+                {"type": "Button", "onClick": [)") +
+           closeAction + "]}]}]}";
+}
+
+TEST(ExplorerChecks, APanelItsOwnButtonCannotClose) {
+    Fixture f;
+    std::string out;
+    f.scene(panelOver(R"({"text": "Canvas/Panel/Note", "value": "곧 닫혀요"})"));
+    EXPECT_EQ(f.check("start\ntap Canvas/Panel/Close\nframes 1\nwait 29\n", out), 0) << out;
+    EXPECT_EQ(f.check("start\ntap Canvas/Panel/Close\nframes 1\nwait 31\n", out), 1) << out;
+    EXPECT_NE(out.find("violation: covered for good: s by Canvas/Panel"), std::string::npos) << out;
+    f.scene(panelOver(R"({"hide": "Canvas/Panel"})"));
+    EXPECT_EQ(f.check("start\ntap Canvas/Panel/Close\nframes 1\nwait 31\n", out), 0) << out;
+}
+
+// A title with the sound player, and a scene whose buttons play its music and leave.
+const char* kTitleWithMusic = R"(, {"name": "Sound", "components": [{"type": "SoundManager"}], "children": [
+    {"name": "Music", "components": [{"type": "AudioSource", "clip": "Sound/Music", "loop": true}]},
+    {"name": "Beep", "components": [{"type": "AudioSource", "clip": "Sound/Beep"}]}]})";
+
+TEST(ExplorerChecks, ALoopingSoundOutlivesItsScene) {
+    Fixture f;
+    f.scenes({{"t", R"({"name": "Go", "size": [200, 100], "components": [{"type": "Image"},
+                          {"type": "Button", "onClick": [{"load": "s"}]}]})"},
+              {"s", R"({"name": "Music", "position": [0, 300], "size": [200, 100], "components": [{"type": "Image"},
+                          {"type": "Button", "onClick": [{"call": "SoundManager.Play", "arg": "Music"}]}]},
+                       {"name": "Beep", "position": [0, 0], "size": [200, 100], "components": [{"type": "Image"},
+                          {"type": "Button", "onClick": [{"call": "SoundManager.Play", "arg": "Beep"}]}]},
+                       {"name": "Hush", "position": [0, -150], "size": [200, 100], "components": [{"type": "Image"},
+                          {"type": "Button", "onClick": [{"call": "SoundManager.Stop", "arg": "Music"}]}]},
+                       {"name": "Leave", "position": [0, -300], "size": [200, 100], "components": [{"type": "Image"},
+                          {"type": "Button", "onClick": [{"load": "t"}]}]})"}},
+             kTitleWithMusic);
+    std::string out;
+    const std::string in = "start\nframes 1\ntap Canvas/Go\nframes 1\n";
+    EXPECT_EQ(f.check(in + "tap Canvas/Music\ntap Canvas/Leave\nframes 1\n", out), 1) << out;
+    EXPECT_NE(out.find("violation: sound outlives its scene: Sound/Music"), std::string::npos) << out;
+    EXPECT_EQ(f.check(in + "tap Canvas/Music\ntap Canvas/Hush\ntap Canvas/Leave\nframes 1\n", out), 0) << out;
+    EXPECT_EQ(f.check(in + "tap Canvas/Beep\ntap Canvas/Leave\nframes 1\n", out), 0) << out;
+}
+
+// A scene left only through a door that a button opens: held unless the door is a few taps away.
+TEST(Explorer, HeldOnlyWhenNoHubIsAFewTapsAway) {
+    for (bool door : {true, false}) {
+        Fixture f;
+        f.scenes(
+            {{"t", R"({"name": "Go", "size": [200, 100], "components": [{"type": "Image"},
+                              {"type": "Button", "onClick": [{"load": "s"}]}]})"},
+             {"s", std::string(
+                       R"({"name": "Open", "position": [0, 300], "size": [200, 100], "components": [{"type": "Image"},
+                              {"type": "Button", "onClick": [{"show": "Canvas/Door"}, {"text": "Canvas/Note", "value": "a"}]}]},
+                           {"name": "Note", "position": [0, 500], "size": [400, 80], "components": [{"type": "Text"}]},
+                           {"name": "Door", "active": false, "size": [200, 100], "components": [{"type": "Image"},
+                              {"type": "Button", "onClick": [{"hide": "Canvas/Door"}, )") +
+                       (door ? R"({"load": "t"})" : R"({"text": "Canvas/Note", "value": "b"})") + "]}]}"}});
+        ExploreOptions o;
+        o.seed = 4, o.steps = 3000, o.shrink = false;
+        std::ostringstream out;
+        explore(f.classes, *f.content, f.settings, o, out);
+        EXPECT_EQ(out.str().find("== violation: no way out: s") != std::string::npos, !door) << out.str();
+    }
 }
 
 TEST(Explorer, IsSeededAndDeterministic) {
