@@ -425,8 +425,9 @@ private:
             lines = aside([&] { return shrink(v); });
         }
         std::ostringstream sc;
-        sc << "# Found by ./zootrail explore --seed " << opt_.seed << " (step " << step << "): " << v.signature
-           << "\n# " << v.message << "\n";
+        sc << "# Found by ./zootrail explore --seed " << opt_.seed << " at step " << step << ", after "
+           << num(std::round(secs * 10) / 10) << " s: " << v.signature << "\n# " << v.message << "\n";
+        for (auto& l : v.learned) sc << l << "\n";
         for (auto& l : lines) sc << l << "\n";
         for (auto& l : v.proof) sc << l << "\n";
         out_ << "-- minimal scenario (" << lines.size() << " lines, " << num(std::round(secs * 10) / 10)
@@ -473,13 +474,6 @@ private:
                 Engine* e = g.session.engine();
                 if (!ok || !e) continue;
                 View v = look(*e);
-                if (getenv("ZT_DEBUG")) {
-                    out_ << "probe:";
-                    for (auto& l : way) out_ << " | " << l;
-                    out_ << " -> " << v.scene << " [";
-                    for (auto& r : v.reachable) out_ << r.name << ";";
-                    out_ << "]\n";
-                }
                 if (isHub(*e, v.scene)) return true;
                 if (way.size() >= 2 * kProbeTaps) continue;
                 for (const Reachable& r : v.reachable) {
@@ -515,20 +509,12 @@ private:
         Knowledge k = know_;
         Game g(classes_, content_, settings_, k);
         std::string failed;
-        size_t i = 0;
         for (const std::string& line : lines) {
-            ++i;
             auto v = g.run(line, failed);
-            if (!failed.empty()) {
-                if (getenv("ZT_DEBUG")) out_ << "replay: line " << i << " failed: " << failed << "\n";
-                return false;
-            }
-            if (v) {
-                if (getenv("ZT_DEBUG")) out_ << "replay: line " << i << ": " << v->signature << "\n";
-                return v->signature == signature;
-            }
+            if (!failed.empty()) return false;
+            // Another violation on the way is passed by: only this one counts.
+            if (v && v->signature == signature) return true;
         }
-        if (getenv("ZT_DEBUG")) out_ << "replay: nothing in " << lines.size() << " lines\n";
         return false;
     }
 
@@ -622,7 +608,13 @@ int explore(const ClassRegistry& classes, const ContentLibrary& content, const S
 
 int checkScenario(const ClassRegistry& classes, const ContentLibrary& content, const Settings& settings,
                   const std::string& text, const std::string& fileName, std::ostream& out) {
+    // What the explorer had learned, as the scenario's `#=` lines say.
     Knowledge know;
+    {
+        std::istringstream lines(text);
+        std::string l;
+        while (std::getline(lines, l)) know.read(l);
+    }
     Game g(classes, content, settings, know);
     std::istringstream in(text);
     std::string line, failed;

@@ -60,6 +60,37 @@ bool isHub(const Engine& e, const std::string& scene) {
            scene == scenes::kStageMap;
 }
 
+std::vector<std::string> Knowledge::describe(const std::string& scene, const std::vector<Reachable>& controls) const {
+    std::vector<std::string> out;
+    for (const Reachable& r : controls) {
+        std::string k = key(scene, r.name);
+        auto f = futile.find(k);
+        if (exits.count(k))
+            out.push_back("#= leaves " + inQuotes(scene) + " " + inQuotes(r.name));
+        else if (f != futile.end() && f->second)
+            out.push_back("#= nothing " + inQuotes(scene) + " " + inQuotes(r.name));
+    }
+    return out;
+}
+
+bool Knowledge::read(const std::string& line) {
+    bool leaves = startsWith(line, "#= leaves "), nothing = startsWith(line, "#= nothing ");
+    if (!leaves && !nothing) return false;
+    std::vector<std::string> words;
+    for (size_t i = line.find(' ', 3); i < line.size(); ++i) {
+        if (line[i] != '"') continue;
+        std::string w;
+        for (++i; i < line.size() && line[i] != '"'; ++i)
+            w += line[i] == '\\' && i + 1 < line.size() ? line[++i] : line[i];
+        words.push_back(w);
+    }
+    if (words.size() != 2) return false;
+    std::string k = key(words[0], words[1]);
+    if (leaves) exits.insert(k);
+    futile[k] = nothing;
+    return true;
+}
+
 View look(Engine& e) {
     View v;
     v.scene = e.activeScene();
@@ -257,7 +288,7 @@ std::optional<Violation> Watch::checkSounds(Engine& e, const std::string& scene,
         return Violation{
             "sound outlives its scene: " + name,
             "the looping sound " + name + " started in " + (a == b ? a : a + " or " + b) + " still plays in " + scene,
-            {}};
+            {"expect silent " + inQuotes(name)}};
     }
     return std::nullopt;
 }
@@ -305,7 +336,8 @@ std::optional<Violation> Watch::checkStuck(Engine& e, const View& v) {
             return Violation{"no way out: " + v.scene,
                              "in " + v.scene + " no control a finger can reach leads out of it for " +
                                  std::to_string(static_cast<int>(kStuckSeconds)) + " s: " + ways,
-                             {}};
+                             {},
+                             know_.describe(v.scene, v.reachable)};
     }
     // Covered for good: controls the scene offers lie under a picture, and nothing a finger can
     // reach (but leaving) takes it away, for 30 s while the explorer presses every one in turn.
@@ -343,7 +375,8 @@ std::optional<Violation> Watch::checkStuck(Engine& e, const View& v) {
             return Violation{"covered for good: " + v.scene + " by " + coverName,
                              "in " + v.scene + " " + coveredName + " lies under " + coverName +
                                  " and nothing a finger can reach takes it away: " + ways,
-                             {"expect touchable " + inQuotes(coveredName)}};
+                             {"expect touchable " + inQuotes(coveredName)},
+                             know_.describe(v.scene, v.reachable)};
     }
     if (!dead) {
         deadSince_ = -1;
@@ -351,12 +384,11 @@ std::optional<Violation> Watch::checkStuck(Engine& e, const View& v) {
     }
     if (deadSince_ < 0) deadSince_ = t;
     if (t - deadSince_ < kStuckSeconds) return std::nullopt;
-    std::vector<std::string> proof;
-    for (const Reachable& r : v.reachable) proof.push_back("# reachable: " + r.name);
     return Violation{"dead end: " + v.scene,
                      "in " + v.scene + " nothing a finger can reach moves the game on for " +
                          std::to_string(static_cast<int>(kStuckSeconds)) + " s: " + ways,
-                     proof};
+                     {},
+                     know_.describe(v.scene, v.reachable)};
 }
 
 }  // namespace zt

@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zt {
@@ -39,12 +40,21 @@ struct Knowledge {
     std::set<std::string> exits;
     std::map<std::string, bool> futile;
     static std::string key(const std::string& scene, const std::string& control) { return scene + "\t" + control; }
+    // The `#=` lines for what is known of these controls of a scene.
+    std::vector<std::string> describe(const std::string& scene, const std::vector<Reachable>& controls) const;
+    // Reads one `#=` line; false when the line is not one.
+    bool read(const std::string& line);
 };
 
 struct Violation {
+    Violation(std::string sig, std::string msg, std::vector<std::string> prf = {}, std::vector<std::string> lrn = {})
+        : signature(std::move(sig)), message(std::move(msg)), proof(std::move(prf)), learned(std::move(lrn)) {}
     std::string signature;  // kind and subject, e.g. "dead end: Mission Mode"
     std::string message;
     std::vector<std::string> proof;  // scenario lines that fail on the fault (may be empty)
+    // What the explorer had learned that the judgement rests on, as comment lines a check of
+    // the scenario reads back: `#= leaves "SCENE" "CONTROL"`, `#= nothing "SCENE" "CONTROL"`.
+    std::vector<std::string> learned;
 };
 
 class Watch {

@@ -14,6 +14,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/field_codecs.h"
 #include "platform/engine/lookup.h"
+#include "platform/engine/parts.h"
 #include "platform/services/settings.h"
 #include "platform/sim/sim_devices.h"
 #include "platform/ui/controls.h"
@@ -410,6 +411,13 @@ private:
             need(3);
             SceneObject* o = object(w[2]);
             if (!touchable(game(), *o)) throw Failure{"expected " + w[2] + " touchable, but " + untouchableWhy(*o)};
+        } else if (what == "playing" || what == "silent") {
+            need(3);
+            auto* a = object(w[2])->get<AudioSource>();
+            if (!a) throw Failure{w[2] + " carries no sound"};
+            if (a->isPlaying() != (what == "playing"))
+                throw Failure{"expected " + w[2] + " " + what + ", but it is " +
+                              (a->isPlaying() ? "playing" : "silent")};
         } else if (what == "errors") {
             need(3);
             auto errs = since(Event::Error, cursors_.errors);

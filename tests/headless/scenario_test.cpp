@@ -54,6 +54,9 @@ INSTANTIATE_TEST_SUITE_P(
                               "t.scenario:2: FAILED: LoadManager has no field 'nothing'"},
                       RunCase{"start\nwait 2\nexpect touchable Canvas/Start\nexpect errors 0\n", 0,
                               "t.scenario: all 2 expectations held"},
+                      RunCase{"start\nframes 1\nexpect playing \"SoundManager/Title Bgm\"\n"
+                              "expect silent SoundManager/Click\n",
+                              0, "t.scenario: all 2 expectations held"},
                       RunCase{"start\nexpect touchable Canvas/Start\n", 1,
                               "t.scenario:2: FAILED: expected Canvas/Start touchable, but it is hidden"},
                       RunCase{"start QRScene\ncall QRDecodeTest.GotoNextScene Nowhere\nexpect errors 0\n", 1,
