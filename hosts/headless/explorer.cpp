@@ -266,7 +266,9 @@ private:
         // In the title, the mode and course choices and the stage map, leaving is the point.
         bool hub = isHub(e, scene);
         favour(ways, (hub ? 40.0 : 100.0) / static_cast<double>(std::max<size_t>(1, ways.size())));
-        double leave = hub ? 100.0 : std::min(30.0, 2.0 + static_cast<double>(stepsInScene_) / 20.0);
+        // Elsewhere, leaving grows likelier the longer the explorer stays, and is the main thing
+        // to do where nothing else can be pressed.
+        double leave = hub || ways.empty() ? 100.0 : std::min(50.0, 2.0 + static_cast<double>(stepsInScene_) / 10.0);
         favour(exits, leave / static_cast<double>(std::max<size_t>(1, exits.size())));
         // A player who has started the sliding puzzle keeps at it.
         if (auto move = slidingPuzzleMove(e))

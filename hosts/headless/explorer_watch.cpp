@@ -356,17 +356,19 @@ std::optional<Violation> Watch::checkStuck(Engine& e, const View& v) {
         coveredName = name, coverName = at.picture->path();
         break;
     }
-    // (At least one reachable control that stays in the scene, and each of those changes
-    // nothing: a panel whose own button cannot close it.)
-    bool buried = !coveredName.empty() && !e.services().qr->running(), anyStays = false;
+    // (Outside the hubs, nothing reachable that stays in the scene does anything, and no world
+    // object is there to touch instead: a panel whose own button cannot close it.)
+    bool buried = !coveredName.empty() && !isHub(e, v.scene) && !e.services().qr->running();
     for (const Reachable& r : v.reachable) {
         std::string k = Knowledge::key(v.scene, r.name);
         if (know_.exits.count(k)) continue;
-        anyStays = true;
         auto f = know_.futile.find(k);
         if (r.input || f == know_.futile.end() || !f->second) buried = false;
     }
-    buried = buried && anyStays;
+    for (const char* cls : {"Collider2D", "Collider3D"})
+        if (const ClassInfoBase* info = e.classes().find(cls); info && buried)
+            for (Component* c : e.findAll(*info))
+                if (c->enabled() && c->object().activeInHierarchy()) buried = false;
     if (!buried) {
         buriedSince_ = -1;
     } else {
