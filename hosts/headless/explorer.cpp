@@ -19,6 +19,7 @@
 #include "hosts/headless/scenario.h"
 #include "hosts/headless/sqlite_prefs.h"
 #include "location/station_gps.h"
+#include "shell/pref_keys.h"
 #include "missions/mission_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/lookup.h"
@@ -159,9 +160,22 @@ private:
         stepsInVisit_ = 0;
         ++visitors_;
         heading_ = "heading 0", accel_ = "accel 0 0 -1", reach_ = "reach lan", fix_.clear();
+        std::vector<std::string> lines{"seed " + std::to_string(opt_.seed + visitors_), "prefs clear"};
+        // Every other visitor comes back: the stations of an earlier day cleared, the first-time
+        // notices seen (what the game itself stores for them).
+        if (uniform() < 0.5) {
+            int cleared = static_cast<int>(pick(7));
+            for (int i = 0; i < cleared; ++i)
+                lines.push_back("prefs set " + inQuotes(keys::kStationClear[i]) + " string True");
+            if (cleared > 0) lines.push_back("prefs set " + inQuotes(keys::kRabbitOxClear) + " string true");
+            lines.push_back("prefs set " + inQuotes(keys::kArTest) + " string True");
+            lines.push_back("prefs set " + inQuotes(keys::kWarning) + " int 1");
+            lines.push_back("prefs set " + inQuotes(keys::kArWarning) + " int 1");
+        }
+        lines.push_back("start");
+        lines.push_back(releaseReply());
         std::string failed;
-        for (std::string line :
-             {"seed " + std::to_string(opt_.seed + visitors_), std::string("prefs clear"), std::string("start")}) {
+        for (const std::string& line : lines) {
             if (line == "start") restartAt_.push_back({history_.size(), {}, {}});
             auto v = runLine(line, failed);
             if (v) report(*v, 0, Clock::now());
@@ -280,18 +294,20 @@ private:
             options.push_back({6, [&] { return std::vector<std::string>{"touch " + inQuotes(any(touchables))}; }});
         if (scanning) options.push_back({25, [&] { return std::vector<std::string>{"scan " + inQuotes(code(e))}; }});
         if (!targets.empty()) options.push_back({12, [&] { return walk(targets, uniform() < 0.8); }});
-        options.push_back({2, [&] { return std::vector<std::string>{"heading " + num(pick(360))}; }});
-        options.push_back({2, [&] {
+        // In a menu a player mostly chooses; elsewhere turning, shaking and waiting matter more.
+        double idle = hub && !v.reachable.empty() ? 0.2 : 1.0;
+        options.push_back({2 * idle, [&] { return std::vector<std::string>{"heading " + num(pick(360))}; }});
+        options.push_back({2 * idle, [&] {
                                return std::vector<std::string>{
                                    "accel " + num(std::round((uniform() - 0.5) * 120) / 100) + " " +
                                        num(std::round((uniform() - 0.5) * 120) / 100) + " -1",
                                    "frames " + num(1 + pick(10)), "accel 0 0 -1"};
                            }});
-        options.push_back({10, [&] {
+        options.push_back({10 * idle, [&] {
                                static const char* const kWaits[] = {"0.2", "0.5", "1", "2", "2.5", "3", "5", "8"};
                                return std::vector<std::string>{std::string("wait ") + kWaits[pick(8)]};
                            }});
-        options.push_back({4, [&] { return std::vector<std::string>{"frames " + num(1 + pick(5))}; }});
+        options.push_back({4 * idle, [&] { return std::vector<std::string>{"frames " + num(1 + pick(5))}; }});
         options.push_back(
             {0.4, [&] { return std::vector<std::string>{uniform() < 0.5 ? "reach none" : "reach lan"}; }});
         double total = 0;

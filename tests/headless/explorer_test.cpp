@@ -154,18 +154,22 @@ std::string panelOver(const char* closeAction) {
             {"name": "Note", "position": [0, 300], "size": [400, 80], "components": [{"type": "Text"}]},
             {"name": "Close", "size": [200, 100], "components": [{"type": "Image"},
                 {"type": "Button", "onClick": [)") +
-           closeAction + "]}]}]}";
+           closeAction + R"(]}]}]},
+        {"name": "Leave", "position": [0, 560], "size": [100, 80], "components": [{"type": "Image"},
+            {"type": "Button", "onClick": [{"load": "t"}]}]})";
 }
 
 TEST(ExplorerChecks, APanelItsOwnButtonCannotClose) {
     Fixture f;
     std::string out;
-    f.scene(panelOver(R"({"text": "Canvas/Panel/Note", "value": "곧 닫혀요"})"));
-    EXPECT_EQ(f.check("start\ntap Canvas/Panel/Close\nframes 1\nwait 29\n", out), 0) << out;
-    EXPECT_EQ(f.check("start\ntap Canvas/Panel/Close\nframes 1\nwait 31\n", out), 1) << out;
+    // (Outside the title: a menu's panels may cover its choices. The way out is known to leave.)
+    const std::string known = "#= leaves \"s\" \"Canvas/Leave\"\n";
+    f.scenes({{"t", ""}, {"s", panelOver(R"({"text": "Canvas/Panel/Note", "value": "곧 닫혀요"})")}});
+    EXPECT_EQ(f.check(known + "start s\ntap Canvas/Panel/Close\nframes 1\nwait 29\n", out), 0) << out;
+    EXPECT_EQ(f.check(known + "start s\ntap Canvas/Panel/Close\nframes 1\nwait 31\n", out), 1) << out;
     EXPECT_NE(out.find("violation: covered for good: s by Canvas/Panel"), std::string::npos) << out;
-    f.scene(panelOver(R"({"hide": "Canvas/Panel"})"));
-    EXPECT_EQ(f.check("start\ntap Canvas/Panel/Close\nframes 1\nwait 31\n", out), 0) << out;
+    f.scenes({{"t", ""}, {"s", panelOver(R"({"hide": "Canvas/Panel"})")}});
+    EXPECT_EQ(f.check(known + "start s\ntap Canvas/Panel/Close\nframes 1\nwait 31\n", out), 0) << out;
 }
 
 // A title with the sound player, and a scene whose buttons play its music and leave.
