@@ -19,13 +19,13 @@
 #include "hosts/headless/scenario.h"
 #include "hosts/headless/sqlite_prefs.h"
 #include "location/station_gps.h"
-#include "shell/pref_keys.h"
 #include "missions/mission_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/lookup.h"
 #include "platform/engine/parts.h"
 #include "platform/services/qr.h"
 #include "platform/ui/controls.h"
+#include "shell/pref_keys.h"
 #include "shell/qr_decode_test.h"
 #include "stages/answer_checker.h"
 
@@ -87,6 +87,40 @@ std::vector<std::string> knownCodes() {
     for (int n = 1; n <= 8; ++n) codes.push_back("Mission" + std::to_string(n));
     for (const char* c : {"M5Play", "M5Clear", "Recovery", "zootrail-nothing"}) codes.push_back(c);
     return codes;
+}
+
+// Whether, after the lines, some way of at most four taps (each followed by 6 s) reaches a hub
+// (the title, the mode and course choices, the stage map). Each way is a replay: no other game
+// may be running meanwhile (the game's singletons are process-wide).
+bool hubWithinTaps(const ClassRegistry& classes, const ContentLibrary& content, const Settings& settings,
+                   const Knowledge& know, const std::vector<std::string>& base, long& replays) {
+    constexpr int kBudget = 400;
+    constexpr size_t kTaps = 4;
+    std::deque<std::vector<std::string>> ways{{}};
+    for (int tried = 0; !ways.empty() && tried < kBudget; ++tried) {
+        std::vector<std::string> way = std::move(ways.front());
+        ways.pop_front();
+        ++replays;
+        Knowledge k = know;
+        Game g(classes, content, settings, k);
+        std::string failed;
+        for (const std::string& line : base) g.session.run(line, failed);
+        bool ok = true;
+        for (const std::string& line : way) ok = ok && g.session.run(line, failed);
+        Engine* e = g.session.engine();
+        if (!ok || !e) continue;
+        View v = look(*e);
+        if (isHub(*e, v.scene)) return true;
+        if (way.size() >= 2 * kTaps) continue;
+        for (const Reachable& r : v.reachable) {
+            if (r.input) continue;
+            auto next = way;
+            next.push_back("tap " + inQuotes(r.name));
+            next.push_back("wait 6");
+            ways.push_back(std::move(next));
+        }
+    }
+    return false;
 }
 
 class Explorer {
@@ -168,6 +202,11 @@ private:
             for (int i = 0; i < cleared; ++i)
                 lines.push_back("prefs set " + inQuotes(keys::kStationClear[i]) + " string True");
             if (cleared > 0) lines.push_back("prefs set " + inQuotes(keys::kRabbitOxClear) + " string true");
+            // The panda's first two games, played or not.
+            if (cleared > 1 && uniform() < 0.5)
+                lines.push_back("prefs set " + inQuotes(keys::kPandaGame1) + " string True");
+            if (cleared > 1 && uniform() < 0.5)
+                lines.push_back("prefs set " + inQuotes(keys::kPandaGame2) + " string True");
             lines.push_back("prefs set " + inQuotes(keys::kArTest) + " string True");
             lines.push_back("prefs set " + inQuotes(keys::kWarning) + " int 1");
             lines.push_back("prefs set " + inQuotes(keys::kArWarning) + " int 1");
@@ -476,38 +515,8 @@ private:
     // few seconds) reaches a hub (the title, the mode and course choices, the stage map).
     bool homeWithinTaps() {
         std::vector<std::string> base = restartAt_.size() > 1 ? fromCheckpoint(restartAt_.size() - 1) : history_;
-        return aside([&] {
-            std::deque<std::vector<std::string>> ways{{}};
-            int tried = 0;
-            while (!ways.empty() && tried < kProbeBudget) {
-                std::vector<std::string> way = std::move(ways.front());
-                ways.pop_front();
-                ++tried, ++replays_;
-                Knowledge k = know_;
-                Game g(classes_, content_, settings_, k);
-                std::string failed;
-                bool ok = true;
-                for (const std::string& line : base) ok = ok && (g.session.run(line, failed) || true);
-                for (const std::string& line : way) ok = ok && g.session.run(line, failed);
-                Engine* e = g.session.engine();
-                if (!ok || !e) continue;
-                View v = look(*e);
-                if (isHub(*e, v.scene)) return true;
-                if (way.size() >= 2 * kProbeTaps) continue;
-                for (const Reachable& r : v.reachable) {
-                    if (r.input) continue;
-                    auto next = way;
-                    next.push_back("tap " + inQuotes(r.name));
-                    next.push_back("wait 6");
-                    ways.push_back(std::move(next));
-                }
-            }
-            return false;
-        });
+        return aside([&] { return hubWithinTaps(classes_, content_, settings_, know_, base, replays_); });
     }
-
-    static constexpr int kProbeBudget = 400;
-    static constexpr size_t kProbeTaps = 4;
 
     // The history from a restart point: a fresh store written as it stood, the devices as they
     // were, then what followed.
@@ -530,8 +539,10 @@ private:
         for (const std::string& line : lines) {
             auto v = g.run(line, failed);
             if (!failed.empty()) return false;
-            // Another violation on the way is passed by: only this one counts.
+            // Another violation on the way is passed by: only this one counts. A store made
+            // inconsistent by removing some of its lines is not a smaller case of it.
             if (v && v->signature == signature) return true;
+            if (v && v->signature.rfind("store: ", 0) == 0) return false;
         }
         return false;
     }
@@ -628,29 +639,40 @@ int checkScenario(const ClassRegistry& classes, const ContentLibrary& content, c
                   const std::string& text, const std::string& fileName, std::ostream& out) {
     // What the explorer had learned, as the scenario's `#=` lines say.
     Knowledge know;
+    std::vector<std::string> lines;
     {
-        std::istringstream lines(text);
+        std::istringstream in(text);
         std::string l;
-        while (std::getline(lines, l)) know.read(l);
+        while (std::getline(in, l)) lines.push_back(l), know.read(l);
     }
-    Game g(classes, content, settings, know);
-    std::istringstream in(text);
-    std::string line, failed;
-    int lineNo = 0;
-    while (std::getline(in, line)) {
-        ++lineNo;
-        auto v = g.run(line, failed);
+    auto g = std::make_unique<Game>(classes, content, settings, know);
+    std::set<std::string> seen;
+    std::string failed;
+    long replays = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        auto v = g->run(lines[i], failed);
         if (!failed.empty()) {
-            out << fileName << ":" << lineNo << ": " << failed << "\n";
+            out << fileName << ":" << i + 1 << ": " << failed << "\n";
             return 1;
         }
-        if (v) {
-            out << fileName << ":" << lineNo << ": violation: " << v->signature << "\n   " << v->message << "\n";
-            return 1;
+        if (!v || seen.count(v->signature)) continue;
+        if (v->signature.rfind("no way out: ", 0) == 0) {
+            // As the explorer does: try the ways of a few taps before calling it.
+            std::vector<std::string> base(lines.begin(), lines.begin() + static_cast<long>(i) + 1);
+            g.reset();
+            bool excused = hubWithinTaps(classes, content, settings, know, base, replays);
+            g = std::make_unique<Game>(classes, content, settings, know);
+            for (const std::string& l : base) g->run(l, failed);
+            if (excused) {
+                g->watch.excuse();
+                continue;
+            }
         }
+        seen.insert(v->signature);
+        out << fileName << ":" << i + 1 << ": violation: " << v->signature << "\n   " << v->message << "\n";
     }
-    out << fileName << ": no violation\n";
-    return 0;
+    if (seen.empty()) out << fileName << ": no violation\n";
+    return seen.empty() ? 0 : 1;
 }
 
 std::vector<std::string> readKnownFaults(const std::string& text) {

@@ -37,8 +37,8 @@ struct ExploreFigures {
 int explore(const ClassRegistry& classes, const ContentLibrary& content, const Settings& settings,
             const ExploreOptions& options, std::ostream& out, ExploreFigures* figures = nullptr);
 
-// Plays a scenario a line at a time with the explorer's checks after every line; prints the
-// first violation. Returns 0 when none was seen, 1 otherwise (or when a line fails).
+// Plays a scenario a line at a time with the explorer's checks after every line; prints each
+// violation (once). Returns 0 when none was seen, 1 otherwise (or when a line fails).
 int checkScenario(const ClassRegistry& classes, const ContentLibrary& content, const Settings& settings,
                   const std::string& text, const std::string& fileName, std::ostream& out);
 
