@@ -5,7 +5,11 @@
 //   zootrail-headless lint [--content DIR]
 //   zootrail-headless codes          every code the game reads, as JSON (for the QR sheet)
 //   zootrail-headless settings       the addresses a deployment must set, as JSON
+//   zootrail-headless explore [--seed S] [--steps N] [--minutes M] [--known FILE] [--found DIR]
+//                             [--no-shrink] [--content DIR] [--set KEY=VALUE]...
+//   zootrail-headless check FILE [--content DIR] [--set KEY=VALUE]...
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -14,6 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "hosts/headless/explorer.h"
 #include "hosts/headless/scenario.h"
 #include "platform/content/library.h"
 #include "platform/content/lint.h"
@@ -31,7 +36,10 @@ int usage() {
                  "                                [--store FILE] [--ack-fd N]\n"
                  "       zootrail-headless lint [--content DIR]\n"
                  "       zootrail-headless codes\n"
-                 "       zootrail-headless settings\n";
+                 "       zootrail-headless settings\n"
+                 "       zootrail-headless explore [--seed S] [--steps N] [--minutes M] [--known FILE] [--found DIR]\n"
+                 "                                 [--no-shrink] [--content DIR] [--set KEY=VALUE]...\n"
+                 "       zootrail-headless check FILE [--content DIR] [--set KEY=VALUE]...\n";
     return 2;
 }
 
@@ -43,9 +51,34 @@ int main(int argc, char** argv) {
     std::string file, contentDir = ZT_CONTENT_DIR;
     zt::Settings settings;
     zt::ScenarioOptions options;
+    zt::ExploreOptions explore;
+    std::string knownFile;
     for (int i = 2; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--content" && i + 1 < argc) {
+        auto number = [&](double& out) {
+            if (i + 1 >= argc) return false;
+            char* end = nullptr;
+            out = std::strtod(argv[++i], &end);
+            return end && *end == 0 && out >= 0;
+        };
+        double n = 0;
+        if (cmd == "explore" && a == "--seed") {
+            if (!number(n)) return usage();
+            explore.seed = static_cast<uint64_t>(n);
+        } else if (cmd == "explore" && a == "--steps") {
+            if (!number(n)) return usage();
+            explore.steps = static_cast<long>(n);
+        } else if (cmd == "explore" && a == "--minutes") {
+            if (!number(explore.minutes)) return usage();
+        } else if (cmd == "explore" && a == "--known" && i + 1 < argc) {
+            knownFile = argv[++i];
+        } else if (cmd == "explore" && a == "--found" && i + 1 < argc) {
+            explore.foundDir = argv[++i];
+        } else if (cmd == "explore" && a == "--trace") {
+            explore.trace = true;
+        } else if (cmd == "explore" && a == "--no-shrink") {
+            explore.shrink = false;
+        } else if (a == "--content" && i + 1 < argc) {
             contentDir = argv[++i];
         } else if (a == "--set" && i + 1 < argc) {
             std::string kv = argv[++i];
@@ -97,16 +130,32 @@ int main(int argc, char** argv) {
         std::cout << content->scenes().size() << " scenes checked, " << problems.size() << " problem(s)\n";
         return problems.empty() ? 0 : 1;
     }
-    if (cmd == "play") {
-        if (file.empty()) return usage();
-        std::ifstream in(file, std::ios::binary);
+    auto read = [](const std::string& path, std::string& text) {
+        std::ifstream in(path, std::ios::binary);
         if (!in) {
-            std::cerr << file << ": cannot be read\n";
-            return 1;
+            std::cerr << path << ": cannot be read\n";
+            return false;
         }
         std::stringstream ss;
         ss << in.rdbuf();
-        return zt::runScenario(ss.str(), file, classes, *content, settings, std::cout, options);
+        text = ss.str();
+        return true;
+    };
+    if (cmd == "play" || cmd == "check") {
+        std::string text;
+        if (file.empty()) return usage();
+        if (!read(file, text)) return 1;
+        if (cmd == "check") return zt::checkScenario(classes, *content, settings, text, file, std::cout);
+        return zt::runScenario(text, file, classes, *content, settings, std::cout, options);
+    }
+    if (cmd == "explore") {
+        if (!file.empty()) return usage();
+        std::string text;
+        if (!knownFile.empty()) {
+            if (!read(knownFile, text)) return 1;
+            explore.known = zt::readKnownFaults(text);
+        }
+        return zt::explore(classes, *content, settings, explore, std::cout);
     }
     return usage();
 }

@@ -19,6 +19,7 @@
 #include "platform/services/settings.h"
 #include "platform/sim/sim_devices.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/layout.h"
 #include "platform/ui/touch_input.h"
 #include "platform/util/cut.h"
 
@@ -28,6 +29,13 @@ namespace {
 struct Failure {
     std::string message;
 };
+
+// Whether a finger can press the control (see fingerReaches).
+bool touchable(const Engine& e, const SceneObject& control) {
+    std::vector<UiItem> items;
+    layoutUi(e, items);
+    return fingerReaches(items, control);
+}
 
 // Splits a line into words; double quotes group words (\" and \\ escape inside them).
 bool tokenize(const std::string& line, std::vector<std::string>& out, std::string& err) {
@@ -234,7 +242,7 @@ public:
             engine_.reset();
             http_.dropPending();
             location_.restartDevice();
-            qr_.stop();
+            qr_ = SimQr();  // a new camera: codes not yet delivered are gone
             reopenPrefs();
             boot();
             if (w.size() == 2) {
@@ -246,7 +254,20 @@ public:
         }
     }
 
+    Engine* engine() const { return engine_.get(); }
+    SqlitePrefs& prefs() const { return *prefs_; }
+
 private:
+    std::string untouchableWhy(const SceneObject& o) {
+        if (!o.activeInHierarchy()) return "it is hidden";
+        if (auto* b = o.get<Button>(); b && (!b->interactable || !b->enabled())) return "it is not interactable";
+        std::vector<UiItem> items;
+        layoutUi(game(), items);
+        StageRect r = uiRect(o);
+        TouchTarget t = touchTargetAt(items, r.cx, r.cy);
+        return t.picture ? "a finger there touches " + t.picture->path() : "no finger can reach it";
+    }
+
     void reopenPrefs() {
         acked_.reset();
         prefs_.reset();
@@ -460,6 +481,15 @@ private:
             need(3);
             if (game().notice() != w[2])
                 throw Failure{"expected the notice \"" + w[2] + "\", saw \"" + game().notice() + "\""};
+        } else if (what == "touchable") {
+            need(3);
+            SceneObject* o = object(w[2]);
+            if (!touchable(game(), *o)) throw Failure{"expected " + w[2] + " touchable, but " + untouchableWhy(*o)};
+        } else if (what == "errors") {
+            need(3);
+            auto errs = since(Event::Error, cursors_.errors);
+            if (errs.size() != static_cast<size_t>(number(w[2])))
+                throw Failure{"expected " + w[2] + " error(s), saw " + list(errs)};
         } else if (what == "opened") {
             need(3);
             std::vector<std::string> all;
@@ -498,11 +528,46 @@ private:
     const long kMaxFrames = kMaxSeconds * 30;
     long framesRun_ = 0;
     struct {
-        size_t ran = 0, sound = 0, log = 0, logErrors = 0, vibrated = 0;
+        size_t ran = 0, sound = 0, log = 0, logErrors = 0, vibrated = 0, errors = 0;
     } cursors_;
 };
 
 }  // namespace
+
+struct ScenarioSession::Impl {
+    Impl(const ClassRegistry& classes, const ContentLibrary& content, const Settings& settings, std::ostream& out,
+         const ScenarioOptions& options)
+        : runner(classes, content, settings, out, options) {}
+    Runner runner;
+};
+
+ScenarioSession::ScenarioSession(const ClassRegistry& classes, const ContentLibrary& content, const Settings& settings,
+                                 std::ostream& out, const ScenarioOptions& options) {
+    try {
+        impl_ = std::make_unique<Impl>(classes, content, settings, out, options);
+    } catch (const Failure& f) {
+        error_ = f.message;
+    }
+}
+
+ScenarioSession::~ScenarioSession() = default;
+
+bool ScenarioSession::run(const std::string& line, std::string& err) {
+    if (!impl_) return err = error_, false;
+    std::vector<std::string> words;
+    if (!tokenize(line, words, err)) return false;
+    if (words.empty()) return true;
+    try {
+        impl_->runner.command(words);
+    } catch (const Failure& f) {
+        err = f.message;
+        return false;
+    }
+    return true;
+}
+
+Engine* ScenarioSession::engine() const { return impl_ ? impl_->runner.engine() : nullptr; }
+SqlitePrefs* ScenarioSession::prefs() const { return impl_ ? &impl_->runner.prefs() : nullptr; }
 
 int runScenario(const std::string& text, const std::string& fileName, const ClassRegistry& classes,
                 const ContentLibrary& content, const Settings& settings, std::ostream& out,

@@ -2,12 +2,15 @@
 // Scripted playthroughs: one command a line, run against the real content at a fixed
 // 1/30 s per frame. See docs/scenarios.md for the commands.
 #include <iosfwd>
+#include <memory>
 #include <string>
 
 namespace zt {
 
 class ClassRegistry;
 class ContentLibrary;
+class Engine;
+class SqlitePrefs;
 class Settings;
 
 struct ScenarioOptions {
@@ -22,5 +25,27 @@ struct ScenarioOptions {
 int runScenario(const std::string& text, const std::string& fileName, const ClassRegistry& classes,
                 const ContentLibrary& content, const Settings& settings, std::ostream& out,
                 const ScenarioOptions& options = {});
+
+// One running scenario, driven a line at a time (the explorer plays through it): the same
+// commands and devices as a scenario file, with its own preference store.
+class ScenarioSession {
+public:
+    ScenarioSession(const ClassRegistry& classes, const ContentLibrary& content, const Settings& settings,
+                    std::ostream& out, const ScenarioOptions& options = {});
+    ~ScenarioSession();
+    ScenarioSession(const ScenarioSession&) = delete;
+    ScenarioSession& operator=(const ScenarioSession&) = delete;
+
+    // Runs one scenario line; false with the message in `err` when it is malformed, cannot be
+    // done (a hidden control) or an expectation fails.
+    bool run(const std::string& line, std::string& err);
+    Engine* engine() const;      // null before `start`
+    SqlitePrefs* prefs() const;  // null when the store could not be opened
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    std::string error_;
+};
 
 }  // namespace zt

@@ -35,6 +35,9 @@ public:
     void deleteKey(std::string_view key) override;
     void deleteAll() override;
 
+    // Everything stored, as read from the file and written since.
+    const MemoryPrefs& contents() const { return cache_; }
+
     // Why the most recent failed write failed; empty while every write has been committed.
     const std::string& lastWriteError() const { return writeError_; }
 

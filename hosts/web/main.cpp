@@ -125,22 +125,10 @@ SceneObject* object(const std::string& name, std::string& err) { return lookup::
 
 nlohmann::json rectJson(const StageRect& r) { return {r.cx - r.w / 2, r.cy - r.h / 2, r.w, r.h}; }
 
-// The points the guidance behaviours aim at: any live part with targetLat/targetLon fields.
 nlohmann::json targets() {
     nlohmann::json out = nlohmann::json::array();
-    for (auto& info : host->classes.all()) {
-        const FieldAccess* lat = info->field("targetLat");
-        const FieldAccess* lon = info->field("targetLon");
-        if (!lat || !lon) continue;
-        for (Component* c : host->engine->findAll(*info)) {
-            if (!c->object().activeInHierarchy()) continue;
-            std::string a, b;
-            if (!lat->getText(info->self(c), a) || !lon->getText(info->self(c), b)) continue;
-            double la = std::strtod(a.c_str(), nullptr), lo = std::strtod(b.c_str(), nullptr);
-            if (la == 0 && lo == 0) continue;
-            out.push_back({{"class", info->name}, {"object", c->object().path()}, {"lat", la}, {"lon", lo}});
-        }
-    }
+    for (const lookup::Target& t : lookup::targets(*host->engine))
+        out.push_back({{"class", t.cls}, {"object", t.part->object().path()}, {"lat", t.lat}, {"lon", t.lon}});
     return out;
 }
 

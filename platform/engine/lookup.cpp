@@ -1,5 +1,7 @@
 #include "platform/engine/lookup.h"
 
+#include <cstdlib>
+
 #include "platform/engine/engine.h"
 
 namespace zt::lookup {
@@ -58,6 +60,24 @@ SceneObject* object(const Engine& e, const std::string& name, std::string& err) 
     SceneObject* o = e.find(name);
     if (!o) err = "no object named '" + name + "' in scene " + e.activeScene();
     return o;
+}
+
+std::vector<Target> targets(const Engine& e) {
+    std::vector<Target> out;
+    for (auto& info : e.classes().all()) {
+        const FieldAccess* lat = info->field("targetLat");
+        const FieldAccess* lon = info->field("targetLon");
+        if (!lat || !lon) continue;
+        for (Component* c : e.findAll(*info)) {
+            if (!c->object().activeInHierarchy()) continue;
+            std::string a, b;
+            if (!lat->getText(info->self(c), a) || !lon->getText(info->self(c), b)) continue;
+            double la = std::strtod(a.c_str(), nullptr), lo = std::strtod(b.c_str(), nullptr);
+            if (la == 0 && lo == 0) continue;
+            out.push_back({info->name, c, la, lo});
+        }
+    }
+    return out;
 }
 
 }  // namespace zt::lookup

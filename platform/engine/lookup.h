@@ -8,6 +8,7 @@
 // Each returns null with a message in `err` when the name does not resolve.
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace zt {
 
@@ -24,6 +25,15 @@ Component* single(const Engine& e, const std::string& cls, std::string& err);
 std::pair<Component*, const FieldAccess*> classField(const Engine& e, const std::string& name, std::string& err);
 // An object by path or name, or the object wired in a "Class.field".
 SceneObject* object(const Engine& e, const std::string& name, std::string& err);
+
+// The points the guidance behaviours aim at: every live part with targetLat/targetLon fields
+// (a point at 0, 0 is not set).
+struct Target {
+    std::string cls;
+    Component* part;
+    double lat, lon;
+};
+std::vector<Target> targets(const Engine& e);
 
 }  // namespace lookup
 }  // namespace zt

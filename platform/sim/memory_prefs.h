@@ -32,6 +32,9 @@ public:
         return "sif"[it->second.index()];
     }
 
+    // Every stored key with its value, in key order.
+    const std::map<std::string, Value, std::less<>>& values() const { return values_; }
+
 private:
     void set(std::string_view key, Value value);
     template <class T>

@@ -179,6 +179,36 @@ SceneObject* touchTaker(const std::vector<UiItem>& items, float x, float y) {
     return nullptr;
 }
 
+TouchTarget touchTargetAt(const std::vector<UiItem>& items, float x, float y) {
+    SceneObject* o = touchTaker(items, x, y);
+    if (!o) return {};
+    TouchTarget t{true, o, nullptr};
+    for (SceneObject* c = o; c && !t.control; c = c->parent())
+        if (c->get<Button>() || c->get<InputField>() || c->get<Slider>() || c->get<ScrollView>()) t.control = c;
+    return t;
+}
+
+bool fingerReaches(const std::vector<UiItem>& items, const SceneObject& control, float* atX, float* atY) {
+    if (!control.activeInHierarchy()) return false;
+    if (auto* b = control.get<Button>(); b && (!b->interactable || !b->enabled())) return false;
+    if (auto* in = control.get<InputField>(); in && !in->interactable) return false;
+    if (auto* sl = control.get<Slider>(); sl && !sl->interactable) return false;
+    StageRect r = uiRect(control);
+    static constexpr float kAt[5] = {0.5f, 0.2f, 0.8f, 0.35f, 0.65f};
+    float a = r.rot * 3.14159265f / 180.0f, c = std::cos(a), s = std::sin(a);
+    for (float fy : kAt)
+        for (float fx : kAt) {
+            float dx = (fx - 0.5f) * r.w, dy = (fy - 0.5f) * r.h;
+            float x = r.cx + dx * c - dy * s, y = r.cy + dx * s + dy * c;
+            if (touchTargetAt(items, x, y).control == &control) {
+                if (atX) *atX = x;
+                if (atY) *atY = y;
+                return true;
+            }
+        }
+    return false;
+}
+
 float textWidth(const std::string& s, float fontSize) {
     float em = 0;
     for (size_t i = 0; i < s.size();) {

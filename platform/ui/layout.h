@@ -54,6 +54,20 @@ void layoutTree(SceneObject& o, std::vector<UiItem>& out);
 // bare label lets the touch through to what lies below). Its nearest control up the hierarchy
 // handles the touch. Null when nothing is there.
 SceneObject* touchTaker(const std::vector<UiItem>& items, float x, float y);
+// What a finger put down at (x, y) lands on: `picture` is touchTaker's object; `control` is the
+// button, input field, slider or scroll view it belongs to (itself or an ancestor), or null when
+// the picture takes the touch without one; `taken` is false when nothing is there.
+struct TouchTarget {
+    bool taken = false;
+    SceneObject* picture = nullptr;
+    SceneObject* control = nullptr;
+};
+TouchTarget touchTargetAt(const std::vector<UiItem>& items, float x, float y);
+// Whether a finger can press the control: it is shown and interactable, and at some point of its
+// rectangle (the centre first, then a grid over it) the touch lands on it and not on a picture
+// drawn over it. The point found goes to atX/atY.
+bool fingerReaches(const std::vector<UiItem>& items, const SceneObject& control, float* atX = nullptr,
+                   float* atY = nullptr);
 // Whether a root's tree holds controls (the canvas): its pictures are screen space.
 bool isUiRoot(const SceneObject& o);
 

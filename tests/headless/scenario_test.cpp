@@ -51,7 +51,16 @@ INSTANTIATE_TEST_SUITE_P(
                       RunCase{"frames 3\n", 1, "t.scenario:1: FAILED: the game has not started (use start)"},
                       RunCase{"start\nframes many\n", 1, "t.scenario:2: FAILED: 'many' is not a number"},
                       RunCase{"start\nexpect field LoadManager.nothing 1\n", 1,
-                              "t.scenario:2: FAILED: LoadManager has no field 'nothing'"}));
+                              "t.scenario:2: FAILED: LoadManager has no field 'nothing'"},
+                      RunCase{"start\nwait 2\nexpect touchable Canvas/Start\nexpect errors 0\n", 0,
+                              "t.scenario: all 2 expectations held"},
+                      RunCase{"start\nframes 1\nexpect playing \"SoundManager/Title Bgm\"\n"
+                              "expect silent SoundManager/Click\n",
+                              0, "t.scenario: all 2 expectations held"},
+                      RunCase{"start\nexpect touchable Canvas/Start\n", 1,
+                              "t.scenario:2: FAILED: expected Canvas/Start touchable, but it is hidden"},
+                      RunCase{"start QRScene\ncall QRDecodeTest.GotoNextScene Nowhere\nexpect errors 0\n", 1,
+                              "t.scenario:3: FAILED: expected 0 error(s), saw \"no scene named 'Nowhere'\""}));
 
 }  // namespace
 }  // namespace zt

@@ -1,0 +1,277 @@
+// The explorer's checks, each shown on a small fixture or a short walk through the real content,
+// and the explorer itself: seeded and deterministic, known faults tolerated, violations shrunk.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "hosts/headless/explorer.h"
+#include "platform/content/library.h"
+#include "platform/services/settings.h"
+#include "shell/game_classes.h"
+
+namespace zt {
+namespace {
+
+struct Fixture {
+    ClassRegistry classes;
+    Settings settings;
+    std::unique_ptr<ContentLibrary> content;
+    Fixture() { registerGameClasses(classes); }
+    // The game's own content.
+    void shipped() {
+        std::string err;
+        content = ContentLibrary::open(ZT_CONTENT_DIR, err);
+        ASSERT_TRUE(content) << err;
+    }
+    // Inline scenes, each with its canvas's children given (the first is the title).
+    void scenes(const std::vector<std::pair<std::string, std::string>>& canvases, const std::string& roots = "") {
+        std::vector<SceneEntry> list;
+        for (auto& [name, children] : canvases)
+            list.push_back({name, name + ".json",
+                            nlohmann::json::parse(R"({"objects": [{"name": "Canvas",
+                "position": [360, 640], "size": [720, 1280], "children": [)" +
+                                                  children + "]}" + (list.empty() ? roots : "") + "]}")});
+        content = ContentLibrary::fromScenes(std::move(list));
+    }
+    // One inline scene "s".
+    void scene(const std::string& children) { scenes({{"s", children}}); }
+    int check(const std::string& script, std::string& out) {
+        std::ostringstream o;
+        int rc = checkScenario(classes, *content, settings, script, "t.scenario", o);
+        out = o.str();
+        return rc;
+    }
+};
+
+// Buttons that write a clear key, take it away, and empty the store as the title's reset does.
+const char* kClearButtons = R"(
+    {"name": "Win", "position": [0, 300], "size": [200, 100], "components": [{"type": "Image"},
+        {"type": "Button", "onClick": [{"pref": "Zebra Clear", "string": "True"}]}]},
+    {"name": "Forget", "position": [0, 0], "size": [200, 100], "components": [{"type": "Image"},
+        {"type": "Button", "onClick": [{"pref": "Zebra Clear", "string": "False"}]}]},
+    {"name": "Reset", "position": [0, -300], "size": [200, 100], "components": [{"type": "Image"},
+        {"type": "Button", "onClick": [{"call": "Title.StageReset"}]}]},
+    {"name": "T", "components": [{"type": "Title", "startButton": "Canvas/Win"}, {"type": "SoundManager"}]})";
+
+struct CheckCase {
+    const char* script;
+    int rc;
+    const char* says;  // in the output
+};
+
+class ExplorerChecks : public ::testing::TestWithParam<CheckCase> {};
+
+TEST_P(ExplorerChecks, OnAFixture) {
+    Fixture f;
+    f.scene(kClearButtons);
+    std::string out;
+    EXPECT_EQ(f.check(GetParam().script, out), GetParam().rc) << out;
+    EXPECT_NE(out.find(GetParam().says), std::string::npos) << out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ExplorerChecks,
+    ::testing::Values(
+        // A clear once "True" stays.
+        CheckCase{"start\ntap Canvas/Win\ntap Canvas/Forget\n", 1, "t.scenario:3: violation: lost clear: Zebra Clear"},
+        // ... unless the player empties the store.
+        CheckCase{"start\ntap Canvas/Win\ntap Canvas/Reset\nframes 2\n", 0, "no violation"},
+        // Something to touch is there within the time allowed; after it, nothing is.
+        CheckCase{"start\ntap Canvas/Win\nwait 40\n", 0, "no violation"},
+        CheckCase{"start\ncall Title.StageReset\nframes 1\n", 0, "no violation"},
+        // A line that cannot run is reported with its line.
+        CheckCase{"start\ntap Canvas/Nothing\n", 1, "t.scenario:2: no object named 'Canvas/Nothing'"}));
+
+TEST(ExplorerChecks, ASceneWithNothingToTouch) {
+    Fixture f;
+    f.scene(R"({"name": "Picture", "size": [720, 1280], "components": [{"type": "Image"}]},
+               {"name": "Under", "size": [200, 100], "components": [{"type": "Image"}, {"type": "Button"}]})");
+    std::string out;
+    // Drawn after the picture, the button is reachable; drawn before, it is covered.
+    EXPECT_EQ(f.check("start\nwait 40\n", out), 0) << out;
+    f.scene(R"({"name": "Under", "size": [200, 100], "components": [{"type": "Image"}, {"type": "Button"}]},
+               {"name": "Picture", "size": [720, 1280], "components": [{"type": "Image"}]})");
+    EXPECT_EQ(f.check("start\nframes 1\nwait 29\n", out), 0) << out;
+    EXPECT_EQ(f.check("start\nframes 1\nwait 31\n", out), 1) << out;
+    EXPECT_NE(out.find("violation: nothing to touch: s"), std::string::npos) << out;
+}
+
+TEST(ExplorerChecks, AnErrorLogged) {
+    Fixture f;
+    f.scene(R"({"name": "Go", "size": [200, 100], "components": [{"type": "Image"},
+                  {"type": "Button", "onClick": [{"call": "Title.StageReset"}]}]})");
+    std::string out;
+    EXPECT_EQ(f.check("start\ntap Canvas/Go\n", out), 1) << out;
+    EXPECT_NE(out.find("violation: error: Title.StageReset: no live Title to call"), std::string::npos) << out;
+}
+
+// Mission 2 of the real content up to its result panel (the seed draws it), as a player.
+const char* kMissionToResult = R"(prefs set waring int 1
+start
+wait 2
+tap Canvas/Start
+tap "missionMode Btn"
+tap "Mission waring Btn"
+seed 7
+frames 1
+tap Canvas/GPS/PlayBtn
+scan Mission2
+frames 1
+tap "Canvas/Mission 2/Spots/Spot1/Answer1"
+tap "Canvas/Mission 2/Spots/Spot3/Answer2"
+tap "Canvas/Mission 2/Spots/Spot5/Answer3"
+tap "Canvas/Mission 2/Spots/Spot7/Answer5"
+wait 4
+tap Canvas/Quiz2/Answer
+wait 1.5
+)";
+
+TEST(ExplorerChecks, AFinishedMissionBackInPlay) {
+    Fixture f;
+    f.shipped();
+    std::string out;
+    // Finished through its panels: nothing to say.
+    EXPECT_EQ(f.check(std::string(kMissionToResult) + "tap Canvas/Result/Next\ntap Canvas/TopBar/Back\n"
+                                                      "tap \"missionMode Btn\"\ntap \"Mission waring Btn\"\n",
+                      out),
+              0)
+        << out;
+    // The store says it is in progress after its result, and the player comes back.
+    EXPECT_EQ(f.check(std::string(kMissionToResult) + "prefs set \"Mission 2 Start\" int 1\nkill\nwait 2\n"
+                                                      "tap Canvas/Start\ntap \"missionMode Btn\"\n"
+                                                      "tap \"Mission waring Btn\"\n",
+                      out),
+              1)
+        << out;
+    EXPECT_NE(out.find("violation: mission counted again: 2"), std::string::npos) << out;
+}
+
+// A panel over a button; its own button either closes it or only writes a line.
+std::string panelOver(const char* closeAction) {
+    return std::string(
+               R"({"name": "Under", "position": [0, -300], "size": [200, 100], "components": [{"type": "Image"}, {"type": "Button"}]},
+        {"name": "Panel", "size": [720, 1280], "components": [{"type": "Image"}], "children": [
+            {"name": "Note", "position": [0, 300], "size": [400, 80], "components": [{"type": "Text"}]},
+            {"name": "Close", "size": [200, 100], "components": [{"type": "Image"},
+                {"type": "Button", "onClick": [)") +
+           closeAction + R"(]}]}]},
+        {"name": "Leave", "position": [0, 560], "size": [100, 80], "components": [{"type": "Image"},
+            {"type": "Button", "onClick": [{"load": "t"}]}]})";
+}
+
+TEST(ExplorerChecks, APanelItsOwnButtonCannotClose) {
+    Fixture f;
+    std::string out;
+    // (Outside the title: a menu's panels may cover its choices. The way out is known to leave.)
+    const std::string known = "#= leaves \"s\" \"Canvas/Leave\"\n";
+    f.scenes({{"t", ""}, {"s", panelOver(R"({"text": "Canvas/Panel/Note", "value": "곧 닫혀요"})")}});
+    EXPECT_EQ(f.check(known + "start s\ntap Canvas/Panel/Close\nframes 1\nwait 29\n", out), 0) << out;
+    EXPECT_EQ(f.check(known + "start s\ntap Canvas/Panel/Close\nframes 1\nwait 31\n", out), 1) << out;
+    EXPECT_NE(out.find("violation: covered for good: s by Canvas/Panel"), std::string::npos) << out;
+    f.scenes({{"t", ""}, {"s", panelOver(R"({"hide": "Canvas/Panel"})")}});
+    EXPECT_EQ(f.check(known + "start s\ntap Canvas/Panel/Close\nframes 1\nwait 31\n", out), 0) << out;
+}
+
+// A title with the sound player, and a scene whose buttons play its music and leave.
+const char* kTitleWithMusic = R"(, {"name": "Sound", "components": [{"type": "SoundManager"}], "children": [
+    {"name": "Music", "components": [{"type": "AudioSource", "clip": "Sound/Music", "loop": true}]},
+    {"name": "Beep", "components": [{"type": "AudioSource", "clip": "Sound/Beep"}]}]})";
+
+TEST(ExplorerChecks, ALoopingSoundOutlivesItsScene) {
+    Fixture f;
+    f.scenes({{"t", R"({"name": "Go", "size": [200, 100], "components": [{"type": "Image"},
+                          {"type": "Button", "onClick": [{"load": "s"}]}]})"},
+              {"s", R"({"name": "Music", "position": [0, 300], "size": [200, 100], "components": [{"type": "Image"},
+                          {"type": "Button", "onClick": [{"call": "SoundManager.Play", "arg": "Music"}]}]},
+                       {"name": "Beep", "position": [0, 0], "size": [200, 100], "components": [{"type": "Image"},
+                          {"type": "Button", "onClick": [{"call": "SoundManager.Play", "arg": "Beep"}]}]},
+                       {"name": "Hush", "position": [0, -150], "size": [200, 100], "components": [{"type": "Image"},
+                          {"type": "Button", "onClick": [{"call": "SoundManager.Stop", "arg": "Music"}]}]},
+                       {"name": "Leave", "position": [0, -300], "size": [200, 100], "components": [{"type": "Image"},
+                          {"type": "Button", "onClick": [{"load": "t"}]}]})"}},
+             kTitleWithMusic);
+    std::string out;
+    const std::string in = "start\nframes 1\ntap Canvas/Go\nframes 1\n";
+    EXPECT_EQ(f.check(in + "tap Canvas/Music\ntap Canvas/Leave\nframes 1\n", out), 1) << out;
+    EXPECT_NE(out.find("violation: sound outlives its scene: Sound/Music"), std::string::npos) << out;
+    EXPECT_EQ(f.check(in + "tap Canvas/Music\ntap Canvas/Hush\ntap Canvas/Leave\nframes 1\n", out), 0) << out;
+    EXPECT_EQ(f.check(in + "tap Canvas/Beep\ntap Canvas/Leave\nframes 1\n", out), 0) << out;
+}
+
+// A scene left only through a door that a button opens: held unless the door is a few taps away.
+TEST(Explorer, HeldOnlyWhenNoHubIsAFewTapsAway) {
+    for (bool door : {true, false}) {
+        Fixture f;
+        f.scenes(
+            {{"t", R"({"name": "Go", "size": [200, 100], "components": [{"type": "Image"},
+                              {"type": "Button", "onClick": [{"load": "s"}]}]})"},
+             {"s", std::string(
+                       R"({"name": "Open", "position": [0, 300], "size": [200, 100], "components": [{"type": "Image"},
+                              {"type": "Button", "onClick": [{"show": "Canvas/Door"}, {"text": "Canvas/Note", "value": "a"}]}]},
+                           {"name": "Note", "position": [0, 500], "size": [400, 80], "components": [{"type": "Text"}]},
+                           {"name": "Door", "active": false, "size": [200, 100], "components": [{"type": "Image"},
+                              {"type": "Button", "onClick": [{"hide": "Canvas/Door"}, )") +
+                       (door ? R"({"load": "t"})" : R"({"text": "Canvas/Note", "value": "b"})") + "]}]}"}});
+        ExploreOptions o;
+        o.seed = 4, o.steps = 3000, o.shrink = false;
+        std::ostringstream out;
+        explore(f.classes, *f.content, f.settings, o, out);
+        EXPECT_EQ(out.str().find("== violation: no way out: s") != std::string::npos, !door) << out.str();
+    }
+}
+
+TEST(Explorer, IsSeededAndDeterministic) {
+    Fixture f;
+    f.shipped();
+    auto run = [&](uint64_t seed, ExploreFigures& fig) {
+        ExploreOptions o;
+        o.seed = seed, o.steps = 400, o.shrink = false;
+        o.known = {"dead end:", "unsaved clear:", "mission counted again:"};
+        std::ostringstream out;
+        explore(f.classes, *f.content, f.settings, o, out, &fig);
+        std::string s = out.str();
+        return s.substr(0, s.find(" in "));  // the wall time differs
+    };
+    ExploreFigures a, b, c;
+    std::string first = run(5, a);
+    EXPECT_EQ(run(5, b), first);
+    EXPECT_EQ(a.steps, 400);
+    EXPECT_EQ(a.states, b.states);
+    EXPECT_EQ(a.kills, b.kills);
+    EXPECT_GT(a.scenes, 1u);
+    run(6, c);
+    EXPECT_NE(c.gameSeconds, a.gameSeconds);
+}
+
+TEST(Explorer, ToleratesKnownFaultsAndShrinksTheRest) {
+    Fixture f;
+    f.scene(R"({"name": "Under", "size": [200, 100], "components": [{"type": "Image"}, {"type": "Button"}]},
+               {"name": "Picture", "size": [720, 1280], "components": [{"type": "Image"}]})");
+    ExploreOptions o;
+    o.seed = 2, o.steps = 300;
+    std::ostringstream out;
+    EXPECT_EQ(explore(f.classes, *f.content, f.settings, o, out), 1);
+    std::string s = out.str();
+    ASSERT_NE(s.find("== violation: nothing to touch: s"), std::string::npos) << s;
+    // The minimal scenario: the start, then waits that add up to the time allowed.
+    std::string sc = s.substr(s.find("-- minimal scenario"));
+    sc = sc.substr(0, sc.find("\n--\n") + 1);
+    EXPECT_NE(sc.find("\nstart\n"), std::string::npos) << sc;
+    EXPECT_EQ(sc.find("kill"), std::string::npos) << sc;
+    EXPECT_EQ(sc.find("heading"), std::string::npos) << sc;
+    std::string replay = sc.substr(sc.find('\n') + 1);
+    std::string checked;
+    Fixture g;
+    g.scene(R"({"name": "Under", "size": [200, 100], "components": [{"type": "Image"}, {"type": "Button"}]},
+               {"name": "Picture", "size": [720, 1280], "components": [{"type": "Image"}]})");
+    EXPECT_EQ(g.check(replay, checked), 1) << checked;
+
+    o.known = readKnownFaults("# being mended\n\n  nothing to touch:  \n");
+    ASSERT_EQ(o.known, std::vector<std::string>{"nothing to touch:"});
+    std::ostringstream again;
+    EXPECT_EQ(explore(f.classes, *f.content, f.settings, o, again), 0) << again.str();
+    EXPECT_NE(again.str().find("== known fault: nothing to touch: s"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zt
