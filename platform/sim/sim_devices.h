@@ -28,6 +28,7 @@ public:
     LocationStatus status() const override { return status_; }
     LocationFix lastData() const override { return fix_; }
 
+    using LocationService::report;  // what the filter made of the fixes (nothing filters here)
     // Test side. A fix that is not finite or off the globe is ignored: the last good one stays.
     bool report(double lat, double lon, double time = 0);
     void setStatus(LocationStatus s) { status_ = s; }
