@@ -76,8 +76,9 @@ public:
     void ShowToast();
     void LoadModeScene();
     void M6Clear();
-    // A code the scanner read while Mission Mode is on (the dispatcher hands every one here).
-    void Scanned(const std::string& payload);
+    // A code the scanner read while Mission Mode is on (the dispatcher hands every one here);
+    // `stationCode`: the code is one of the station course's, which the toast then says.
+    void Scanned(const std::string& payload, bool stationCode = false);
 
     // A mission is being played: from its code at the spot to "다음" on its result panel.
     bool playing() const { return guide; }

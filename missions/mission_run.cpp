@@ -25,6 +25,7 @@ namespace {
 constexpr int kMissions = 8;
 // The notice for any code but the recovery one while no hearts are left.
 constexpr const char* kRecoveryWanted = "하트를 모두 잃었어요. 회복 QR 코드를 찍어 주세요.";
+constexpr const char* kStationCodeHere = "동물 탐험 코스의 QR 코드예요. 미션 장소의 QR 코드를 찍어 주세요.";
 
 }  // namespace
 
@@ -315,7 +316,9 @@ Sequence MissionManager::Toast() {
     setShown(toast, false);
 }
 
-void MissionManager::Scanned(const std::string& payload) {
+void MissionManager::Scanned(const std::string& payload, bool stationCode) {
+    // Not this spot's code: the toast says so, and says which game a station's code belongs to.
+    auto wrongCode = [&] { stationCode ? showToast(kStationCodeHere) : ShowToast(); };
     auto closeView = [this] {
         setShown(qrCam, false);
         setShown(qrScanner, false);
@@ -341,7 +344,7 @@ void MissionManager::Scanned(const std::string& payload) {
         // Mission 5 has three codes, taken in order: its spot, the start line, the finish.
         int step = !m5->m5guide ? 0 : !m5->mission5Start ? 1 : 2;
         if (payload != mission_codes::kMission5Steps[step]) {
-            ShowToast();
+            wrongCode();
             return;
         }
         if (step == 0) m5->m5guide = true;
@@ -353,7 +356,7 @@ void MissionManager::Scanned(const std::string& payload) {
         return;
     }
     if (n == 0 || payload != mission_codes::kMission[n - 1]) {
-        ShowToast();
+        wrongCode();
         return;
     }
     closeView();

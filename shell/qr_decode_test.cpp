@@ -62,12 +62,35 @@ void QRDecodeTest::update() {
     }
 }
 
+namespace {
+
+bool isMissionModeCode(const std::string& payload) {
+    using namespace mission_codes;
+    for (const char* c : kMission)
+        if (payload == c) return true;
+    for (const char* c : kMission5Steps)
+        if (payload == c) return true;
+    return payload == kRecovery;
+}
+
+// Said where the scan's result shows when a Mission Mode code is read on the station course.
+constexpr const char* kMissionCodeHere = "미션 모드의 QR 코드예요. 스테이션에 있는 QR 코드를 찍어 주세요.";
+
+}  // namespace
+
+bool QRDecodeTest::isStationCode(const std::string& payload) {
+    for (const FormEntry& f : kForms)
+        if (payload == f.payload) return true;
+    return false;
+}
+
 void QRDecodeTest::qrScanFinished(const std::string& dataText) {
     auto* lm = LoadManager::Ins();
     if (!lm) return;
     if (lm->arMode) {
         for (const FormEntry& f : kForms)
             if (dataText == f.payload) engine().openUrl(engine().setting(f.settingKey, f.fallback));
+        if (!lm->missionMode && UiText && isMissionModeCode(dataText)) UiText->text = kMissionCodeHere;
     }
     if (!lm->missionMode) return;
     lm->gpsOn = false;
@@ -75,7 +98,7 @@ void QRDecodeTest::qrScanFinished(const std::string& dataText) {
 }
 
 void QRDecodeTest::dispatchMission(const std::string& payload) {
-    if (auto* mm = MissionManager::Ins()) mm->Scanned(payload);
+    if (auto* mm = MissionManager::Ins()) mm->Scanned(payload, isStationCode(payload));
 }
 
 void QRDecodeTest::Back() { engine().loadScene(scenes::kStageMap); }

@@ -36,6 +36,8 @@ public:
     // Lists every code the game reads (the stations' above, Mission Mode's in
     // missions/mission_codes.h) with the class registry (the QR sheet and the desk read them there).
     static void registerCodes(ClassRegistry& r);
+    // Whether the payload is one of the station course's codes.
+    static bool isStationCode(const std::string& payload);
 
     void onEnable() override;
     void onDisable() override;
