@@ -1,7 +1,7 @@
 #include "location/station_gps.h"
 
-#include "location/course.h"
 #include "location/compass_needle.h"
+#include "location/course.h"
 
 #include "platform/engine/content_check.h"
 #include "platform/engine/field_codecs.h"

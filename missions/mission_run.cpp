@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "location/mission_mode_gps.h"
-#include "missions/mission_codes.h"
 #include "missions/mission_answers.h"
 #include "missions/mission_cards.h"
+#include "missions/mission_codes.h"
 #include "missions/mission_falling.h"
 #include "missions/mission_manager.h"
 #include "missions/mission_quiz.h"

@@ -279,8 +279,8 @@ private:
     PrefStore& store() { return acked_ ? static_cast<PrefStore&>(*acked_) : *prefs_; }
 
     void boot() {
-        Services svc{&store(), &http_, &location_, &compass_, &accel_,    &vibrator_,
-                     &network_, &qr_,  &opener_,   &audio_,   &settings_, &arCamera_};
+        Services svc{&store(),  &http_, &location_, &compass_, &accel_,    &vibrator_,
+                     &network_, &qr_,   &opener_,   &audio_,   &settings_, &arCamera_};
         engine_ = std::make_unique<Engine>(classes_, content_, svc);
         engine_->random().reseed(seed_);
         cursors_ = {};
