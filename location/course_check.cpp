@@ -64,7 +64,7 @@ std::optional<double> isoSeconds(const std::string& t) {
     const long doy = (153L * (mo + (mo > 2 ? -3 : 9)) + 2) / 5 + d - 1;
     const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
     const long days = era * 146097 + doe - 719468;
-    double secs = days * 86400.0 + h * 3600.0 + mi * 60.0 + s;
+    double secs = static_cast<double>(days) * 86400.0 + h * 3600.0 + mi * 60.0 + s;
     const size_t zone = t.find_first_of("+-", 19);
     if (zone != std::string::npos) {
         int zh = 0, zm = 0;
@@ -157,6 +157,7 @@ CourseCheck checkWalk(const Course& course, const std::vector<WalkFix>& fixes, d
     c.fixes = fixes;
     // The position as the game holds it: the location service's single precision, widened.
     std::vector<TargetGPS> seen;
+    seen.reserve(fixes.size());
     for (const WalkFix& f : fixes) seen.push_back({static_cast<float>(f.lat), static_cast<float>(f.lon)});
     auto measure = [&](PointCheck p) {
         p.closest = INFINITY;

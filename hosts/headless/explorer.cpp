@@ -337,18 +337,20 @@ private:
         if (!targets.empty()) options.push_back({12, [&] { return walk(targets, uniform() < 0.8); }});
         // In a menu a player mostly chooses; elsewhere turning, shaking and waiting matter more.
         double idle = hub && !v.reachable.empty() ? 0.2 : 1.0;
-        options.push_back({2 * idle, [&] { return std::vector<std::string>{"heading " + num(pick(360))}; }});
+        options.push_back(
+            {2 * idle, [&] { return std::vector<std::string>{"heading " + num(static_cast<double>(pick(360)))}; }});
         options.push_back({2 * idle, [&] {
                                return std::vector<std::string>{
                                    "accel " + num(std::round((uniform() - 0.5) * 120) / 100) + " " +
                                        num(std::round((uniform() - 0.5) * 120) / 100) + " -1",
-                                   "frames " + num(1 + pick(10)), "accel 0 0 -1"};
+                                   "frames " + num(static_cast<double>(1 + pick(10))), "accel 0 0 -1"};
                            }});
         options.push_back({10 * idle, [&] {
                                static const char* const kWaits[] = {"0.2", "0.5", "1", "2", "2.5", "3", "5", "8"};
                                return std::vector<std::string>{std::string("wait ") + kWaits[pick(8)]};
                            }});
-        options.push_back({4 * idle, [&] { return std::vector<std::string>{"frames " + num(1 + pick(5))}; }});
+        options.push_back(
+            {4 * idle, [&] { return std::vector<std::string>{"frames " + num(static_cast<double>(1 + pick(5)))}; }});
         options.push_back(
             {0.4, [&] { return std::vector<std::string>{uniform() < 0.5 ? "reach none" : "reach lan"}; }});
         double total = 0;

@@ -45,7 +45,7 @@ int usage() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int run(int argc, char** argv) {
     if (argc < 2) return usage();
     std::string cmd = argv[1];
     std::string file, contentDir = ZT_CONTENT_DIR;
@@ -158,4 +158,15 @@ int main(int argc, char** argv) {
         return zt::explore(classes, *content, settings, explore, std::cout);
     }
     return usage();
+}
+
+int main(int argc, char** argv) {
+    // Nothing is meant to throw out of a command; should something (an allocation) still, the
+    // host says what and exits with a failure instead of ending without a word.
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "zootrail-headless: " << e.what() << "\n";
+        return 1;
+    }
 }

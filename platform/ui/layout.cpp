@@ -214,7 +214,7 @@ float textWidth(const std::string& s, float fontSize) {
     for (size_t i = 0; i < s.size();) {
         uint32_t cp = 0;
         i += codePoint(s, i, cp);
-        em += cp >= 32 && cp < 127 ? kAscii[cp - 32] / 100.0f : cp < 32 ? 0 : kWide;
+        em += cp >= 32 && cp < 127 ? static_cast<float>(kAscii[cp - 32]) / 100.0f : cp < 32 ? 0.0f : kWide;
     }
     return em * fontSize;
 }

@@ -170,7 +170,9 @@ struct Checker {
         std::map<const SceneObject*, int> by;
         for (int i = 0; i < n; ++i)
             for (int j = 0; j < n; ++j) {
-                float x = r.left() + r.w * (i + 0.5f) / n, y = r.top() + r.h * (j + 0.5f) / n;
+                float fn = static_cast<float>(n);
+                float x = r.left() + r.w * (static_cast<float>(i) + 0.5f) / fn;
+                float y = r.top() + r.h * (static_cast<float>(j) + 0.5f) / fn;
                 if (it.clipped && !it.clip.contains(x, y)) continue;  // scrolled out of its view
                 SceneObject* taker = touchTaker(items, x, y);
                 if (handler(taker) == &c) continue;

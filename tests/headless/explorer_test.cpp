@@ -26,6 +26,7 @@ struct Fixture {
     // Inline scenes, each with its canvas's children given (the first is the title).
     void scenes(const std::vector<std::pair<std::string, std::string>>& canvases, const std::string& roots = "") {
         std::vector<SceneEntry> list;
+        list.reserve(canvases.size());
         for (auto& [name, children] : canvases)
             list.push_back({name, name + ".json",
                             nlohmann::json::parse(R"({"objects": [{"name": "Canvas",
