@@ -424,7 +424,9 @@ def ar_scene(st, scene_key, next_back=None):
                                active=active, comps=[{"type": "Renderer", "sprite": "AR/%s" % name}]))
     world = [obj("AR", [0, 0, 0], comps=[{"type": "ARView", "backdrop": "Canvas/RabbitBg",
                                           "notice": "Canvas/CameraNotice", "distance": distance,
-                                          "startAt": [0, -30]}], children=content)]
+                                          # The animal first stands between the heading and
+                                          # the action row, clear of the buttons.
+                                          "startAt": [0, 200]}], children=content)]
 
     choices = [("Answer Btn %d" % (i + 1), t) for i, t in enumerate(st["right"])] + \
               [("Wrong Btn", t) for t in st["wrong"]]

@@ -697,7 +697,9 @@
   let edges = '';
   function extendBackground() {
     if (deskMode || document.hidden || !frames) return;
-    const px = (y) => { const d = ctx.getImageData(STAGE_W / 2, y, 1, 1).data; return `rgb(${d[0]},${d[1]},${d[2]})`; };
+    // The canvas has the screen's pixels (its pixel ratio): stage rows are read there.
+    const k = canvas.height / STAGE_H;
+    const px = (y) => { const d = ctx.getImageData(Math.floor(canvas.width / 2), Math.floor(y * k), 1, 1).data; return `rgb(${d[0]},${d[1]},${d[2]})`; };
     const now = `${px(2)}|${px(STAGE_H - 3)}`;
     if (now === edges) return;
     edges = now;
