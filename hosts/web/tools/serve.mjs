@@ -5,6 +5,7 @@
 // The release reply defaults to "1;", the game's real 20 m radius; "0" lifts it (a demo without
 // walking).
 // Only files below the site folder are ever served.
+import dns from 'node:dns';
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
@@ -12,6 +13,11 @@ import { fileURLToPath } from 'node:url';
 import { LIMITS, pushBounded, readCappedBody, requestPath, siteFile, within } from './serve_guard.mjs';
 import { chooseEncoding } from './precompress.mjs';
 import { handleEdit } from './edit-content.mjs';
+
+// The server listens on 127.0.0.1 and names itself http://localhost:PORT. Node 18 (Debian 12's)
+// looks "localhost" up as ::1 first and does not fall back, so a node client in this process (the
+// tests, the tools) would find nothing there: in this process, IPv4 answers come first.
+dns.setDefaultResultOrder('ipv4first');
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 // `edit` (./zootrail serve --edit): {contentDir, lint: [command, ...]}, the course editor may
