@@ -17,6 +17,7 @@
 #include "hosts/headless/explorer_solver.h"
 #include "hosts/headless/explorer_watch.h"
 #include "hosts/headless/scenario.h"
+#include "hosts/headless/scenario_words.h"
 #include "hosts/headless/sqlite_prefs.h"
 #include "location/station_gps.h"
 #include "missions/mission_codes.h"
@@ -36,15 +37,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::string inQuotes(const std::string& s) {
-    std::string q = "\"";
-    for (char c : s) {
-        if (c == '"' || c == '\\') q += '\\';
-        q += c;
-    }
-    return q + "\"";
-}
-
 std::string num(double v) {
     char buf[40];
     std::snprintf(buf, sizeof buf, "%.9g", v);
@@ -56,11 +48,11 @@ std::vector<std::string> prefsLines(const SqlitePrefs& p) {
     std::vector<std::string> out;
     for (auto& [k, v] : p.contents().values()) {
         if (auto* s = std::get_if<std::string>(&v))
-            out.push_back("prefs set " + inQuotes(k) + " string " + inQuotes(*s));
+            out.push_back("prefs set " + scenarioQuoted(k) + " string " + scenarioQuoted(*s));
         else if (auto* i = std::get_if<int32_t>(&v))
-            out.push_back("prefs set " + inQuotes(k) + " int " + std::to_string(*i));
+            out.push_back("prefs set " + scenarioQuoted(k) + " int " + std::to_string(*i));
         else
-            out.push_back("prefs set " + inQuotes(k) + " float " + num(std::get<float>(v)));
+            out.push_back("prefs set " + scenarioQuoted(k) + " float " + num(std::get<float>(v)));
     }
     return out;
 }
@@ -117,7 +109,7 @@ bool hubWithinTaps(const ClassRegistry& classes, const ContentLibrary& content, 
         for (const Reachable& r : v.reachable) {
             if (r.input) continue;
             auto next = way;
-            next.push_back("tap " + inQuotes(r.name));
+            next.push_back("tap " + scenarioQuoted(r.name));
             next.push_back("wait 6");
             ways.push_back(std::move(next));
         }
@@ -202,16 +194,16 @@ private:
         if (uniform() < 0.5) {
             int cleared = static_cast<int>(pick(7));
             for (int i = 0; i < cleared; ++i)
-                lines.push_back("prefs set " + inQuotes(keys::kStationClear[i]) + " string True");
-            if (cleared > 0) lines.push_back("prefs set " + inQuotes(keys::kRabbitOxClear) + " string true");
+                lines.push_back("prefs set " + scenarioQuoted(keys::kStationClear[i]) + " string True");
+            if (cleared > 0) lines.push_back("prefs set " + scenarioQuoted(keys::kRabbitOxClear) + " string true");
             // The panda's first two games, played or not.
             if (cleared > 1 && uniform() < 0.5)
-                lines.push_back("prefs set " + inQuotes(keys::kPandaGame1) + " string True");
+                lines.push_back("prefs set " + scenarioQuoted(keys::kPandaGame1) + " string True");
             if (cleared > 1 && uniform() < 0.5)
-                lines.push_back("prefs set " + inQuotes(keys::kPandaGame2) + " string True");
-            lines.push_back("prefs set " + inQuotes(keys::kArTest) + " string True");
-            lines.push_back("prefs set " + inQuotes(keys::kWarning) + " int 1");
-            lines.push_back("prefs set " + inQuotes(keys::kArWarning) + " int 1");
+                lines.push_back("prefs set " + scenarioQuoted(keys::kPandaGame2) + " string True");
+            lines.push_back("prefs set " + scenarioQuoted(keys::kArTest) + " string True");
+            lines.push_back("prefs set " + scenarioQuoted(keys::kWarning) + " int 1");
+            lines.push_back("prefs set " + scenarioQuoted(keys::kArWarning) + " int 1");
         }
         lines.push_back("start");
         lines.push_back(releaseReply());
@@ -282,7 +274,7 @@ private:
         if (game_->watch.suspicious()) {
             double r = uniform();
             if (!targets.empty() && r < 0.3) return walk(targets, true);
-            if (scanning && r < 0.5) return {"scan " + inQuotes(code(e))};
+            if (scanning && r < 0.5) return {"scan " + scenarioQuoted(code(e))};
             if (!ways.empty() && r < 0.85) {
                 // Every other control in turn, the one pressed longest ago first.
                 const Reachable* next = ways.front();
@@ -328,12 +320,14 @@ private:
         // A player who has started the sliding puzzle keeps at it.
         if (auto move = slidingPuzzleMove(e))
             options.push_back({2000, [move] {
-                                   return std::vector<std::string>{"touch " + inQuotes(*move), "frames 8"};
+                                   return std::vector<std::string>{"touch " + scenarioQuoted(*move), "frames 8"};
                                }});
         auto touchables = colliders(e);
         if (!touchables.empty())
-            options.push_back({6, [&] { return std::vector<std::string>{"touch " + inQuotes(any(touchables))}; }});
-        if (scanning) options.push_back({25, [&] { return std::vector<std::string>{"scan " + inQuotes(code(e))}; }});
+            options.push_back(
+                {6, [&] { return std::vector<std::string>{"touch " + scenarioQuoted(any(touchables))}; }});
+        if (scanning)
+            options.push_back({25, [&] { return std::vector<std::string>{"scan " + scenarioQuoted(code(e))}; }});
         if (!targets.empty()) options.push_back({12, [&] { return walk(targets, uniform() < 0.8); }});
         // In a menu a player mostly chooses; elsewhere turning, shaking and waiting matter more.
         double idle = hub && !v.reachable.empty() ? 0.2 : 1.0;
@@ -386,8 +380,8 @@ private:
     }
 
     std::vector<std::string> press(const Reachable& r) {
-        if (!r.input) return {"tap " + inQuotes(r.name)};
-        return {"type " + inQuotes(r.name) + " " + inQuotes(answerFor(r.object))};
+        if (!r.input) return {"tap " + scenarioQuoted(r.name)};
+        return {"type " + scenarioQuoted(r.name) + " " + scenarioQuoted(answerFor(r.object))};
     }
 
     std::vector<std::string> walk(const std::vector<lookup::Target>& targets, bool to) {

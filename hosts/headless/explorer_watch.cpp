@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "hosts/headless/scenario.h"
+#include "hosts/headless/scenario_words.h"
 #include "hosts/headless/sqlite_prefs.h"
 #include "missions/mission_manager.h"
 #include "platform/content/library.h"
@@ -20,15 +21,6 @@
 
 namespace zt {
 namespace {
-
-std::string inQuotes(const std::string& s) {
-    std::string q = "\"";
-    for (char c : s) {
-        if (c == '"' || c == '\\') q += '\\';
-        q += c;
-    }
-    return q + "\"";
-}
 
 std::string valueText(const MemoryPrefs::Value& v) {
     if (auto* s = std::get_if<std::string>(&v)) return "s:" + *s;
@@ -66,9 +58,9 @@ std::vector<std::string> Knowledge::describe(const std::string& scene, const std
         std::string k = key(scene, r.name);
         auto f = futile.find(k);
         if (exits.count(k))
-            out.push_back("#= leaves " + inQuotes(scene) + " " + inQuotes(r.name));
+            out.push_back("#= leaves " + scenarioQuoted(scene) + " " + scenarioQuoted(r.name));
         else if (f != futile.end() && f->second)
-            out.push_back("#= nothing " + inQuotes(scene) + " " + inQuotes(r.name));
+            out.push_back("#= nothing " + scenarioQuoted(scene) + " " + scenarioQuoted(r.name));
     }
     return out;
 }
@@ -196,7 +188,7 @@ std::optional<Violation> Watch::checkProgress(ScenarioSession& s, bool tapped, b
             return Violation{
                 "unsaved clear: " + key,
                 "the encounter said every answer was right, but \"" + key + "\" was not saved when the scene was left",
-                {"expect pref " + inQuotes(key) + " True"}};
+                {"expect pref " + scenarioQuoted(key) + " True"}};
     }
     if (auto* enc = e.findFirst<AnimalEncounter>(); enc && enc->solved() && !isTrue(p, enc->traits().clearKey))
         announcedKey_ = enc->traits().clearKey;
@@ -213,7 +205,7 @@ std::optional<Violation> Watch::checkProgress(ScenarioSession& s, bool tapped, b
         if (!isTrue(p, k))
             return Violation{"lost clear: " + k,
                              "\"" + k + "\" was \"True\" and is now not, without a reset",
-                             {"expect pref " + inQuotes(k) + " True"}};
+                             {"expect pref " + scenarioQuoted(k) + " True"}};
     for (auto& [k, v] : stored)
         if (v == "s:True") cleared_.insert(k);
 
@@ -226,7 +218,7 @@ std::optional<Violation> Watch::checkProgress(ScenarioSession& s, bool tapped, b
                 return Violation{
                     "mission counted again: " + std::to_string(n),
                     "mission " + std::to_string(n) + " reached its result, and after leaving it is in progress again",
-                    {"expect pref " + inQuotes(keys::kMissionStarted[n - 1]) + " 0"}};
+                    {"expect pref " + scenarioQuoted(keys::kMissionStarted[n - 1]) + " 0"}};
         if (mm->score != p.getInt(keys::kScore))
             return Violation{"resume: Mission Mode score",
                              "Mission Mode resumed with score " + std::to_string(mm->score) + ", the store holds " +
@@ -288,7 +280,7 @@ std::optional<Violation> Watch::checkSounds(Engine& e, const std::string& scene,
         return Violation{
             "sound outlives its scene: " + name,
             "the looping sound " + name + " started in " + (a == b ? a : a + " or " + b) + " still plays in " + scene,
-            {"expect silent " + inQuotes(name)}};
+            {"expect silent " + scenarioQuoted(name)}};
     }
     return std::nullopt;
 }
@@ -377,7 +369,7 @@ std::optional<Violation> Watch::checkStuck(Engine& e, const View& v) {
             return Violation{"covered for good: " + v.scene + " by " + coverName,
                              "in " + v.scene + " " + coveredName + " lies under " + coverName +
                                  " and nothing a finger can reach takes it away: " + ways,
-                             {"expect touchable " + inQuotes(coveredName)},
+                             {"expect touchable " + scenarioQuoted(coveredName)},
                              know_.describe(v.scene, v.reachable)};
     }
     if (!dead) {

@@ -32,6 +32,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "hosts/headless/scenario_words.h"
 #include "hosts/headless/sqlite_prefs.h"
 
 #ifndef ZT_SOURCE_DIR
@@ -138,15 +139,6 @@ Run runHost(const std::string& headless, const std::string& scenario, const std:
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     r.seconds = std::chrono::duration<double>(Clock::now() - t0).count();
     return r;
-}
-
-std::string quoted(const std::string& s) {
-    std::string q = "\"";
-    for (char c : s) {
-        if (c == '"' || c == '\\') q += '\\';
-        q += c;
-    }
-    return q + "\"";
 }
 
 }  // namespace
@@ -269,7 +261,7 @@ static int check(int argc, char** argv) {
                 const std::string text =
                     want.kind == "s" ? nlohmann::json::parse(want.json).get<std::string>() : want.json;
                 if (!inFlightKey && !text.empty())
-                    check << "expect pref " << quoted(key) << " " << quoted(text) << "\n";
+                    check << "expect pref " << zt::scenarioQuoted(key) << " " << zt::scenarioQuoted(text) << "\n";
                 continue;
             }
             if (inFlightKey && (!got || mayHold(key, *got))) continue;
