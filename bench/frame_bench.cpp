@@ -53,12 +53,12 @@ void BM_Frame(benchmark::State& state) {
     ClassRegistry classes;
     registerGameClasses(classes);
     classes.add<GuidanceLike>("GuidanceLike");
-    std::string err;
-    auto content = ContentLibrary::open(ZT_CONTENT_DIR, err);
-    if (!content) {
-        state.SkipWithError(err.c_str());
+    auto opened = ContentLibrary::open(ZT_CONTENT_DIR);
+    if (!opened) {
+        state.SkipWithError(opened.error().c_str());
         return;
     }
+    auto content = std::move(*opened);
     auto guidance = nlohmann::json::parse(R"({"objects": [
         {"name": "Guide", "components": [{"type": "GpsCalc"},
            {"type": "GuidanceLike", "distanceText": "Distance", "needle": "Needle"}]},
@@ -96,12 +96,12 @@ BENCHMARK(BM_Frame);
 void BM_Mission4Frame(benchmark::State& state) {
     ClassRegistry classes;
     registerGameClasses(classes);
-    std::string err;
-    auto content = ContentLibrary::open(ZT_CONTENT_DIR, err);
-    if (!content) {
-        state.SkipWithError(err.c_str());
+    auto opened = ContentLibrary::open(ZT_CONTENT_DIR);
+    if (!opened) {
+        state.SkipWithError(opened.error().c_str());
         return;
     }
+    auto content = std::move(*opened);
     MemoryPrefs prefs;
     prefs.setInt(keys::kMissionStarted[3], 1);
     SimLocation loc;

@@ -16,10 +16,9 @@ namespace zt::fuzz {
 
 inline const ContentLibrary& shippedContent() {
     static std::unique_ptr<ContentLibrary> content = [] {
-        std::string err;
-        auto c = ContentLibrary::open(ZT_CONTENT_DIR, err);
+        auto c = ContentLibrary::open(ZT_CONTENT_DIR);
         if (!c) __builtin_trap();  // the harness itself is broken
-        return c;
+        return std::move(*c);
     }();
     return *content;
 }

@@ -12,12 +12,13 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace zt;
     std::string_view text(reinterpret_cast<const char*>(data), size);
-    nlohmann::json scene;
-    std::string err;
-    if (!content::parse(text, "fuzz.json", scene, err)) {
+    auto parsed = content::parse(text, "fuzz.json");
+    if (!parsed) {
+        const std::string& err = parsed.error();
         if (err.empty() || err.size() > 1000) __builtin_trap();  // refused, with a short message
         return 0;
     }
+    const nlohmann::json& scene = *parsed;
     if (!scene.is_object()) return 0;
     const SceneEntry& title = fuzz::shippedContent().scenes()[0];
     auto lib = ContentLibrary::fromScenes({{title.name, title.file, title.data}, {"fuzz", "fuzz.json", scene}});

@@ -14,9 +14,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace zt;
     std::string_view text(reinterpret_cast<const char*>(data), size);
-    nlohmann::json s;
-    std::string err;
-    if (!content::parse(text, "settings.json", s, err) || !s.is_object()) return 0;
+    auto parsed = content::parse(text, "settings.json");
+    if (!parsed || !parsed->is_object()) return 0;
+    const nlohmann::json& s = *parsed;
     fuzz::Game g;
     for (auto it = s.begin(); it != s.end(); ++it)
         g.settings.set(it.key(), it->is_string() ? it->get<std::string>() : it->dump());

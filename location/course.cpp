@@ -247,13 +247,13 @@ bool Course::read(const nlohmann::json& doc, const std::string& file, Course& ou
     return problems.size() == before;
 }
 
-bool Course::of(const ContentLibrary& content, Course& out, std::string& err) {
+Outcome<Course> Course::of(const ContentLibrary& content) {
     const DataEntry* doc = content.document(kDocument);
-    if (!doc) return err = "scenes.json: field 'data': names no course (\"course\": \"course.json\")", false;
+    if (!doc) return fault("scenes.json: field 'data': names no course (\"course\": \"course.json\")");
     std::vector<std::string> problems;
-    if (read(doc->data, doc->file, out, problems)) return true;
-    err = problems.front();
-    return false;
+    Course out;
+    if (read(doc->data, doc->file, out, problems)) return out;
+    return fault(problems.front());
 }
 
 void registerCourseCheck(ClassRegistry& r) {

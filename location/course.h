@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "location/gps_calc.h"
+#include "platform/engine/outcome.h"
 
 namespace zt {
 
@@ -54,8 +55,8 @@ struct Course {
     // 'FIELD': what is wrong". True when there was none.
     static bool read(const nlohmann::json& doc, const std::string& file, Course& out,
                      std::vector<std::string>& problems);
-    // The content's course; false with the first fault when it is missing or broken.
-    static bool of(const ContentLibrary& content, Course& out, std::string& err);
+    // The content's course; the first fault when it is missing or broken.
+    static Outcome<Course> of(const ContentLibrary& content);
 };
 
 // Registers the course's check with the content check.

@@ -103,8 +103,8 @@ std::string metres(double m) {
 
 }  // namespace
 
-bool readGpx(std::string_view text, std::vector<WalkFix>& out, std::string& err) {
-    out.clear();
+Outcome<std::vector<WalkFix>> readGpx(std::string_view text) {
+    std::vector<WalkFix> out;
     double first = -1;
     bool timed = true;
     size_t at = 0;
@@ -115,7 +115,7 @@ bool readGpx(std::string_view text, std::vector<WalkFix>& out, std::string& err)
         const bool isTrk = start == trk;
         const size_t close = text.find('>', start);
         if (close == std::string_view::npos)
-            return err = "fix " + std::to_string(out.size() + 1) + ": unfinished tag", false;
+            return fault("fix " + std::to_string(out.size() + 1) + ": unfinished tag");
         const std::string_view tag = text.substr(start, close - start);
         std::string_view body;
         at = close + 1;
@@ -123,7 +123,7 @@ bool readGpx(std::string_view text, std::vector<WalkFix>& out, std::string& err)
             const std::string endTag = isTrk ? "</trkpt>" : "</wpt>";
             const size_t end = text.find(endTag, at);
             if (end == std::string_view::npos)
-                return err = "fix " + std::to_string(out.size() + 1) + ": no " + endTag, false;
+                return fault("fix " + std::to_string(out.size() + 1) + ": no " + endTag);
             body = text.substr(at, end - at);
             at = end + endTag.size();
         }
@@ -131,10 +131,10 @@ bool readGpx(std::string_view text, std::vector<WalkFix>& out, std::string& err)
         const auto lat = attribute(tag, "lat"), lon = attribute(tag, "lon");
         const std::string where = "fix " + std::to_string(out.size() + 1);
         if (!lat || !lon || !number(*lat, f.lat) || !number(*lon, f.lon))
-            return err = where + ": needs numeric lat and lon", false;
-        if (std::fabs(f.lat) > 90 || std::fabs(f.lon) > 180) return err = where + ": off the globe", false;
+            return fault(where + ": needs numeric lat and lon");
+        if (std::fabs(f.lat) > 90 || std::fabs(f.lon) > 180) return fault(where + ": off the globe");
         if (auto a = element(body, "accuracy")) {
-            if (!number(*a, f.accuracy) || f.accuracy < 0) return err = where + ": accuracy must be metres", false;
+            if (!number(*a, f.accuracy) || f.accuracy < 0) return fault(where + ": accuracy must be metres");
         }
         const auto t = element(body, "time");
         const auto secs = t ? isoSeconds(*t) : std::nullopt;
@@ -145,10 +145,10 @@ bool readGpx(std::string_view text, std::vector<WalkFix>& out, std::string& err)
         }
         out.push_back(f);
     }
-    if (out.empty()) return err = "no <trkpt> or <wpt> fixes", false;
+    if (out.empty()) return fault("no <trkpt> or <wpt> fixes");
     if (!timed)
         for (WalkFix& f : out) f.seconds = -1;
-    return true;
+    return out;
 }
 
 CourseCheck checkWalk(const Course& course, const std::vector<WalkFix>& fixes, double radius, int onlyCourse) {

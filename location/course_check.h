@@ -19,9 +19,9 @@ struct WalkFix {
     double seconds = -1;   // since the first fix; negative when the track has no times
 };
 
-// The fixes of a GPX document (<trkpt> and <wpt>, in document order); false with the reason when
-// it holds none or a fix is broken.
-bool readGpx(std::string_view text, std::vector<WalkFix>& out, std::string& err);
+// The fixes of a GPX document (<trkpt> and <wpt>, in document order); a fault saying why when it
+// holds none or a fix is broken.
+Outcome<std::vector<WalkFix>> readGpx(std::string_view text);
 
 struct PointCheck {
     std::string label;  // "station 1 (토끼) course 1 #2", "mission 3"

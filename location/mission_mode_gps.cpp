@@ -25,12 +25,12 @@ const TargetGPS& MissionModeGPS::missionGPS(int n) const {
 }
 
 void MissionModeGPS::awake() {
-    Course course;
-    std::string err;
-    if (!Course::of(engine().content(), course, err)) {
-        engine().logError("MissionModeGPS: " + err);  // the spots stay at 0, 0
+    auto read = Course::of(engine().content());
+    if (!read) {
+        engine().logError("MissionModeGPS: " + read.error());  // the spots stay at 0, 0
         return;
     }
+    const Course& course = *read;
     TargetGPS* spots[8] = {&mission1GPS, &mission2GPS, &mission3GPS, &mission4GPS,
                            &mission5GPS, &mission6GPS, &mission7GPS, &mission8GPS};
     for (size_t i = 0; i < 8 && i < course.missions.size(); ++i) *spots[i] = course.missions[i];

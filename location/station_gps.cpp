@@ -33,12 +33,11 @@ void StationGps::start() {
     gpsCalc.reset(object().get<GpsCalc>());
     // The station's lists from the park's course; a broken course leaves them empty (the target
     // stays at 0, 0: never reached) and says why in the log.
-    Course course;
-    std::string err;
+    auto course = Course::of(engine().content());
     const StationCourse* mine = nullptr;
-    if (!Course::of(engine().content(), course, err))
-        engine().logError(member_.className + std::string(": ") + err);
-    else if (!(mine = course.station(member_.className)))
+    if (!course)
+        engine().logError(member_.className + std::string(": ") + course.error());
+    else if (!(mine = course->station(member_.className)))
         engine().logError(member_.className + std::string(": the course has no station for it"));
     for (int c = 1; c <= 3 && mine; ++c)
         if (const CourseList* l = mine->listFor(c)) lists_[c - 1] = l->points;

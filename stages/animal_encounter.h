@@ -10,6 +10,7 @@
 #include "platform/engine/flowchart.h"
 #include "platform/engine/parts.h"
 #include "platform/ui/controls.h"
+#include "platform/util/invariant.h"
 
 namespace zt {
 
@@ -109,7 +110,7 @@ void AnimalEncounter::bindField(ClassInfo<T>& c, std::string_view n) {
 #undef ZT_FIELD
     for (auto& b : table)
         if (b.name == n) return b.bind(c);
-    std::abort();  // a member table names a field the family does not have
+    ZT_ASSERT(false, "a member table names a field the family does not have");
 }
 
 template <class T>

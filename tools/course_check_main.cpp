@@ -41,19 +41,18 @@ int main(int argc, char** argv) {
     }
     std::stringstream ss;
     ss << in.rdbuf();
-    std::string err;
-    std::vector<zt::WalkFix> fixes;
-    if (!zt::readGpx(ss.str(), fixes, err)) {
-        std::cerr << trace << ": " << err << "\n";
+    auto fixes = zt::readGpx(ss.str());
+    if (!fixes) {
+        std::cerr << trace << ": " << fixes.error() << "\n";
         return 1;
     }
-    auto content = zt::ContentLibrary::open(contentDir, err);
-    zt::Course course;
-    if (!content || !zt::Course::of(*content, course, err)) {
-        std::cerr << "content: " << err << "\n";
+    auto content = zt::ContentLibrary::open(contentDir);
+    auto course = content ? zt::Course::of(**content) : zt::Outcome<zt::Course>(content.fault());
+    if (!course) {
+        std::cerr << "content: " << course.error() << "\n";
         return 1;
     }
     const double radius = zt::LoadManager::radiusFromReply("1;");
-    std::cout << zt::courseCheckReport(zt::checkWalk(course, fixes, radius, onlyCourse), trace);
+    std::cout << zt::courseCheckReport(zt::checkWalk(*course, *fixes, radius, onlyCourse), trace);
     return 0;
 }

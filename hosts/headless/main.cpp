@@ -115,12 +115,12 @@ static int run(int argc, char** argv) {
         std::cout << out.dump(1) << "\n";
         return 0;
     }
-    std::string err;
-    auto content = zt::ContentLibrary::open(contentDir, err);
-    if (!content) {
-        std::cerr << "content: " << err << "\n";
+    auto opened = zt::ContentLibrary::open(contentDir);
+    if (!opened) {
+        std::cerr << "content: " << opened.error() << "\n";
         return 1;
     }
+    auto content = std::move(*opened);
     zt::ClassRegistry classes;
     zt::registerGameClasses(classes);
 

@@ -376,7 +376,7 @@ private:
             case ArgKind::Bool: arg = {ArgKind::Bool, {}, (w[2] == "true" || w[2] == "1") ? 1.0 : 0.0, nullptr}; break;
             case ArgKind::Object: arg = {ArgKind::Object, {}, 0, object(w[2])}; break;
         }
-        game().call(*c, *op, arg);
+        if (auto called = game().call(*c, *op, arg); !called) throw Failure{called.error()};
     }
 
     static bool sameValue(const std::string& want, const std::string& got) {

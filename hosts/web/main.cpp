@@ -173,8 +173,7 @@ nlohmann::json hook(const nlohmann::json& q) {
                 if (!arg.object) return fail(err);
             }
         }
-        auto r = e.call(*c, *info, arg);
-        (void)r;
+        if (auto called = e.call(*c, *info, arg); !called) return fail(called.error());
         return true;
     }
     if (op == "rect" || op == "shown" || op == "text" || op == "press" || op == "touch" || op == "setActive") {
@@ -331,12 +330,12 @@ EMSCRIPTEN_KEEPALIVE void zt_set_setting(const char* key, const char* value) {
 
 EMSCRIPTEN_KEEPALIVE int zt_boot() {
     if (!host) host = new Host();
-    std::string err;
-    host->content = ContentLibrary::open("/content", err, ContentLibrary::Parse::WhenBuilt);
-    if (!host->content) {
-        std::fprintf(stderr, "content: %s\n", err.c_str());
+    auto opened = ContentLibrary::open("/content", ContentLibrary::Parse::WhenBuilt);
+    if (!opened) {
+        std::fprintf(stderr, "content: %s\n", opened.error().c_str());
         return 0;
     }
+    host->content = std::move(*opened);
     registerGameClasses(host->classes);
     host->prefs.loadAll();
     host->filtered = std::make_unique<FilteredLocation>(host->location, FixFilterSettings::from(host->settings));

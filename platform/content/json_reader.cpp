@@ -101,37 +101,36 @@ private:
 
 }  // namespace
 
-bool parse(std::string_view text, const std::string& shown, json& out, std::string& err) {
-    if (text.size() > kMaxBytes) return err = shown + ": larger than " + std::to_string(kMaxBytes) + " bytes", false;
+Outcome<json> parse(std::string_view text, const std::string& shown) {
+    if (text.size() > kMaxBytes) return fault(shown + ": larger than " + std::to_string(kMaxBytes) + " bytes");
     Checker check;
     if (!json::sax_parse(text.begin(), text.end(), &check)) {
-        err = shown + ": " + (check.error.empty() ? std::string("not valid JSON") : check.error);
-        return false;
+        return fault(shown + ": " + (check.error.empty() ? std::string("not valid JSON") : check.error));
     }
-    out = json::parse(text.begin(), text.end(), nullptr, false);
-    if (out.is_discarded()) return err = shown + ": not valid JSON", false;
-    return true;
+    json out = json::parse(text.begin(), text.end(), nullptr, false);
+    if (out.is_discarded()) return fault(shown + ": not valid JSON");
+    return out;
 }
 
-bool readFile(const std::string& dir, const std::string& rel, json& out, std::string& err) {
+Outcome<json> readFile(const std::string& dir, const std::string& rel) {
     const std::string path = dir + "/" + rel;
     char realDir[PATH_MAX], realFile[PATH_MAX];
-    if (!::realpath(dir.c_str(), realDir)) return err = rel + ": the content folder cannot be read", false;
-    if (!::realpath(path.c_str(), realFile)) return err = rel + ": cannot be read", false;
+    if (!::realpath(dir.c_str(), realDir)) return fault(rel + ": the content folder cannot be read");
+    if (!::realpath(path.c_str(), realFile)) return fault(rel + ": cannot be read");
     std::string base = realDir, real = realFile;
     if (real.compare(0, base.size() + 1, base + "/") != 0)
-        return err = rel + ": leads outside the content folder", false;
+        return fault(rel + ": leads outside the content folder");
     // Opened without waiting, so that a pipe or a device never holds the loader up.
     int fd = ::open(realFile, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return err = rel + ": cannot be read", false;
+    if (fd < 0) return fault(rel + ": cannot be read");
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return err = rel + ": not a regular file", false;
+        return fault(rel + ": not a regular file");
     }
     if (static_cast<unsigned long long>(st.st_size) > kMaxBytes) {
         ::close(fd);
-        return err = rel + ": larger than " + std::to_string(kMaxBytes) + " bytes", false;
+        return fault(rel + ": larger than " + std::to_string(kMaxBytes) + " bytes");
     }
     std::string text;
     text.resize(static_cast<size_t>(st.st_size) + 1);
@@ -140,14 +139,14 @@ bool readFile(const std::string& dir, const std::string& rel, json& out, std::st
         ssize_t n = ::read(fd, text.data() + got, text.size() - got);
         if (n < 0) {
             ::close(fd);
-            return err = rel + ": cannot be read", false;
+            return fault(rel + ": cannot be read");
         }
         if (n == 0) break;
         got += static_cast<size_t>(n);
     }
     ::close(fd);
     text.resize(got);
-    return parse(text, rel, out, err);
+    return parse(text, rel);
 }
 
 }  // namespace zt::content

@@ -8,14 +8,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/outcome.h"
+
 namespace zt::content {
 
 inline constexpr size_t kMaxBytes = size_t{4} << 20;  // the largest shipped scene is ~170 KB
 inline constexpr int kMaxDepth = 100;                 // lists and objects inside each other
 
-// `rel` is relative to `dir` and is what messages show.
-bool readFile(const std::string& dir, const std::string& rel, nlohmann::json& out, std::string& err);
+// The document, or a fault naming the file. `rel` is relative to `dir` and is what messages show.
+Outcome<nlohmann::json> readFile(const std::string& dir, const std::string& rel);
 // The same checks on text already in memory (tests, fuzzing); `shown` names it in messages.
-bool parse(std::string_view text, const std::string& shown, nlohmann::json& out, std::string& err);
+Outcome<nlohmann::json> parse(std::string_view text, const std::string& shown);
 
 }  // namespace zt::content

@@ -142,8 +142,9 @@ std::vector<std::string> lintLayout(Engine& e, const std::string& file, const Pi
 }
 
 PictureColour pictureColours(const std::string& contentDir) {
-    auto table = PictureTable::open(contentDir);
-    if (!table) return {};
+    auto opened = PictureTable::open(contentDir);
+    if (!opened || !*opened) return {};  // the content check reports a table that does not read
+    auto table = *opened;
     return [table](const std::string& sprite) { return table->base(sprite); };
 }
 

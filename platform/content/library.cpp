@@ -5,19 +5,22 @@
 
 namespace zt {
 
-bool ContentLibrary::parse(SceneEntry& s, std::string& err) const {
-    if (s.parsed) return true;
-    if (!content::readFile(dir_, s.file, s.data, err)) return false;
-    if (!s.data.is_object()) return err = cutText(s.file) + ": a scene file must hold a JSON object", false;
+Outcome<> ContentLibrary::parse(SceneEntry& s) const {
+    if (s.parsed) return {};
+    auto data = content::readFile(dir_, s.file);
+    if (!data) return data.fault();
+    if (!data->is_object()) return fault(cutText(s.file) + ": a scene file must hold a JSON object");
+    s.data = std::move(*data);
     s.parsed = true;
-    return true;
+    return {};
 }
 
-std::unique_ptr<ContentLibrary> ContentLibrary::open(const std::string& dir, std::string& err, Parse parse) {
-    nlohmann::json list;
-    if (!content::readFile(dir, "scenes.json", list, err)) return nullptr;
+Outcome<std::unique_ptr<ContentLibrary>> ContentLibrary::open(const std::string& dir, Parse parse) {
+    auto read = content::readFile(dir, "scenes.json");
+    if (!read) return read.fault();
+    nlohmann::json& list = *read;
     if (!list.is_object() || !list.contains("scenes") || !list["scenes"].is_array())
-        return err = "scenes.json: field 'scenes' must be a list of {\"name\", \"file\"}", nullptr;
+        return fault("scenes.json: field 'scenes' must be a list of {\"name\", \"file\"}");
     auto lib = std::unique_ptr<ContentLibrary>(new ContentLibrary);
     lib->dir_ = dir;
     for (size_t i = 0; i < list["scenes"].size(); ++i) {
@@ -25,24 +28,27 @@ std::unique_ptr<ContentLibrary> ContentLibrary::open(const std::string& dir, std
         std::string where = "scenes.json: scenes[" + std::to_string(i) + "]";
         if (!e.is_object() || !e.contains("name") || !e["name"].is_string() || !e.contains("file") ||
             !e["file"].is_string())
-            return err = where + ": needs string fields 'name' and 'file'", nullptr;
+            return fault(where + ": needs string fields 'name' and 'file'");
         SceneEntry s{e["name"].get<std::string>(), e["file"].get<std::string>(), {}, false};
         if (s.file.find("..") != std::string::npos || (!s.file.empty() && s.file[0] == '/'))
-            return err = where + ": field 'file' must stay inside the content folder", nullptr;
-        if (lib->indexOf(s.name) >= 0) return err = where + ": scene '" + s.name + "' listed twice", nullptr;
-        if ((parse == Parse::AtOnce || lib->scenes_.empty()) && !lib->parse(s, err)) return nullptr;
+            return fault(where + ": field 'file' must stay inside the content folder");
+        if (lib->indexOf(s.name) >= 0) return fault(where + ": scene '" + s.name + "' listed twice");
+        if (parse == Parse::AtOnce || lib->scenes_.empty())
+            if (auto parsed = lib->parse(s); !parsed) return parsed.fault();
         lib->scenes_.push_back(std::move(s));
     }
-    if (lib->scenes_.empty()) return err = "scenes.json: field 'scenes' is empty", nullptr;
+    if (lib->scenes_.empty()) return fault("scenes.json: field 'scenes' is empty");
     if (auto d = list.find("data"); d != list.end()) {
-        if (!d->is_object()) return err = "scenes.json: field 'data' must map names to files", nullptr;
+        if (!d->is_object()) return fault("scenes.json: field 'data' must map names to files");
         for (auto& [name, file] : d->items()) {
             std::string where = "scenes.json: data '" + name + "'";
-            if (!file.is_string()) return err = where + ": must be a file name", nullptr;
+            if (!file.is_string()) return fault(where + ": must be a file name");
             DataEntry doc{name, file.get<std::string>(), {}};
             if (doc.file.find("..") != std::string::npos || (!doc.file.empty() && doc.file[0] == '/'))
-                return err = where + ": the file must stay inside the content folder", nullptr;
-            if (!content::readFile(dir, doc.file, doc.data, err)) return nullptr;
+                return fault(where + ": the file must stay inside the content folder");
+            auto data = content::readFile(dir, doc.file);
+            if (!data) return data.fault();
+            doc.data = std::move(*data);
             lib->documents_.push_back(std::move(doc));
         }
     }
@@ -69,14 +75,11 @@ int ContentLibrary::indexOf(const std::string& name) const {
     return -1;
 }
 
-const SceneEntry* ContentLibrary::scene(const std::string& name) const {
+Outcome<const SceneEntry*> ContentLibrary::scene(const std::string& name) const {
     int i = indexOf(name);
-    if (i < 0) {
-        error_ = "no scene named '" + name + "'";
-        return nullptr;
-    }
+    if (i < 0) return fault("no scene named '" + name + "'");
     SceneEntry& s = scenes_[static_cast<size_t>(i)];
-    if (!parse(s, error_)) return nullptr;
+    if (auto parsed = parse(s); !parsed) return parsed.fault();
     return &s;
 }
 

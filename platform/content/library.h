@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/outcome.h"
+
 namespace zt {
 
 struct SceneEntry {
@@ -31,30 +33,28 @@ struct DataEntry {
 class ContentLibrary {
 public:
     enum class Parse { AtOnce, WhenBuilt };
-    // Null with a message naming the file when the list, a data document or a scene file cannot
-    // be read or parsed (with WhenBuilt: the list, the documents and the title scene's file; the
-    // other scenes when first asked for).
-    static std::unique_ptr<ContentLibrary> open(const std::string& dir, std::string& err, Parse parse = Parse::AtOnce);
+    // A fault naming the file when the list, a data document or a scene file cannot be read or
+    // parsed (with WhenBuilt: the list, the documents and the title scene's file; the other
+    // scenes when first asked for).
+    static Outcome<std::unique_ptr<ContentLibrary>> open(const std::string& dir, Parse parse = Parse::AtOnce);
     // From data already in memory (tests): scene name -> scene JSON, in order.
     static std::unique_ptr<ContentLibrary> fromScenes(std::vector<SceneEntry> scenes,
                                                       std::vector<DataEntry> documents = {});
 
     const std::vector<SceneEntry>& scenes() const { return scenes_; }
     int indexOf(const std::string& name) const;
-    // The scene with its data; null when there is none of that name or its file does not read
-    // (then `error()` names the file and the fault).
-    const SceneEntry* scene(const std::string& name) const;
-    const std::string& error() const { return error_; }
+    // The scene with its data (never null); a fault when there is none of that name or its file
+    // does not read (naming the file).
+    Outcome<const SceneEntry*> scene(const std::string& name) const;
     const std::string& dir() const { return dir_; }
     // The data document of that name; null when the scene list names none.
     const DataEntry* document(std::string_view name) const;
     const std::vector<DataEntry>& documents() const { return documents_; }
 
 private:
-    bool parse(SceneEntry& s, std::string& err) const;
+    Outcome<> parse(SceneEntry& s) const;
     std::string dir_;
     mutable std::vector<SceneEntry> scenes_;
-    mutable std::string error_;
     std::vector<DataEntry> documents_;
 };
 

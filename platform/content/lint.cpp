@@ -126,9 +126,9 @@ void collectTemplateClasses(const nlohmann::json& object, std::set<std::string>&
 std::vector<std::string> lintContent(const ClassRegistry& classes, const ContentLibrary& content) {
     std::vector<std::string> problems;
     std::set<std::string> used;
-    std::string tableErr;
-    auto pictures = PictureTable::open(content.dir(), &tableErr);
-    if (!tableErr.empty()) problems.push_back(tableErr);
+    auto opened = PictureTable::open(content.dir());
+    if (!opened) problems.push_back(opened.error());
+    auto pictures = opened ? *opened : nullptr;
     PictureColour colours = pictureColours(content.dir());
     for (size_t i = 0; i < content.scenes().size(); ++i) {
         const SceneEntry& scene = content.scenes()[i];

@@ -6,14 +6,12 @@
 
 namespace zt {
 
-std::shared_ptr<const PictureTable> PictureTable::open(const std::string& contentDir, std::string* err) {
-    if (contentDir.empty()) return nullptr;  // content held in memory (tests) has no folder
+Outcome<std::shared_ptr<const PictureTable>> PictureTable::open(const std::string& contentDir) {
+    using Table = std::shared_ptr<const PictureTable>;
+    if (contentDir.empty()) return Table{};  // content held in memory (tests) has no folder
     std::ifstream in(contentDir + "/pictures.json");
-    if (!in) return nullptr;
-    auto fail = [&](const std::string& why) {
-        if (err) *err = "pictures.json: " + why;
-        return nullptr;
-    };
+    if (!in) return Table{};
+    auto fail = [](const std::string& why) { return fault("pictures.json: " + why); };
     nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
     if (j.is_discarded()) return fail("not valid JSON");
     if (!j.is_object() || !j.contains("pictures") || !j["pictures"].is_array())
@@ -24,13 +22,13 @@ std::shared_ptr<const PictureTable> PictureTable::open(const std::string& conten
         std::string at = "pictures[" + std::to_string(i) + "]";
         if (!r.is_object() || !r.contains("match") || !r["match"].is_string())
             return fail(at + ": 'match' must be a pattern");
-        try {
+        try {  // the regular expression library reports a bad pattern by throwing
             t->rules_.push_back({std::regex(r["match"].get<std::string>()), r.value("base", "")});
         } catch (const std::regex_error&) {
             return fail(at + ": 'match' is not a regular expression: " + r["match"].get<std::string>());
         }
     }
-    return t;
+    return Table{std::move(t)};
 }
 
 const PictureTable::Rule* PictureTable::find(const std::string& sprite) const {

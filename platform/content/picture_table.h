@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/outcome.h"
+
 namespace zt {
 
 class PictureTable {
 public:
-    // Null when the folder has no table, or (with `err` saying why) it cannot be read as one.
-    static std::shared_ptr<const PictureTable> open(const std::string& contentDir, std::string* err = nullptr);
+    // Null when the folder has no table; a fault saying why when it cannot be read as one.
+    static Outcome<std::shared_ptr<const PictureTable>> open(const std::string& contentDir);
     // Whether some rule draws the picture.
     bool draws(const std::string& sprite) const { return find(sprite) != nullptr; }
     // The picture's main colour ("#rrggbb"), empty when its rule gives none or none draws it.

@@ -26,7 +26,7 @@ void Action::run(Engine& e, SceneObject* pressed) const {
             }
             OpArg a = arg;
             if (passPressed) a = {ArgKind::Object, {}, 0, pressed};
-            e.call(*target, *op, a);
+            if (auto called = e.call(*target, *op, a); !called) e.logError(called.error());
             return;
         }
         case Kind::Block: {

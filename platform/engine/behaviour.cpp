@@ -106,15 +106,15 @@ bool Behaviour::resumeDue(Engine& e) {
     return true;
 }
 
-CallResult Behaviour::callLater(std::string_view operation, float seconds) {
+Outcome<> Behaviour::callLater(std::string_view operation, float seconds) {
     const OpInfo* op = info() ? info()->op(operation) : nullptr;
     if (!op) {
-        engine().logError("callLater: " + std::string(info() ? info()->name : "?") + " has no operation '" +
-                          std::string(operation) + "'");
-        return CallResult::UnknownOperation;
+        auto missing = fault(std::string(info() ? info()->name : "?") + " has no operation '" + std::string(operation) + "'");
+        engine().logError("callLater: " + missing.message);
+        return missing;
     }
     engine().callLater(*this, *op, {}, seconds);
-    return CallResult::Called;
+    return {};
 }
 
 void Behaviour::callLaterStep(Step step, float seconds) { engine().callLater(*this, step, seconds); }

@@ -1,22 +1,20 @@
 #pragma once
 // The base of every game behaviour: lifecycle hooks, timed sequences and delayed calls.
-#include <cassert>
 #include <cstdint>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
+#include "platform/engine/outcome.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/sequence.h"
+#include "platform/util/invariant.h"
 
 namespace zt {
 
 class Collider2D;
 
 using SequenceId = uint64_t;
-
-// What a by-name call did.
-enum class CallResult { Called, UnknownOperation, BadArgument, TargetGone };
 
 class Behaviour : public Component {
 public:
@@ -46,7 +44,8 @@ public:
 
     // Calls one of this behaviour's own operations by name after `seconds` (for content, which
     // names its steps; the game's own steps use the typed form below).
-    CallResult callLater(std::string_view operation, float seconds);
+    // A fault (also logged) when the behaviour has no such operation.
+    Outcome<> callLater(std::string_view operation, float seconds);
     // Calls one of this behaviour's own steps after `seconds`: callLater(&Car::MoveFalse, 0.15f).
     // The step needs no entry in the operation table, a rename is a compile error, and the call
     // is dropped quietly when the behaviour has been destroyed by then.
@@ -54,7 +53,7 @@ public:
     template <class T>
     void callLater(void (T::*step)(), float seconds) {
         static_assert(std::is_base_of_v<Behaviour, T>, "a delayed step belongs to a behaviour");
-        assert(dynamic_cast<T*>(this) && "a behaviour delays only its own steps");
+        ZT_ASSERT(dynamic_cast<T*>(this), "a behaviour delays only its own steps");
         callLaterStep(static_cast<Step>(step), seconds);
     }
 

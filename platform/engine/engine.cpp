@@ -94,12 +94,13 @@ void Engine::performLoad() {
     std::string name = std::move(pendingScene_);
     pendingScene_.clear();
     // A scene whose file does not read, or does not build, leaves the player where they are.
-    const SceneEntry* s = content_.scene(name);
-    if (!s) {
-        logError(content_.error());
+    auto found = content_.scene(name);
+    if (!found) {
+        logError(found.error());
         showNotice(kSceneFailedNotice, 5.0);
         return;
     }
+    const SceneEntry* s = *found;
     ++sceneSerial_;
     SceneAssembly next(*this, SceneAssembly::Refers::KeptOnly);
     std::string err;
@@ -121,11 +122,12 @@ void Engine::performLoad() {
 }
 
 bool Engine::buildScene(const std::string& name) {
-    const SceneEntry* s = content_.scene(name);
-    if (!s) {
-        logError(content_.error());
+    auto found = content_.scene(name);
+    if (!found) {
+        logError(found.error());
         return false;
     }
+    const SceneEntry* s = *found;
     ++sceneSerial_;
     SceneAssembly scene(*this, SceneAssembly::Refers::KeptOnly);
     std::string err;
@@ -348,18 +350,19 @@ Camera* Engine::mainCamera() const {
 
 // ---------------------------------------------------------------- calls by name
 
-CallResult Engine::call(Component& target, const OpInfo& op, const OpArg& arg) {
+Outcome<> Engine::call(Component& target, const OpInfo& op, const OpArg& arg) {
     const ClassInfoBase* info = target.info();
-    if (!info || !info->self) return CallResult::UnknownOperation;
+    if (!info || !info->self) return fault(op.name + ": the part has no operations by name");
     op.invoke(info->self(&target), arg);
-    return CallResult::Called;
+    return {};
 }
 
-CallResult Engine::call(Component& target, std::string_view name, const OpArg& arg) {
-    const OpInfo* op = target.info() ? target.info()->op(name) : nullptr;
-    if (!op) return CallResult::UnknownOperation;
+Outcome<> Engine::call(Component& target, std::string_view name, const OpArg& arg) {
+    const ClassInfoBase* info = target.info();
+    const OpInfo* op = info ? info->op(name) : nullptr;
+    if (!op) return fault((info ? info->name : std::string("?")) + " has no operation '" + std::string(name) + "'");
     if (op->kind != ArgKind::None && arg.kind != op->kind && !(op->kind == ArgKind::Float && arg.kind == ArgKind::Int))
-        return CallResult::BadArgument;
+        return fault(info->name + "." + op->name + ": an argument of another kind");
     return call(target, *op, arg);
 }
 
@@ -382,10 +385,11 @@ void Engine::runDelayed() {
         delayed_.erase(delayed_.begin() + static_cast<long>(i));
         Component* c = d.target.get();
         if (!c) continue;  // a dead target is dropped
-        if (d.op)
-            call(*c, *d.op, d.arg);
-        else
+        if (d.op) {
+            if (auto called = call(*c, *d.op, d.arg); !called) logError(called.error());
+        } else {
             (static_cast<Behaviour*>(c)->*d.step)();
+        }
     }
 }
 

@@ -128,8 +128,10 @@ public:
     Flowchart* sceneFlowchart() const;
 
     // ---- calls by name
-    CallResult call(Component& target, const OpInfo& op, const OpArg& arg);
-    CallResult call(Component& target, std::string_view op, const OpArg& arg = {});
+    // A fault names the class and the operation when the target has no such operation or the
+    // argument is of another kind.
+    Outcome<> call(Component& target, const OpInfo& op, const OpArg& arg);
+    Outcome<> call(Component& target, std::string_view op, const OpArg& arg = {});
     void callLater(Component& target, const OpInfo& op, OpArg arg, double seconds);
     // A behaviour's own step (see Behaviour::callLater); dropped when the target has died.
     void callLater(Behaviour& target, Behaviour::Step step, double seconds);

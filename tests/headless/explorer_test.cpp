@@ -19,9 +19,9 @@ struct Fixture {
     Fixture() { registerGameClasses(classes); }
     // The game's own content.
     void shipped() {
-        std::string err;
-        content = ContentLibrary::open(ZT_CONTENT_DIR, err);
-        ASSERT_TRUE(content) << err;
+        auto opened = ContentLibrary::open(ZT_CONTENT_DIR);
+        ASSERT_TRUE(opened) << opened.error();
+        content = std::move(*opened);
     }
     // Inline scenes, each with its canvas's children given (the first is the title).
     void scenes(const std::vector<std::pair<std::string, std::string>>& canvases, const std::string& roots = "") {

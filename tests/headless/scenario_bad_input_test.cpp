@@ -74,9 +74,9 @@ std::vector<ScenarioRow> rows() {
 class ScenarioBadInput : public ::testing::TestWithParam<ScenarioRow> {};
 
 TEST_P(ScenarioBadInput, FailsItsLineWithAClearMessage) {
-    std::string err;
-    static auto content = ContentLibrary::open(ZT_CONTENT_DIR, err);
-    ASSERT_TRUE(content) << err;
+    static auto opened = ContentLibrary::open(ZT_CONTENT_DIR);
+    ASSERT_TRUE(opened) << opened.error();
+    static auto content = std::move(*opened);
     ClassRegistry classes;
     registerGameClasses(classes);
     Settings settings;

@@ -20,9 +20,9 @@ struct RunCase {
 class ScenarioRunner : public ::testing::TestWithParam<RunCase> {};
 
 TEST_P(ScenarioRunner, ReportsTheLineAndWhatWasSeen) {
-    std::string err;
-    auto content = ContentLibrary::open(ZT_CONTENT_DIR, err);
-    ASSERT_TRUE(content) << err;
+    auto opened = ContentLibrary::open(ZT_CONTENT_DIR);
+    ASSERT_TRUE(opened) << opened.error();
+    auto content = std::move(*opened);
     ClassRegistry classes;
     registerGameClasses(classes);
     Settings settings;

@@ -15,11 +15,10 @@ namespace zt {
 namespace {
 
 Course shipped() {
-    std::string err;
-    auto content = ContentLibrary::open(ZT_CONTENT_DIR, err);
-    Course c;
-    EXPECT_TRUE(content && Course::of(*content, c, err)) << err;
-    return c;
+    auto content = ContentLibrary::open(ZT_CONTENT_DIR);
+    auto c = content ? Course::of(**content) : Outcome<Course>(content.fault());
+    EXPECT_TRUE(c) << c.error();
+    return c ? *c : Course{};
 }
 
 std::string fix(double lat, double lon, const std::string& inner = "") {
@@ -33,9 +32,9 @@ TEST(WalkTrack, ReadsFixesTimesAndAccuracy) {
         <wpt lat="35.3" lon="129.2"/>
         <trkpt lat="35.4" lon="129.3"><time>2026-05-03T09:00:10+09:00</time></trkpt>
         </trkseg></trk></gpx>)";
-    std::vector<WalkFix> f;
-    std::string err;
-    ASSERT_TRUE(readGpx(gpx, f, err)) << err;
+    auto read = readGpx(gpx);
+    ASSERT_TRUE(read) << read.error();
+    std::vector<WalkFix> f = *read;
     ASSERT_EQ(f.size(), 4u);
     EXPECT_EQ(f[1].lat, 35.2);
     EXPECT_EQ(f[1].lon, 129.1);
@@ -47,7 +46,9 @@ TEST(WalkTrack, ReadsFixesTimesAndAccuracy) {
     const std::string timed = R"(<gpx><trkpt lat="35.1" lon="129.0"><time>2026-05-02T23:59:58Z</time></trkpt>
         <trkpt lon='129.1' lat='35.2'><time>2026-05-03T00:00:03.5Z</time></trkpt>
         <trkpt lat="35.4" lon="129.3"><time>2026-05-03T09:00:10+09:00</time></trkpt></gpx>)";
-    ASSERT_TRUE(readGpx(timed, f, err)) << err;
+    read = readGpx(timed);
+    ASSERT_TRUE(read) << read.error();
+    f = *read;
     EXPECT_DOUBLE_EQ(f[1].seconds, 5.5);  // across midnight and the month
     EXPECT_DOUBLE_EQ(f[2].seconds, 12);   // a zone offset
 }
@@ -67,10 +68,9 @@ TEST(WalkTrack, ABrokenTrackSaysWhichFix) {
         {R"(<gpx><trkpt lat="35" lon="129")", "fix 1: unfinished tag"},
     };
     for (const auto& c : cases) {
-        std::vector<WalkFix> f;
-        std::string err;
-        EXPECT_FALSE(readGpx(c.gpx, f, err)) << c.gpx;
-        EXPECT_EQ(err, c.err) << c.gpx;
+        auto read = readGpx(c.gpx);
+        EXPECT_FALSE(read) << c.gpx;
+        EXPECT_EQ(read.error(), c.err) << c.gpx;
     }
 }
 
@@ -87,9 +87,9 @@ TEST(CourseCheckWalk, ClosestApproachAndTheFirstFixInsideTheRadius) {
             m4.targetLat - south[i] * perMetre, m4.targetLon,
             "<time>2026-05-02T10:00:" + std::to_string(10 + i * 10) + "Z</time><accuracy>" + acc[i] + "</accuracy>");
     gpx += "</gpx>";
-    std::vector<WalkFix> fixes;
-    std::string err;
-    ASSERT_TRUE(readGpx(gpx, fixes, err)) << err;
+    auto read = readGpx(gpx);
+    ASSERT_TRUE(read) << read.error();
+    const std::vector<WalkFix>& fixes = *read;
     const double radius = LoadManager::radiusFromReply("1;");
     ASSERT_EQ(radius, 20);
     const CourseCheck c = checkWalk(course, fixes, radius);
@@ -116,9 +116,9 @@ TEST(CourseCheckWalk, TheSampleWalkFindsTheMissedSpotAndThePoorSky) {
     std::ifstream in(std::string(ZT_CONTENT_DIR) + "/../tools/sample-walk.gpx");
     std::stringstream ss;
     ss << in.rdbuf();
-    std::vector<WalkFix> fixes;
-    std::string err;
-    ASSERT_TRUE(readGpx(ss.str(), fixes, err)) << err;
+    auto read = readGpx(ss.str());
+    ASSERT_TRUE(read) << read.error();
+    const std::vector<WalkFix>& fixes = *read;
     // 2 s between fixes, about 47 minutes at walking pace.
     EXPECT_NEAR(fixes.back().seconds, 2.0 * (fixes.size() - 1), 1e-9);
     EXPECT_GT(fixes.back().seconds, 40 * 60);

@@ -14,9 +14,9 @@ namespace zt {
 namespace {
 
 nlohmann::json shippedCourse() {
-    std::string err;
-    auto content = ContentLibrary::open(ZT_CONTENT_DIR, err);
-    EXPECT_NE(content, nullptr) << err;
+    auto opened = ContentLibrary::open(ZT_CONTENT_DIR);
+    EXPECT_TRUE(opened) << opened.error();
+    auto content = opened ? std::move(*opened) : nullptr;
     const DataEntry* d = content ? content->document("course") : nullptr;
     EXPECT_NE(d, nullptr);
     return d ? d->data : nlohmann::json();
@@ -105,9 +105,9 @@ TEST(CourseCheck, ABrokenCourseIsRejectedNamingTheFileObjectAndField) {
 TEST(CourseCheck, TheContentCheckReportsTheCourse) {
     ClassRegistry classes;
     registerGameClasses(classes);
-    std::string err;
-    auto shipped = ContentLibrary::open(ZT_CONTENT_DIR, err);
-    ASSERT_NE(shipped, nullptr) << err;
+    auto opened = ContentLibrary::open(ZT_CONTENT_DIR);
+    ASSERT_TRUE(opened) << opened.error();
+    auto shipped = std::move(*opened);
     auto has = [](const std::vector<std::string>& problems, const std::string& text) {
         for (auto& p : problems)
             if (p == text) return true;

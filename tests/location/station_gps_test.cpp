@@ -57,11 +57,10 @@ protected:
 
 // The shipped course, as the game reads it.
 Course shippedCourse() {
-    std::string err;
-    auto content = ContentLibrary::open(ZT_CONTENT_DIR, err);
-    Course c;
-    EXPECT_TRUE(content && Course::of(*content, c, err)) << err;
-    return c;
+    auto content = ContentLibrary::open(ZT_CONTENT_DIR);
+    auto c = content ? Course::of(**content) : Outcome<Course>(content.fault());
+    EXPECT_TRUE(c) << c.error();
+    return c ? *c : Course{};
 }
 
 TEST(GuidanceTable, MembersHaveTheTabledListsOperationsAndFieldOrder) {

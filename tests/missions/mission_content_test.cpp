@@ -102,9 +102,9 @@ TEST_F(MissionGuidance, TheNeedleClosesOnTheTargetAndTheLineShowsWholeMetres) {
 
 // The eight spots are the course's missions, in order, whatever the mission scene holds.
 TEST_F(MissionGuidance, TheEightSpotsAreTheCoursesMissions) {
-    Course course;
-    std::string err;
-    ASSERT_TRUE(Course::of(*w.content, course, err)) << err;
+    auto read = Course::of(*w.content);
+    ASSERT_TRUE(read) << read.error();
+    const Course& course = *read;
     ASSERT_EQ(course.missions.size(), 8u);
     auto* g = w.engine->findFirst<MissionModeGPS>();
     for (int n = 1; n <= 8; ++n) {

@@ -46,9 +46,9 @@ protected:
         if (w.engine && quit) w.engine->quit();
         w.engine.reset();
         if (!w.content) {
-            std::string err;
-            w.content = ContentLibrary::open(ZT_CONTENT_DIR, err);
-            ASSERT_TRUE(w.content) << err;
+            auto opened = ContentLibrary::open(ZT_CONTENT_DIR);
+            ASSERT_TRUE(opened) << opened.error();
+            w.content = std::move(*opened);
         }
         w.start(seed);
         ASSERT_EQ(w.engine->activeScene(), "01.Title");

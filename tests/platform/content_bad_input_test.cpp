@@ -135,15 +135,15 @@ TEST_P(ContentBadInput, IsRefusedWithAShortMessageNamingTheFile) {
             break;
         }
     }
-    std::string err;
     test::World w;
-    w.content = ContentLibrary::open(dir_.string(), err);
+    auto opened = ContentLibrary::open(dir_.string());
+    if (opened) w.content = std::move(*opened);
     std::string message;
     if (row.stage == Stage::Open) {
         ASSERT_EQ(w.content, nullptr) << row.what;
-        message = err;
+        message = opened.error();
     } else {
-        ASSERT_NE(w.content, nullptr) << row.what << ": " << err;
+        ASSERT_NE(w.content, nullptr) << row.what << ": " << opened.error();
         w.start();
         w.engine->loadScene("bad");
         w.frames(1);

@@ -64,12 +64,13 @@ TEST(ContentLibraryOpen, ReportsTheFileOfAParseError) {
     std::filesystem::create_directories(dir / "scenes");
     std::ofstream(dir / "scenes.json") << R"({"scenes": [{"name": "T", "file": "scenes/t.json"}]})";
     std::ofstream(dir / "scenes" / "t.json") << R"({"objects": [ {"name": "A",, ]})";
-    std::string err;
-    EXPECT_EQ(ContentLibrary::open(dir.string(), err), nullptr);
-    EXPECT_EQ(err.rfind("scenes/t.json: not valid JSON", 0), 0u) << err;
+    auto opened = ContentLibrary::open(dir.string());
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(opened.error().rfind("scenes/t.json: not valid JSON", 0), 0u) << opened.error();
     std::ofstream(dir / "scenes.json") << R"({"scenes": [{"name": "T", "file": "../../etc/passwd"}]})";
-    EXPECT_EQ(ContentLibrary::open(dir.string(), err), nullptr);
-    EXPECT_NE(err.find("must stay inside the content folder"), std::string::npos);
+    opened = ContentLibrary::open(dir.string());
+    EXPECT_FALSE(opened);
+    EXPECT_NE(opened.error().find("must stay inside the content folder"), std::string::npos);
     std::filesystem::remove_all(dir);
 }
 
@@ -83,10 +84,10 @@ TEST(ContentLibraryOpen, WhenBuiltParsesEachSceneOnFirstUse) {
     std::ofstream(dir / "scenes" / "t.json") << R"({"objects": [{"name": "A"}]})";
     std::ofstream(dir / "scenes" / "good.json") << R"({"objects": [{"name": "B"}]})";
     std::ofstream(dir / "scenes" / "bad.json") << R"({"objects": [ {"name": "C",, ]})";
-    std::string err;
-    EXPECT_EQ(ContentLibrary::open(dir.string(), err), nullptr) << "at once, the fault stops the opening";
-    auto lib = ContentLibrary::open(dir.string(), err, ContentLibrary::Parse::WhenBuilt);
-    ASSERT_NE(lib, nullptr) << err;
+    EXPECT_FALSE(ContentLibrary::open(dir.string())) << "at once, the fault stops the opening";
+    auto opened = ContentLibrary::open(dir.string(), ContentLibrary::Parse::WhenBuilt);
+    ASSERT_TRUE(opened) << opened.error();
+    auto lib = std::move(*opened);
     EXPECT_TRUE(lib->scenes()[0].parsed);
     EXPECT_FALSE(lib->scenes()[1].parsed);
     EXPECT_FALSE(lib->scenes()[2].parsed);
@@ -108,8 +109,9 @@ TEST(ContentLibraryOpen, WhenBuiltParsesEachSceneOnFirstUse) {
     EXPECT_EQ(w.engine->activeScene(), "Good");
     // A title whose own file is faulty still stops the opening.
     std::ofstream(dir / "scenes" / "t.json") << "{";
-    EXPECT_EQ(ContentLibrary::open(dir.string(), err, ContentLibrary::Parse::WhenBuilt), nullptr);
-    EXPECT_EQ(err.rfind("scenes/t.json", 0), 0u) << err;
+    opened = ContentLibrary::open(dir.string(), ContentLibrary::Parse::WhenBuilt);
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(opened.error().rfind("scenes/t.json", 0), 0u) << opened.error();
     std::filesystem::remove_all(dir);
 }
 
@@ -146,9 +148,9 @@ TEST(ContentLint, AClassNamedOnlyByATemplateCountsAsUsed) {
 }
 
 TEST(ContentLint, TheShippedContentIsSound) {
-    std::string err;
-    auto content = ContentLibrary::open(ZT_CONTENT_DIR, err);
-    ASSERT_TRUE(content) << err;
+    auto opened = ContentLibrary::open(ZT_CONTENT_DIR);
+    ASSERT_TRUE(opened) << opened.error();
+    auto content = std::move(*opened);
     ClassRegistry classes;
     registerGameClasses(classes);
     auto problems = lintContent(classes, *content);

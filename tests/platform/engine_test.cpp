@@ -104,11 +104,11 @@ TEST_F(EngineTest, SequencesStopWithTheirObjectAndOneByOne) {
 
 TEST_F(EngineTest, DelayedCallRunsByNameAndIsDroppedWhenItsTargetDies) {
     w.frames(1);
-    EXPECT_EQ(a->callLater("Ping", 0.5f), CallResult::Called);
-    EXPECT_EQ(a->callLater("Pong", 0.5f), CallResult::UnknownOperation);
+    EXPECT_TRUE(a->callLater("Ping", 0.5f));
+    EXPECT_FALSE(a->callLater("Pong", 0.5f));
     w.frames(15);
     EXPECT_EQ(a->events.back(), "ping");
-    a->callLater("Ping", 0.5f);
+    EXPECT_TRUE(a->callLater("Ping", 0.5f));
     Ref<SceneObject> ref(w.find("A"));
     w.engine->destroy(w.find("A"));
     w.frames(30);  // no crash: the call is dropped
@@ -120,7 +120,7 @@ TEST_F(EngineTest, TypedDelayedStepNeedsNoOperationEntryKeepsOrderAndDiesWithIts
     ASSERT_EQ(a->info()->op("Own"), nullptr);
     w.frames(1);
     a->callLater(&Probe::Own, 0.5f);
-    a->callLater("Ping", 0.5f);  // due at the same moment: calls run in the order they were made
+    EXPECT_TRUE(a->callLater("Ping", 0.5f));  // due at the same moment: calls run in the order they were made
     a->callLater(&Probe::Own, 1.0f);
     w.frames(14);
     EXPECT_EQ(a->events.back(), "start");

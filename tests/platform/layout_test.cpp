@@ -115,9 +115,9 @@ TEST(LayoutLint, TakesATextsBackgroundFromThePictureTable) {
     // A table that cannot be read says why.
     std::filesystem::create_directories(dir / "bad");
     std::ofstream(dir / "bad" / "pictures.json") << R"({"pictures": [{"match": "^Bad/([$"}]})";
-    std::string err;
-    EXPECT_FALSE(PictureTable::open((dir / "bad").string(), &err));
-    EXPECT_EQ(err, "pictures.json: pictures[0]: 'match' is not a regular expression: ^Bad/([$");
+    auto table = PictureTable::open((dir / "bad").string());
+    EXPECT_FALSE(table);
+    EXPECT_EQ(table.error(), "pictures.json: pictures[0]: 'match' is not a regular expression: ^Bad/([$");
 
     // Grey text on the orange button: too faint; the same text on a picture of no known colour is not judged.
     test::World w;
@@ -143,9 +143,9 @@ TEST(LayoutLint, APictureWithoutADrawingIsAProblemNamingFileObjectAndPicture) {
         "children": [{"name": "Known", "size": [200, 200], "components": [{"type": "Image", "sprite": "A/Known"}]},
                      {"name": "Odd", "size": [200, 200], "components": [{"type": "Image", "sprite": "B/Unknown"}]}]}]})";
     std::ofstream(dir / "pictures.json") << R"({"pictures": [{"match": "^A/[A-Za-z]+$", "draw": "badge"}]})";
-    std::string err;
-    auto content = ContentLibrary::open(dir.string(), err);
-    ASSERT_TRUE(content) << err;
+    auto opened = ContentLibrary::open(dir.string());
+    ASSERT_TRUE(opened) << opened.error();
+    auto content = std::move(*opened);
     ClassRegistry classes;
     registerGameClasses(classes);
     auto problems = lintContent(classes, *content);

@@ -309,25 +309,25 @@ TEST_F(EncounterTest, ModelEventsReleaseTheTigerAndShowHideTheirObjects) {
                "meat": "meat"}, {"type": "Roar_AR_Bool"})",
          R"(, {"name": "Water", "active": false}, {"name": "Fx", "active": false},
              {"name": "Growl", "components": [{"type": "AudioSource"}]})");
-    auto call = [&](const char* cls, const char* op) {
+    auto call = [&](const char* cls, const char* op) -> Outcome<> {
         for (auto& c : w.find("Enc")->components())
             if (c->info() && c->info()->name == cls) return w.engine->call(*c, op);
-        return CallResult::TargetGone;
+        return fault(std::string("no ") + cls + " on Enc");
     };
     act("Eat Btn");
     EXPECT_TRUE(enc->attack);
-    EXPECT_EQ(call("AnimSup", "AttackBool"), CallResult::Called);
+    EXPECT_TRUE(call("AnimSup", "AttackBool"));
     EXPECT_FALSE(enc->attack);
-    call("AnimSup", "EffectOn");
+    EXPECT_TRUE(call("AnimSup", "EffectOn"));
     EXPECT_TRUE(shown("Water"));
-    call("TigerPos", "Roar");
+    EXPECT_TRUE(call("TigerPos", "Roar"));
     EXPECT_TRUE(shown("Fx"));
     EXPECT_EQ(w.journal(Event::Sound).back(), "Growl");
     EXPECT_TRUE(shown("meat"));
-    call("TigerPos", "MeatDisable");
+    EXPECT_TRUE(call("TigerPos", "MeatDisable"));
     EXPECT_FALSE(shown("meat"));
     EXPECT_FALSE(w.prefs.hasKey("Panda_Game1"));
-    call("Roar_AR_Bool", "Roar");
+    EXPECT_TRUE(call("Roar_AR_Bool", "Roar"));
     EXPECT_EQ(w.prefs.getString("Panda_Game1"), "True");
     EXPECT_EQ(w.find("Enc")->worldPosition(), (Vec3{0, 0, 0}));  // TigerPos holds its object too
 }

@@ -28,7 +28,7 @@ TEST_P(AnimalModels, HoldTheModelAndAnswerTheirEvents) {
     SceneObject* model = w.find("Model");
     EXPECT_EQ(model->worldPosition() == (Vec3{0, 0, 0}), m.holds);
     if (m.op) {
-        EXPECT_EQ(w.engine->call(*model->components()[0], m.op), CallResult::Called);
+        EXPECT_TRUE(w.engine->call(*model->components()[0], m.op));
         EXPECT_FALSE(w.find(m.hides)->activeSelf());
     }
 }

@@ -46,9 +46,8 @@ struct World {
 #ifdef ZT_CONTENT_DIR
         // Read once per test run.
         static const std::vector<DataEntry> docs = [] {
-            std::string err;
-            auto shipped = ContentLibrary::open(ZT_CONTENT_DIR, err);
-            return shipped ? shipped->documents() : std::vector<DataEntry>{};
+            auto shipped = ContentLibrary::open(ZT_CONTENT_DIR);
+            return shipped ? (*shipped)->documents() : std::vector<DataEntry>{};
         }();
         return docs;
 #else
@@ -58,8 +57,9 @@ struct World {
 #ifdef ZT_CONTENT_DIR
     // The game's own content; false (with the reason) when it does not open.
     bool openShipped(std::string& err) {
-        content = ContentLibrary::open(ZT_CONTENT_DIR, err);
-        if (!content) return false;
+        auto opened = ContentLibrary::open(ZT_CONTENT_DIR);
+        if (!opened) return err = opened.error(), false;
+        content = std::move(*opened);
         start();
         return true;
     }
