@@ -60,10 +60,10 @@ void GPS::update() {
     longitude = fix.longitude;
 }
 
-bool GPS::checkContent(std::string& err) const {
-    if (!check::wired(test, "test", err)) return false;
-    if (!isValidFix(latitude, longitude)) return err = "latitude (latitude and longitude must be a position)", false;
-    return true;
+Outcome<> GPS::checkContent() const {
+    if (auto c = check::wired(test, "test"); !c) return c;
+    if (!isValidFix(latitude, longitude)) return fault("latitude (latitude and longitude must be a position)");
+    return {};
 }
 
 void GPS::describe(ClassInfo<GPS>& c) {
@@ -83,7 +83,7 @@ void UpdateGPSText::update() {
     fmt::appendGeneral(t->text, gps->longitude);
 }
 
-bool UpdateGPSText::checkContent(std::string& err) const { return check::wired(coordinates, "coordinates", err); }
+Outcome<> UpdateGPSText::checkContent() const { return check::wired(coordinates, "coordinates"); }
 
 void UpdateGPSText::describe(ClassInfo<UpdateGPSText>& c) { c.field("coordinates", &UpdateGPSText::coordinates); }
 
@@ -93,9 +93,9 @@ Ref<GoalGPS> GoalGPS::Instance;
 
 void GoalGPS::awake() { Instance.reset(this); }
 
-bool GoalGPS::checkContent(std::string& err) const {
-    if (!isValidFix(targetLat, targetLon)) return err = "targetLat: targetLat and targetLon must be a position", false;
-    return true;
+Outcome<> GoalGPS::checkContent() const {
+    if (!isValidFix(targetLat, targetLon)) return fault("targetLat: targetLat and targetLon must be a position");
+    return {};
 }
 
 void GoalGPS::describe(ClassInfo<GoalGPS>& c) {
@@ -153,11 +153,8 @@ void DistanceUpdate::update() {
     }
 }
 
-bool DistanceUpdate::checkContent(std::string& err) const {
-    return check::wired(coordinate, "coordinate", err) && check::wired(_compass, "_compass", err) &&
-           check::wired(Search_Btn, "Search_Btn", err) && check::wired(Search_text, "Search_text", err) &&
-           check::wired(siren, "siren", err) && check::notNegative(animalDis, "animalDis", err) &&
-           check::positive(returnTime, "returnTime", err);
+Outcome<> DistanceUpdate::checkContent() const {
+    return check::all(check::wired(coordinate, "coordinate"), check::wired(_compass, "_compass"), check::wired(Search_Btn, "Search_Btn"), check::wired(Search_text, "Search_text"), check::wired(siren, "siren"), check::notNegative(animalDis, "animalDis"), check::positive(returnTime, "returnTime"));
 }
 
 void DistanceUpdate::describe(ClassInfo<DistanceUpdate>& c) {

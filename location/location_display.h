@@ -24,7 +24,7 @@ public:
 
     void start() override;
     void update() override;
-    bool checkContent(std::string& err) const override;
+    Outcome<> checkContent() const override;
     static void describe(ClassInfo<GPS>& c);
 
 private:
@@ -36,7 +36,7 @@ class UpdateGPSText : public Behaviour {
 public:
     Ref<Text> coordinates;
     void update() override;
-    bool checkContent(std::string& err) const override;
+    Outcome<> checkContent() const override;
     static void describe(ClassInfo<UpdateGPSText>& c);
 };
 
@@ -48,7 +48,7 @@ public:
     double targetLat = 0;
     double targetLon = 0;
     void awake() override;
-    bool checkContent(std::string& err) const override;
+    Outcome<> checkContent() const override;
     static void describe(ClassInfo<GoalGPS>& c);
 };
 
@@ -68,7 +68,7 @@ public:
 
     void start() override;
     void update() override;
-    bool checkContent(std::string& err) const override;
+    Outcome<> checkContent() const override;
     static void describe(ClassInfo<DistanceUpdate>& c);
 
 private:

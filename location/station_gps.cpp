@@ -102,12 +102,9 @@ void StationGps::OffGps() {
     if (LoadManager* lm = LoadManager::Ins()) lm->gpsOn = false;
 }
 
-bool StationGps::checkContent(std::string& err) const {
-    if (!object().get<GpsCalc>()) return err = "gpsCalc: needs a GpsCalc on the same object", false;
-    return check::wired(meterText, "meterText", err) && check::wired(compass, "compass", err) &&
-           check::wired(serachBtn, "serachBtn", err) && check::wired(serachText, "serachText", err) &&
-           check::wired(alarm, "alarm", err) && check::wired(lat, "lat", err) && check::wired(lon, "lon", err) &&
-           check::notNegative(playTime, "playTime", err) && check::positive(resetTime, "resetTime", err);
+Outcome<> StationGps::checkContent() const {
+    if (!object().get<GpsCalc>()) return fault("gpsCalc: needs a GpsCalc on the same object");
+    return check::all(check::wired(meterText, "meterText"), check::wired(compass, "compass"), check::wired(serachBtn, "serachBtn"), check::wired(serachText, "serachText"), check::wired(alarm, "alarm"), check::wired(lat, "lat"), check::wired(lon, "lon"), check::notNegative(playTime, "playTime"), check::positive(resetTime, "resetTime"));
 }
 
 // One table for the family; the member's entry decides its field order and whether it has

@@ -51,7 +51,7 @@ public:
     void update() override { UpdateGps(); }
     void UpdateGps();
     void OffGps();
-    bool checkContent(std::string& err) const override;
+    Outcome<> checkContent() const override;
     static void describe(ClassInfo<StationGps>& c);
 
     const StationGpsMember& member() const { return member_; }

@@ -17,9 +17,9 @@ void BtnReSpawn::onTriggerEnter2D(Collider2D& other) {
     o.setWorldPosition(world);
 }
 
-bool BtnReSpawn::checkContent(std::string& err) const {
-    if (!spawnPos) return err = "spawnPos: not wired", false;
-    return true;
+Outcome<> BtnReSpawn::checkContent() const {
+    if (!spawnPos) return fault("spawnPos: not wired");
+    return {};
 }
 
 void BtnReSpawn::describe(ClassInfo<BtnReSpawn>& c) { c.field("spawnPos", &BtnReSpawn::spawnPos); }

@@ -10,7 +10,7 @@ public:
     Ref<SceneObject> spawnPos;
 
     void onTriggerEnter2D(Collider2D& other) override;
-    bool checkContent(std::string& err) const override;
+    Outcome<> checkContent() const override;
     static void describe(ClassInfo<BtnReSpawn>& c);
 };
 

@@ -94,11 +94,11 @@ void CarController::Clear() {
     if (auto* mm = MissionManager::Ins()) mm->M6Clear();
 }
 
-bool CarController::checkContent(std::string& err) const {
+Outcome<> CarController::checkContent() const {
     if (naviList.size() != 10)
-        return err = "naviList: needs exactly 10 arrows, has " + std::to_string(naviList.size()), false;
-    if (!object().get<Collider2D>()) return err = "the car needs a Collider2D to meet the maze", false;
-    return true;
+        return fault("naviList: needs exactly 10 arrows, has " + std::to_string(naviList.size()));
+    if (!object().get<Collider2D>()) return fault("the car needs a Collider2D to meet the maze");
+    return {};
 }
 
 void CarController::describe(ClassInfo<CarController>& c) {

@@ -24,7 +24,7 @@ public:
     void start() override;
     void update() override;
     void onTriggerEnter2D(Collider2D& other) override;
-    bool checkContent(std::string& err) const override;
+    Outcome<> checkContent() const override;
     static void describe(ClassInfo<CarController>& c);
 
 private:

@@ -123,15 +123,16 @@ void MissionAnimals::BoxClear() {
 
 void MissionAnimals::M72Clear() { banner(MissionManager::Banner::Boxes); }
 
-bool MissionAnimals::checkContent(std::string& err) const {
-    if (!MissionGame::checkContent(err) || !needEntries(err, "m7FailList", m7FailList.size(), 5) ||
-        !needEntries(err, "animalList", animalList.size(), 6))
-        return false;
+Outcome<> MissionAnimals::checkContent() const {
+    if (auto c = check::all(MissionGame::checkContent(), needEntries("m7FailList", m7FailList.size(), 5),
+                            needEntries("animalList", animalList.size(), 6));
+        !c)
+        return c;
     const char* names[6] = {"box1", "box2", "box3", "box4", "box5", "box6"};
     const std::vector<Ref<SceneObject>>* boxes[6] = {&box1, &box2, &box3, &box4, &box5, &box6};
     for (int i = 0; i < 6; ++i)
-        if (!needEntries(err, names[i], boxes[i]->size(), 4)) return false;
-    return true;
+        if (auto c = needEntries(names[i], boxes[i]->size(), 4); !c) return c;
+    return {};
 }
 
 void MissionAnimals::describe(ClassInfo<MissionAnimals>& c) {

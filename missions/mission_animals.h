@@ -23,7 +23,7 @@ public:
     void M72(SceneObject* button);
     int presses() const { return boxCount; }  // arrow presses since the last reset
 
-    bool checkContent(std::string& err) const override;
+    Outcome<> checkContent() const override;
     static void describe(ClassInfo<MissionAnimals>& c);
 
 private:

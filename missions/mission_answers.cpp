@@ -171,14 +171,12 @@ void MissionAnswers::Revived() {
     if (!mission32Start && secondHalfRunning_) mission32Start = true;
 }
 
-bool MissionAnswers::checkContent(std::string& err) const {
-    return MissionGame::checkContent(err) && needEntries(err, "inputFieldList", inputFieldList.size(), 6) &&
-           needEntries(err, "oList", oList.size(), 6) && needEntries(err, "xList", xList.size(), 6) &&
-           needEntries(err, "m3ButtonList", m3ButtonList.size(), 6) &&
-           needEntries(err, "qImageList", qImageList.size(), 6) &&
-           needEntries(err, "posList", posList.size(), 6, true) &&
-           needEntries(err, "buttonList", buttonList.size(), 6) &&
-           needEntries(err, "buttonTextList", buttonTextList.size(), 6);
+Outcome<> MissionAnswers::checkContent() const {
+    return check::all(MissionGame::checkContent(), needEntries("inputFieldList", inputFieldList.size(), 6),
+                      needEntries("oList", oList.size(), 6), needEntries("xList", xList.size(), 6),
+                      needEntries("m3ButtonList", m3ButtonList.size(), 6), needEntries("qImageList", qImageList.size(), 6),
+                      needEntries("posList", posList.size(), 6, true), needEntries("buttonList", buttonList.size(), 6),
+                      needEntries("buttonTextList", buttonTextList.size(), 6));
 }
 
 void MissionAnswers::describe(ClassInfo<MissionAnswers>& c) {

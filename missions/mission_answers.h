@@ -41,7 +41,7 @@ public:
     int rightAnswers() const { return mission3Score; }
 
     void update() override;
-    bool checkContent(std::string& err) const override;
+    Outcome<> checkContent() const override;
     static void describe(ClassInfo<MissionAnswers>& c);
 
 private:

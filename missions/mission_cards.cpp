@@ -108,10 +108,9 @@ void MissionCards::Bomb() {
     isOpen = false;
 }
 
-bool MissionCards::checkContent(std::string& err) const {
-    if (!MissionGame::checkContent(err)) return false;
-    return needEntries(err, "positions", positions.size(), 9, true) && needEntries(err, "buttons", buttons.size(), 9) &&
-           needEntries(err, "inCard", inCard.size(), 9);
+Outcome<> MissionCards::checkContent() const {
+    return check::all(MissionGame::checkContent(), needEntries("positions", positions.size(), 9, true),
+                      needEntries("buttons", buttons.size(), 9), needEntries("inCard", inCard.size(), 9));
 }
 
 void MissionCards::describe(ClassInfo<MissionCards>& c) {

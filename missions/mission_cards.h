@@ -22,7 +22,7 @@ public:
     void CardClick(int num);
     void Bomb();
 
-    bool checkContent(std::string& err) const override;
+    Outcome<> checkContent() const override;
     static void describe(ClassInfo<MissionCards>& c);
 
 private:

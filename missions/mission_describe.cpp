@@ -39,7 +39,7 @@ void MissionManager::relayNumber(int n) {
     if (auto* g = game<typename GameOf<decltype(Step)>::type>()) (g->*Step)(n);
 }
 
-bool MissionManager::checkContent(std::string& err) const {
+Outcome<> MissionManager::checkContent() const {
     struct ListRule {
         const char* field;
         size_t have;
@@ -51,18 +51,17 @@ bool MissionManager::checkContent(std::string& err) const {
         {"targetList", targetList.size(), 8},           {"resultList", resultList.size(), 8},
     };
     for (const ListRule& r : rules)
-        if (!MissionGame::needEntries(err, r.field, r.have, r.need)) return false;
+        if (auto c = MissionGame::needEntries(r.field, r.have, r.need); !c) return c;
     for (size_t n = 0; n < clearGameList.size(); ++n) {
         const SceneObject* m = clearGameList[n].get();
         if (MissionNumber(m) != static_cast<int>(n + 1)) {
-            err = "clearGameList: entry " + std::to_string(n) + " must be the object named \"Mission " +
-                  std::to_string(n + 1) + "\"";
-            return false;
+            return fault("clearGameList: entry " + std::to_string(n) + " must be the object named \"Mission " +
+                         std::to_string(n + 1) + "\"");
         }
     }
-    if (!flowchart) return err = "flowchart: not wired", false;
-    if (maxHp < 1) return err = "maxHp: must be at least 1", false;
-    return true;
+    if (!flowchart) return fault("flowchart: not wired");
+    if (maxHp < 1) return fault("maxHp: must be at least 1");
+    return {};
 }
 
 void MissionManager::describe(ClassInfo<MissionManager>& c) {

@@ -113,8 +113,8 @@ void MissionFalling::Revived() {
     if (!mission4Start && fallingRunning_) mission4Start = true;
 }
 
-bool MissionFalling::checkContent(std::string& err) const {
-    return MissionGame::checkContent(err) && needEntries(err, "m4BtnList", m4BtnList.size(), 14);
+Outcome<> MissionFalling::checkContent() const {
+    return check::all(MissionGame::checkContent(), needEntries("m4BtnList", m4BtnList.size(), 14));
 }
 
 void MissionFalling::describe(ClassInfo<MissionFalling>& c) {

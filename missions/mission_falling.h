@@ -19,7 +19,7 @@ public:
     bool paused() const { return click; }  // touches are not tested (2 s after a hit)
 
     void update() override;
-    bool checkContent(std::string& err) const override;
+    Outcome<> checkContent() const override;
     static void describe(ClassInfo<MissionFalling>& c);
 
 private:

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "missions/mission_manager.h"
+#include "platform/engine/content_check.h"
 
 namespace zt {
 
@@ -11,17 +12,16 @@ class MissionGame : public Behaviour {
 public:
     // The run on the same object (the content check makes sure there is one).
     MissionManager* run() const { return object().get<MissionManager>(); }
-    bool checkContent(std::string& err) const override {
-        if (!run()) return err = "a mission game needs the MissionManager on the same object", false;
-        return true;
+    Outcome<> checkContent() const override {
+        if (!run()) return fault("a mission game needs the MissionManager on the same object");
+        return {};
     }
 
     // The load-time rule for a list the scene wires: exactly (or at least) `need` entries.
-    static bool needEntries(std::string& err, const char* field, size_t have, size_t need, bool atLeast = false) {
-        if (atLeast ? have >= need : have == need) return true;
-        err = std::string(field) + ": needs " + (atLeast ? "at least " : "exactly ") + std::to_string(need) +
-              " entries, has " + std::to_string(have);
-        return false;
+    static Outcome<> needEntries(const char* field, size_t have, size_t need, bool atLeast = false) {
+        if (atLeast ? have >= need : have == need) return {};
+        return fault(std::string(field) + ": needs " + (atLeast ? "at least " : "exactly ") + std::to_string(need) +
+                     " entries, has " + std::to_string(have));
     }
 
 protected:

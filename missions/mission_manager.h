@@ -114,7 +114,7 @@ public:
     void update() override;
     void onApplicationQuit() override;
     void onDisable() override;
-    bool checkContent(std::string& err) const override;
+    Outcome<> checkContent() const override;
     static void describe(ClassInfo<MissionManager>& c);
 
 private:

@@ -49,9 +49,8 @@ void QuizPanel::Close() {
     for (auto& q : quizList) setShown(q, false);
 }
 
-bool QuizPanel::checkContent(std::string& err) const {
-    if (!MissionGame::checkContent(err)) return false;
-    return needEntries(err, "quizList", quizList.size(), 8);
+Outcome<> QuizPanel::checkContent() const {
+    return check::all(MissionGame::checkContent(), needEntries("quizList", quizList.size(), 8));
 }
 
 void QuizPanel::describe(ClassInfo<QuizPanel>& c) {

@@ -21,7 +21,7 @@ public:
     bool locked() const { return countDown; }
 
     void update() override;
-    bool checkContent(std::string& err) const override;
+    Outcome<> checkContent() const override;
     static void describe(ClassInfo<QuizPanel>& c);
 
 private:

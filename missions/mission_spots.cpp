@@ -36,8 +36,8 @@ void MissionSpots::FindX(SceneObject* button) {
 
 void MissionSpots::Missio2Clear() { banner(MissionManager::Banner::Spots); }
 
-bool MissionSpots::checkContent(std::string& err) const {
-    return MissionGame::checkContent(err) && needEntries(err, "m2ImageList", m2ImageList.size(), 4);
+Outcome<> MissionSpots::checkContent() const {
+    return check::all(MissionGame::checkContent(), needEntries("m2ImageList", m2ImageList.size(), 4));
 }
 
 void MissionSpots::describe(ClassInfo<MissionSpots>& c) {

@@ -14,7 +14,7 @@ public:
     void FindX(SceneObject* button);
     int found() const { return answerScore; }  // right spots in the current streak
 
-    bool checkContent(std::string& err) const override;
+    Outcome<> checkContent() const override;
     static void describe(ClassInfo<MissionSpots>& c);
 
 private:

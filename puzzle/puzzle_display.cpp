@@ -11,21 +11,21 @@ namespace {
 constexpr int kMaxSide = 16;
 }  // namespace
 
-bool ST_PuzzleDisplay::checkContent(std::string& err) const {
+Outcome<> ST_PuzzleDisplay::checkContent() const {
     // The cell size and the texture slices divide by the board size.
-    if (Width < 1) return err = "Width: must be >= 1", false;
-    if (Height < 1) return err = "Height: must be >= 1", false;
+    if (Width < 1) return fault("Width: must be >= 1");
+    if (Height < 1) return fault("Height: must be >= 1");
     // A board is cut into Width x Height tiles at once; a mistyped size must not build thousands.
-    if (Width > kMaxSide) return err = "Width: must be <= " + std::to_string(kMaxSide), false;
-    if (Height > kMaxSide) return err = "Height: must be <= " + std::to_string(kMaxSide), false;
-    if (!Tile) return err = "Tile: a tile template is required", false;
+    if (Width > kMaxSide) return fault("Width: must be <= " + std::to_string(kMaxSide));
+    if (Height > kMaxSide) return fault("Height: must be <= " + std::to_string(kMaxSide));
+    if (!Tile) return fault("Tile: a tile template is required");
     bool hasTile = false;
     if (auto it = Tile->object.find("components"); it != Tile->object.end() && it->is_array())
         for (auto& c : *it)
             if (c.is_object() && c.value("type", "") == ST_PuzzleTile::kTypeName) hasTile = true;
-    if (!hasTile) return err = "Tile: the template '" + Tile->name + "' has no ST_PuzzleTile", false;
-    if (!flowchart) return err = "flowchart: must be wired to the scene's flowchart", false;
-    return true;
+    if (!hasTile) return fault("Tile: the template '" + Tile->name + "' has no ST_PuzzleTile");
+    if (!flowchart) return fault("flowchart: must be wired to the scene's flowchart");
+    return {};
 }
 
 void ST_PuzzleDisplay::start() { CreatePuzzleTiles(); }

@@ -32,7 +32,7 @@ public:
 
     void start() override;
     void update() override;
-    bool checkContent(std::string& err) const override;
+    Outcome<> checkContent() const override;
 
     void JP();
     void PassButton();

@@ -6,10 +6,10 @@
 
 namespace zt {
 
-bool PuzzleGameManager::checkContent(std::string& err) const {
-    if (!stp) return err = "stp: must be wired to the puzzle board", false;
-    if (!fc) return err = "fc: must be wired to the scene's flowchart", false;
-    return true;
+Outcome<> PuzzleGameManager::checkContent() const {
+    if (!stp) return fault("stp: must be wired to the puzzle board");
+    if (!fc) return fault("fc: must be wired to the scene's flowchart");
+    return {};
 }
 
 void PuzzleGameManager::update() {

@@ -13,7 +13,7 @@ public:
     Ref<Flowchart> fc;
 
     void update() override;
-    bool checkContent(std::string& err) const override;
+    Outcome<> checkContent() const override;
     static void describe(ClassInfo<PuzzleGameManager>& c);
 
 private:

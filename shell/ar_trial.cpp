@@ -13,7 +13,7 @@ void ARTest::start() {
 
 void ARTest::Save() { engine().prefs().setString(keys::kArTest, keys::kTrue); }
 
-bool ARTest::checkContent(std::string& err) const { return check::wired(arWaring, "arWaring", err); }
+Outcome<> ARTest::checkContent() const { return check::wired(arWaring, "arWaring"); }
 
 void ARTest::describe(ClassInfo<ARTest>& c) {
     c.field("arWaring", &ARTest::arWaring);

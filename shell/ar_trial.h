@@ -10,7 +10,7 @@ public:
     Ref<SceneObject> arWaring;
     void Save();
     void start() override;
-    bool checkContent(std::string& err) const override;
+    Outcome<> checkContent() const override;
     static void describe(ClassInfo<ARTest>& c);
 };
 

@@ -35,10 +35,8 @@ Sequence ARcamera::ShowArView() {
     setShown(targetedAR, true);
 }
 
-bool ARcamera::checkContent(std::string& err) const {
-    return check::wired(fc, "fc", err) && check::wired(cam, "cam", err) && check::wired(arUI, "arUI", err) &&
-           check::wired(gameUI, "gameUI", err) && check::wired(arObjs, "arObjs", err) &&
-           check::wired(targetedAR, "targetedAR", err);
+Outcome<> ARcamera::checkContent() const {
+    return check::all(check::wired(fc, "fc"), check::wired(cam, "cam"), check::wired(arUI, "arUI"), check::wired(gameUI, "gameUI"), check::wired(arObjs, "arObjs"), check::wired(targetedAR, "targetedAR"));
 }
 
 void ARcamera::describe(ClassInfo<ARcamera>& c) {
@@ -57,7 +55,7 @@ void ARbackButton::BackButtonPressed() {
     if (ARcamera* a = arc.get()) a->AtG(targetBlock);
 }
 
-bool ARbackButton::checkContent(std::string& err) const { return check::wired(arc, "arc", err); }
+Outcome<> ARbackButton::checkContent() const { return check::wired(arc, "arc"); }
 
 void ARbackButton::describe(ClassInfo<ARbackButton>& c) {
     c.field("arc", &ARbackButton::arc);
@@ -73,9 +71,8 @@ void GameMaterialController::ArcAtg() {
     if (ARcamera* a = arc.get()) a->AtG(atgBlock);
 }
 
-bool GameMaterialController::checkContent(std::string& err) const {
-    return check::wired(arc, "arc", err) && check::notEmpty(atgBlock, "atgBlock", err) &&
-           check::notEmpty(gtaBlock, "gtaBlock", err);
+Outcome<> GameMaterialController::checkContent() const {
+    return check::all(check::wired(arc, "arc"), check::notEmpty(atgBlock, "atgBlock"), check::notEmpty(gtaBlock, "gtaBlock"));
 }
 
 void GameMaterialController::describe(ClassInfo<GameMaterialController>& c) {
@@ -111,11 +108,9 @@ void ARtageted_Game::runBlock() {
     if (Flowchart* f = fc.get()) f->ExecuteBlock(targetBlock);
 }
 
-bool ARtageted_Game::checkContent(std::string& err) const {
+Outcome<> ARtageted_Game::checkContent() const {
     // A step of 0 (or less) would never reach the end of the fill.
-    return check::wired(fill, "fill", err) && check::wired(fc, "fc", err) &&
-           check::notEmpty(targetBlock, "targetBlock", err) && check::positive(enableSpeed, "enableSpeed", err) &&
-           check::notNegative(enableMaxTime, "enableMaxTime", err);
+    return check::all(check::wired(fill, "fill"), check::wired(fc, "fc"), check::notEmpty(targetBlock, "targetBlock"), check::positive(enableSpeed, "enableSpeed"), check::notNegative(enableMaxTime, "enableMaxTime"));
 }
 
 void ARtageted_Game::describe(ClassInfo<ARtageted_Game>& c) {

@@ -25,7 +25,7 @@ public:
 
     void AtG(const std::string& targetBlock);
     void GtA(const std::string& targetBlock);
-    bool checkContent(std::string& err) const override;
+    Outcome<> checkContent() const override;
     static void describe(ClassInfo<ARcamera>& c);
 
 private:
@@ -38,7 +38,7 @@ public:
     void BackButtonSet(const std::string& tb);
     void BackButtonPressed();
     const std::string& block() const { return targetBlock; }
-    bool checkContent(std::string& err) const override;
+    Outcome<> checkContent() const override;
     static void describe(ClassInfo<ARbackButton>& c);
 
 private:
@@ -52,7 +52,7 @@ public:
     Ref<ARcamera> arc;
     void ArcGtA();
     void ArcAtg();
-    bool checkContent(std::string& err) const override;
+    Outcome<> checkContent() const override;
     static void describe(ClassInfo<GameMaterialController>& c);
 };
 
@@ -69,7 +69,7 @@ public:
 
     void onEnable() override;
     float progress() const { return enableTime; }
-    bool checkContent(std::string& err) const override;
+    Outcome<> checkContent() const override;
     static void describe(ClassInfo<ARtageted_Game>& c);
 
 private:

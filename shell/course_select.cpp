@@ -31,7 +31,7 @@ void BtnManager::ButtonClick(SceneObject* button) {
     if (chosen && flowchart) flowchart->ExecuteBlock("ToNextScene");
 }
 
-bool BtnManager::checkContent(std::string& err) const { return check::wired(flowchart, "flowchart", err); }
+Outcome<> BtnManager::checkContent() const { return check::wired(flowchart, "flowchart"); }
 
 void BtnManager::describe(ClassInfo<BtnManager>& c) {
     c.field("flowchart", &BtnManager::flowchart);

@@ -10,7 +10,7 @@ class BtnManager : public Behaviour {
 public:
     Ref<Flowchart> flowchart;
     void ButtonClick(SceneObject* button);
-    bool checkContent(std::string& err) const override;
+    Outcome<> checkContent() const override;
     static void describe(ClassInfo<BtnManager>& c);
 };
 

@@ -27,11 +27,11 @@ void FPSCheck::onGUI() {
     engine().guiLabel(0, 0, static_cast<float>(w), static_cast<float>(labelHeight), text);
 }
 
-bool FPSCheck::checkContent(std::string& err) const {
-    if (!check::notNegative(fFont_Size, "fFont_Size", err)) return false;
+Outcome<> FPSCheck::checkContent() const {
+    if (auto c = check::notNegative(fFont_Size, "fFont_Size"); !c) return c;
     for (auto [v, n] : {std::pair{Red, "Red"}, std::pair{Green, "Green"}, std::pair{Blue, "Blue"}})
-        if (!(v >= 0 && v <= 1)) return err = std::string(n) + ": must be between 0 and 1", false;
-    return true;
+        if (!(v >= 0 && v <= 1)) return fault(std::string(n) + ": must be between 0 and 1");
+    return {};
 }
 
 void FPSCheck::describe(ClassInfo<FPSCheck>& c) {

@@ -23,7 +23,7 @@ public:
     void start() override;
     void update() override;
     void onGUI() override;
-    bool checkContent(std::string& err) const override;
+    Outcome<> checkContent() const override;
     static void describe(ClassInfo<FPSCheck>& c);
 
     // What the last draw used (the engine's label carries only the rectangle and the text).

@@ -54,12 +54,8 @@ void Waring::NextWaring() {
     ++num;
 }
 
-bool Waring::checkContent(std::string& err) const {
-    return check::wired(flow, "flow", err) && check::wired(effect, "effect", err) &&
-           check::wired(boobi1, "boobi1", err) && check::wired(boobi2, "boobi2", err) &&
-           check::wired(text, "text", err) && check::wired(button, "button", err) &&
-           check::wired(waring, "waring", err) && check::wiredList(say, 2, "say", err) &&
-           check::wiredList(guide, 4, "guide", err);
+Outcome<> Waring::checkContent() const {
+    return check::all(check::wired(flow, "flow"), check::wired(effect, "effect"), check::wired(boobi1, "boobi1"), check::wired(boobi2, "boobi2"), check::wired(text, "text"), check::wired(button, "button"), check::wired(waring, "waring"), check::wiredList(say, 2, "say"), check::wiredList(guide, 4, "guide"));
 }
 
 void Waring::describe(ClassInfo<Waring>& c) {

@@ -24,7 +24,7 @@ public:
 
     void NextWaring();
     void onEnable() override;
-    bool checkContent(std::string& err) const override;
+    Outcome<> checkContent() const override;
     static void describe(ClassInfo<Waring>& c);
 
 private:

@@ -92,9 +92,8 @@ void NetCheck::CurTime() {
     engine().log(text);
 }
 
-bool NetCheck::checkContent(std::string& err) const {
-    return check::wired(internetOffUI, "internetOffUI", err) && check::wired(arModeIndex, "arModeIndex", err) &&
-           check::wired(missionModeIndex, "missionModeIndex", err) && check::wired(waring, "waring", err);
+Outcome<> NetCheck::checkContent() const {
+    return check::all(check::wired(internetOffUI, "internetOffUI"), check::wired(arModeIndex, "arModeIndex"), check::wired(missionModeIndex, "missionModeIndex"), check::wired(waring, "waring"));
 }
 
 void NetCheck::describe(ClassInfo<NetCheck>& c) {
@@ -116,8 +115,8 @@ void Internet::update() {
         setShown(internetOffUI, true);
 }
 
-bool Internet::checkContent(std::string& err) const {
-    return check::wired(internetOnUI, "internetOnUI", err) && check::wired(internetOffUI, "internetOffUI", err);
+Outcome<> Internet::checkContent() const {
+    return check::all(check::wired(internetOnUI, "internetOnUI"), check::wired(internetOffUI, "internetOffUI"));
 }
 
 void Internet::describe(ClassInfo<Internet>& c) {

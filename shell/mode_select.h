@@ -27,7 +27,7 @@ public:
 
     void start() override;
     void onEnable() override;
-    bool checkContent(std::string& err) const override;
+    Outcome<> checkContent() const override;
     static void describe(ClassInfo<NetCheck>& c);
 
 private:
@@ -42,7 +42,7 @@ public:
     Ref<SceneObject> internetOnUI;
     Ref<SceneObject> internetOffUI;
     void update() override;
-    bool checkContent(std::string& err) const override;
+    Outcome<> checkContent() const override;
     static void describe(ClassInfo<Internet>& c);
 };
 

@@ -187,20 +187,22 @@ void StageManager::StageReset() {
     engine().loadScene(scenes::kTitleIndex);
 }
 
-bool StageManager::checkContent(std::string& err) const {
+Outcome<> StageManager::checkContent() const {
     static constexpr const char* kLockNames[6] = {"lock2", "lock3", "lock4", "lock5", "lock6", "lock7"};
     static constexpr const char* kOpenNames[7] = {"dc1", "dc2", "dc3", "dc4", "dc5", "dc6", "dc7"};
     static constexpr const char* kClearedNames[7] = {"on1", "on2", "on3", "on4", "on5", "on6", "on7"};
-    if (!check::wired(flowchart, "flowchart", err) || !check::wiredList(selectList, 0, "selectList", err) ||
-        !check::wired(jumpButton, "jumpButton", err))
-        return false;
+    if (auto c = check::all(check::wired(flowchart, "flowchart"), check::wiredList(selectList, 0, "selectList"),
+                            check::wired(jumpButton, "jumpButton"));
+        !c)
+        return c;
     for (int i = 0; i < 6; ++i)
-        if (!check::wired(this->*kLocks[i], kLockNames[i], err)) return false;
+        if (auto c = check::wired(this->*kLocks[i], kLockNames[i]); !c) return c;
     for (int i = 0; i < 7; ++i)
-        if (!check::wired(this->*kOpen[i], kOpenNames[i], err) ||
-            !check::wired(this->*kCleared[i], kClearedNames[i], err))
-            return false;
-    return true;
+        if (auto c = check::all(check::wired(this->*kOpen[i], kOpenNames[i]),
+                                check::wired(this->*kCleared[i], kClearedNames[i]));
+            !c)
+            return c;
+    return {};
 }
 
 void StageManager::describe(ClassInfo<StageManager>& c) {

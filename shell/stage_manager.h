@@ -40,7 +40,7 @@ public:
     void onEnable() override;
     void start() override;
     void update() override;
-    bool checkContent(std::string& err) const override;
+    Outcome<> checkContent() const override;
     static void describe(ClassInfo<StageManager>& c);
 
     // Station k (1 ... 7) is locked; station 1 never is. For tests and hosts.

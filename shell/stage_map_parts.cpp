@@ -31,9 +31,8 @@ void MoveGuide::Stage() {
     engine().loadScene(scenes::kStageMap);
 }
 
-bool MoveGuide::checkContent(std::string& err) const {
-    return check::wired(guide1, "guide1", err) && check::wired(guide2, "guide2", err) &&
-           check::wired(guide3, "guide3", err);
+Outcome<> MoveGuide::checkContent() const {
+    return check::all(check::wired(guide1, "guide1"), check::wired(guide2, "guide2"), check::wired(guide3, "guide3"));
 }
 
 void MoveGuide::describe(ClassInfo<MoveGuide>& c) {
@@ -82,9 +81,8 @@ void LoadIndex::start() {
     }
 }
 
-bool LoadIndex::checkContent(std::string& err) const {
-    return check::wired(load1Text, "load1Text", err) && check::wired(load2Text, "load2Text", err) &&
-           check::wired(load3Text, "load3Text", err);
+Outcome<> LoadIndex::checkContent() const {
+    return check::all(check::wired(load1Text, "load1Text"), check::wired(load2Text, "load2Text"), check::wired(load3Text, "load3Text"));
 }
 
 void LoadIndex::describe(ClassInfo<LoadIndex>& c) {
@@ -110,11 +108,8 @@ void IndexWindow::Click(SceneObject* button) {
     if (chosen) chosen->setParent(parnet.get());
 }
 
-bool IndexWindow::checkContent(std::string& err) const {
-    return check::wired(parnet, "parnet", err) && check::wired(window, "window", err) &&
-           check::wiredList(imageList, 0, "imageList", err) && check::wired(image1, "image1", err) &&
-           check::wired(image2, "image2", err) && check::wired(image3, "image3", err) &&
-           check::wired(image4, "image4", err);
+Outcome<> IndexWindow::checkContent() const {
+    return check::all(check::wired(parnet, "parnet"), check::wired(window, "window"), check::wiredList(imageList, 0, "imageList"), check::wired(image1, "image1"), check::wired(image2, "image2"), check::wired(image3, "image3"), check::wired(image4, "image4"));
 }
 
 void IndexWindow::describe(ClassInfo<IndexWindow>& c) {
@@ -132,7 +127,7 @@ void GameClearCheck::update() {
     if (isTrue(prefs, keys::kPandaGame1) && isTrue(prefs, keys::kPandaGame2)) setShown(Game3, true);
 }
 
-bool GameClearCheck::checkContent(std::string& err) const { return check::wired(Game3, "Game3", err); }
+Outcome<> GameClearCheck::checkContent() const { return check::wired(Game3, "Game3"); }
 
 void GameClearCheck::describe(ClassInfo<GameClearCheck>& c) { c.field("Game3", &GameClearCheck::Game3); }
 
@@ -144,7 +139,7 @@ void StageController::update() {
     if (isTrue(engine().prefs(), keys::kPandaGame3)) setShown(stage[0], true);
 }
 
-bool StageController::checkContent(std::string& err) const { return check::wiredList(stage, 1, "stage", err); }
+Outcome<> StageController::checkContent() const { return check::wiredList(stage, 1, "stage"); }
 
 void StageController::describe(ClassInfo<StageController>& c) { c.field("stage", &StageController::stage); }
 
@@ -152,7 +147,7 @@ void StageController::describe(ClassInfo<StageController>& c) { c.field("stage",
 
 void Curtain::CurtainDisable() { setShown(curtain, false); }
 
-bool Curtain::checkContent(std::string& err) const { return check::wired(curtain, "curtain", err); }
+Outcome<> Curtain::checkContent() const { return check::wired(curtain, "curtain"); }
 
 void Curtain::describe(ClassInfo<Curtain>& c) {
     c.field("curtain", &Curtain::curtain);

@@ -13,7 +13,7 @@ public:
     Ref<SceneObject> guide1, guide2, guide3;
     void Stage();
     void update() override;
-    bool checkContent(std::string& err) const override;
+    Outcome<> checkContent() const override;
     static void describe(ClassInfo<MoveGuide>& c);
 };
 
@@ -26,7 +26,7 @@ public:
     static LoadIndex* Ins();
     void awake() override;
     void start() override;
-    bool checkContent(std::string& err) const override;
+    Outcome<> checkContent() const override;
     static void describe(ClassInfo<LoadIndex>& c);
 };
 
@@ -38,7 +38,7 @@ public:
     std::vector<Ref<SceneObject>> imageList;
     Ref<SceneObject> image1, image2, image3, image4;
     void Click(SceneObject* button);
-    bool checkContent(std::string& err) const override;
+    Outcome<> checkContent() const override;
     static void describe(ClassInfo<IndexWindow>& c);
 };
 
@@ -47,7 +47,7 @@ class GameClearCheck : public Behaviour {
 public:
     Ref<SceneObject> Game3;
     void update() override;
-    bool checkContent(std::string& err) const override;
+    Outcome<> checkContent() const override;
     static void describe(ClassInfo<GameClearCheck>& c);
 };
 
@@ -61,7 +61,7 @@ class StageController : public Behaviour {
 public:
     std::vector<Ref<SceneObject>> stage;  // only the first element is used
     void update() override;
-    bool checkContent(std::string& err) const override;
+    Outcome<> checkContent() const override;
     static void describe(ClassInfo<StageController>& c);
 };
 
@@ -70,7 +70,7 @@ class Curtain : public Behaviour {
 public:
     Ref<SceneObject> curtain;
     void CurtainDisable();
-    bool checkContent(std::string& err) const override;
+    Outcome<> checkContent() const override;
     static void describe(ClassInfo<Curtain>& c);
 };
 

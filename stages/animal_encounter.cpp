@@ -155,10 +155,10 @@ void SeagulAR::describe(ClassInfo<SeagulAR>& c) { describeEncounter(c, kSeagul);
 void AlligatorAR::describe(ClassInfo<AlligatorAR>& c) { describeEncounter(c, kAlligator); }
 void GiraffeAR::describe(ClassInfo<GiraffeAR>& c) { describeEncounter(c, kGiraffe); }
 
-bool AnimalEncounter::checkContent(std::string& err) const {
-    if (!flowchart) return err = "flowchart: must be wired to the scene's flowchart", false;
-    if (!anim) return err = "anim: must be wired to the animal's animator", false;
-    return true;
+Outcome<> AnimalEncounter::checkContent() const {
+    if (!flowchart) return fault("flowchart: must be wired to the scene's flowchart");
+    if (!anim) return fault("anim: must be wired to the animal's animator");
+    return {};
 }
 
 void AnimalEncounter::run(const char* block) {

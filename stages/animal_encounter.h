@@ -57,7 +57,7 @@ public:
 
     void start() override;
     void update() override;
-    bool checkContent(std::string& err) const override;
+    Outcome<> checkContent() const override;
 
     void AnswerBtn(SceneObject* button);
     void PlayAnim(SceneObject* button);

@@ -15,13 +15,12 @@ std::string lowerCased(std::string s) {
 
 // The typed text is lower-cased before it is compared, so an accepted answer with capitals
 // could never be matched.
-bool checkAnswers(const std::vector<std::string>& list, const std::string& field, std::string& err) {
-    if (list.empty()) return err = field + ": needs at least one accepted answer", false;
+Outcome<> checkAnswers(const std::vector<std::string>& list, const std::string& field) {
+    if (list.empty()) return fault(field + ": needs at least one accepted answer");
     for (size_t i = 0; i < list.size(); ++i)
         if (lowerCased(list[i]) != list[i])
-            return err = field + "[" + std::to_string(i) + "]: '" + list[i] + "' must be lower case to ever match",
-                   false;
-    return true;
+            return fault(field + "[" + std::to_string(i) + "]: '" + list[i] + "' must be lower case to ever match");
+    return {};
 }
 
 }  // namespace
@@ -30,24 +29,23 @@ void InputFieldAnserChecker::_multiAnswers::describe(ClassInfo<_multiAnswers>& c
     c.field("multiAnswers", &_multiAnswers::multiAnswers);
 }
 
-bool InputFieldAnserChecker::checkContent(std::string& err) const {
-    if (isBlock && !_flowchart) return err = "_flowchart: must be wired when isBlock is set", false;
-    if (isBlock && completeBlock.empty()) return err = "completeBlock: must name a block when isBlock is set", false;
+Outcome<> InputFieldAnserChecker::checkContent() const {
+    if (isBlock && !_flowchart) return fault("_flowchart: must be wired when isBlock is set");
+    if (isBlock && completeBlock.empty()) return fault("completeBlock: must name a block when isBlock is set");
     if (!isMulti) {
-        if (!_inputField) return err = "_inputField: must be wired in single mode", false;
-        return checkAnswers(answers, "answers", err);
+        if (!_inputField) return fault("_inputField: must be wired in single mode");
+        return checkAnswers(answers, "answers");
     }
     if (answerList.size() < multiInput.size())
-        return err = "answerList: has " + std::to_string(answerList.size()) + " entries for " +
-                     std::to_string(multiInput.size()) + " fields of multiInput",
-               false;
+        return fault("answerList: has " + std::to_string(answerList.size()) + " entries for " +
+                     std::to_string(multiInput.size()) + " fields of multiInput");
     for (size_t i = 0; i < multiInput.size(); ++i) {
         if (!multiInput[i])
-            return err = "multiInput[" + std::to_string(i) + "]: must be wired to an input field", false;
-        if (!checkAnswers(answerList[i].multiAnswers, "answerList[" + std::to_string(i) + "].multiAnswers", err))
-            return false;
+            return fault("multiInput[" + std::to_string(i) + "]: must be wired to an input field");
+        if (auto c = checkAnswers(answerList[i].multiAnswers, "answerList[" + std::to_string(i) + "].multiAnswers"); !c)
+            return c;
     }
-    return true;
+    return {};
 }
 
 void InputFieldAnserChecker::start() {

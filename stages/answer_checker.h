@@ -34,7 +34,7 @@ public:
     std::string StageName;
 
     void start() override;
-    bool checkContent(std::string& err) const override;
+    Outcome<> checkContent() const override;
     void AnswerCheck();
     void MultiAnswerCheck();
 

@@ -9,11 +9,11 @@
 
 namespace zt {
 
-bool RabbitOXQuiz::checkContent(std::string& err) const {
+Outcome<> RabbitOXQuiz::checkContent() const {
     // The gauges show curTime / StartTIme.
-    if (!(StartTIme > 0)) return err = "StartTIme: must be > 0", false;
-    if (!flowchart) return err = "flowchart: must be wired to the scene's flowchart", false;
-    return true;
+    if (!(StartTIme > 0)) return fault("StartTIme: must be > 0");
+    if (!flowchart) return fault("flowchart: must be wired to the scene's flowchart");
+    return {};
 }
 
 void RabbitOXQuiz::start() { curTime = StartTIme; }

@@ -21,7 +21,7 @@ public:
 
     void start() override;
     void update() override;
-    bool checkContent(std::string& err) const override;
+    Outcome<> checkContent() const override;
 
     void StartQuiz();
     void StopTimer();

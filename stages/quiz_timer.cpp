@@ -4,11 +4,11 @@
 
 namespace zt {
 
-bool Quiz_Timer::checkContent(std::string& err) const {
-    if (!fc) return err = "fc: must be wired to the scene's flowchart", false;
-    if (!SL) return err = "SL: must be wired to the timer's slider", false;
-    if (BlockName.empty()) return err = "BlockName: must name the block run when the time is up", false;
-    return true;
+Outcome<> Quiz_Timer::checkContent() const {
+    if (!fc) return fault("fc: must be wired to the scene's flowchart");
+    if (!SL) return fault("SL: must be wired to the timer's slider");
+    if (BlockName.empty()) return fault("BlockName: must name the block run when the time is up");
+    return {};
 }
 
 void Quiz_Timer::Start_Timer() { last = startSequence(Run()); }

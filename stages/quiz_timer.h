@@ -16,7 +16,7 @@ public:
     std::string BlockName;
     Ref<SceneObject> Anim;
 
-    bool checkContent(std::string& err) const override;
+    Outcome<> checkContent() const override;
     void Start_Timer();
     void StartMethod() { Start_Timer(); }
     void StopMethod();

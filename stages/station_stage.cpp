@@ -85,11 +85,11 @@ void GorillaStage::describe(ClassInfo<GorillaStage>& c) { describeStage(c, kGori
 void GiraffeStage::describe(ClassInfo<GiraffeStage>& c) { describeStage(c, kGiraffe); }
 void AlligatorStage::describe(ClassInfo<AlligatorStage>& c) { describeStage(c, kAlligator); }
 
-bool StationStage::checkContent(std::string& err) const {
+Outcome<> StationStage::checkContent() const {
     // Every choice of the scene is a block of this flowchart; without it the stage cannot go on.
-    if (!flowchart) return err = "flowchart: must be wired to the scene's flowchart", false;
-    if (traits_.hasOpenButton && !openBtn) return err = "openBtn: must be wired to the open button", false;
-    return true;
+    if (!flowchart) return fault("flowchart: must be wired to the scene's flowchart");
+    if (traits_.hasOpenButton && !openBtn) return fault("openBtn: must be wired to the open button");
+    return {};
 }
 
 const ST_PuzzleDisplay* StationStage::slidingPuzzle() const { return puzzle.get(); }

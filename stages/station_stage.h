@@ -42,7 +42,7 @@ public:
 
     void start() override;
     void update() override;
-    bool checkContent(std::string& err) const override;
+    Outcome<> checkContent() const override;
 
     void PuzzleEND(SceneObject* pices);
     void CardClick(SceneObject* button);

@@ -441,8 +441,8 @@ private:
             for (Component* c : e.findAll(*info)) {
                 SceneObject& o = c->object();
                 if (!o.activeInHierarchy() || !c->enabled()) continue;
-                std::string name = o.path(), err;
-                if (lookup::object(e, name, err) == &o) out.push_back(name);
+                std::string name = o.path();
+                if (lookup::object(e, name).valueOr(nullptr) == &o) out.push_back(name);
             }
         }
         return out;

@@ -87,8 +87,8 @@ std::optional<std::string> slidingPuzzleMove(Engine& e) {
         auto dm = table.distance.find(m);
         if (dm == table.distance.end() || dm->second != d->second - 1) continue;
         SceneObject& o = byCell[static_cast<size_t>(nc)]->object();
-        std::string name = o.path(), err;
-        if (lookup::object(e, name, err) != &o) return {};
+        std::string name = o.path();
+        if (lookup::object(e, name).valueOr(nullptr) != &o) return {};
         return name;
     }
     return {};

@@ -96,8 +96,8 @@ View look(Engine& e) {
         if (!button && !input) continue;
         if (!fingerReaches(items, *o)) continue;
         // Only what a scenario line can name: the path must lead back to this very object.
-        std::string name = o->path(), err;
-        if (lookup::object(e, name, err) != o) continue;
+        std::string name = o->path();
+        if (lookup::object(e, name).valueOr(nullptr) != o) continue;
         v.reachable.push_back({o, name, input && !button});
     }
     std::sort(v.shown.begin(), v.shown.end());
@@ -343,8 +343,8 @@ std::optional<Violation> Watch::checkStuck(Engine& e, const View& v) {
         if (fingerReaches(items, *o)) continue;
         TouchTarget at = touchTargetAt(items, it.rect.cx, it.rect.cy);
         if (!at.picture || at.picture == o) continue;
-        std::string name = o->path(), err;
-        if (lookup::object(e, name, err) != o) continue;
+        std::string name = o->path();
+        if (lookup::object(e, name).valueOr(nullptr) != o) continue;
         coveredName = name, coverName = at.picture->path();
         break;
     }

@@ -129,8 +129,7 @@ public:
         } else if (c == "set") {
             need(3, "set Class.field VALUE");
             auto [comp, field] = classField(w[1]);
-            std::string err;
-            if (!field->setText(comp->info()->self(comp), w[2], err)) throw Failure{w[1] + ": " + err};
+            if (auto set = field->setText(comp->info()->self(comp), w[2]); !set) throw Failure{w[1] + ": " + set.error()};
         } else if (c == "call") {
             if (w.size() < 2 || w.size() > 3) throw Failure{"usage: call Class.Operation [ARG]"};
             callOp(w);
@@ -147,8 +146,7 @@ public:
         } else if (c == "tap") {
             need(2, "tap NAME");
             SceneObject* o = object(w[1]);
-            std::string why;
-            if (!game().queuePress(o, why)) throw Failure{"cannot tap " + w[1] + ": " + why};
+            if (auto pressed = game().queuePress(o); !pressed) throw Failure{"cannot tap " + w[1] + ": " + pressed.error()};
             run(1);
         } else if (c == "type") {
             need(3, "type NAME TEXT");
@@ -337,22 +335,21 @@ private:
 
     // Names resolve as in every tool (platform/engine/lookup.h); a miss fails the line.
     Component* single(const std::string& cls) {
-        std::string err;
-        if (Component* c = lookup::single(game(), cls, err)) return c;
-        throw Failure{err};
+        auto c = lookup::single(game(), cls);
+        if (!c) throw Failure{c.error()};
+        return *c;
     }
 
-    std::pair<Component*, const FieldAccess*> classField(const std::string& name) {
-        std::string err;
-        auto found = lookup::classField(game(), name, err);
-        if (!found.second) throw Failure{err};
-        return found;
+    lookup::FieldOf classField(const std::string& name) {
+        auto found = lookup::classField(game(), name);
+        if (!found) throw Failure{found.error()};
+        return *found;
     }
 
     SceneObject* object(const std::string& name) {
-        std::string err;
-        if (SceneObject* o = lookup::object(game(), name, err)) return o;
-        throw Failure{err};
+        auto o = lookup::object(game(), name);
+        if (!o) throw Failure{o.error()};
+        return *o;
     }
 
     void callOp(const std::vector<std::string>& w) {

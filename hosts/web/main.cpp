@@ -117,11 +117,9 @@ EM_BOOL onAnimationFrame(double nowMs, void*) {
 
 // ---------------------------------------------------------------- lookups by name
 
-Component* single(const std::string& cls, std::string& err) { return lookup::single(*host->engine, cls, err); }
-std::pair<Component*, const FieldAccess*> classField(const std::string& what, std::string& err) {
-    return lookup::classField(*host->engine, what, err);
-}
-SceneObject* object(const std::string& name, std::string& err) { return lookup::object(*host->engine, name, err); }
+Outcome<Component*> single(const std::string& cls) { return lookup::single(*host->engine, cls); }
+Outcome<lookup::FieldOf> classField(const std::string& what) { return lookup::classField(*host->engine, what); }
+Outcome<SceneObject*> object(const std::string& name) { return lookup::object(*host->engine, name); }
 
 nlohmann::json rectJson(const StageRect& r) { return {r.cx - r.w / 2, r.cy - r.h / 2, r.w, r.h}; }
 
@@ -136,29 +134,31 @@ nlohmann::json hook(const nlohmann::json& q) {
     Engine& e = *host->engine;
     std::string op = q.value("op", "");
     std::string name = q.value("name", "");
-    std::string err;
     auto fail = [&](const std::string& why) { return nlohmann::json{{"error", why}}; };
     if (op == "scene") return e.activeScene();
     // Jumps to a scene (desk and tests), as a flowchart's load step would at the end of the frame.
     if (op == "load") return e.loadScene(name) ? nlohmann::json(true) : fail("no scene named '" + name + "'");
     if (op == "field") {
-        auto [c, f] = classField(name, err);
-        if (!f) return fail(err);
+        auto found = classField(name);
+        if (!found) return fail(found.error());
+        auto [c, f] = *found;
         std::string out;
         if (!f->getText(c->info()->self(c), out)) return fail(name + " is not a bool, number or string");
         return out;
     }
     if (op == "setField") {
-        auto [c, f] = classField(name, err);
-        if (!f) return fail(err);
-        if (!f->setText(c->info()->self(c), q.value("value", ""), err)) return fail(err);
+        auto found = classField(name);
+        if (!found) return fail(found.error());
+        auto [c, f] = *found;
+        if (auto set = f->setText(c->info()->self(c), q.value("value", "")); !set) return fail(set.error());
         return true;
     }
     if (op == "call") {
         size_t dot = name.find('.');
         if (dot == std::string::npos) return fail("expected Class.Operation");
-        Component* c = single(name.substr(0, dot), err);
-        if (!c) return fail(err);
+        auto one = single(name.substr(0, dot));
+        if (!one) return fail(one.error());
+        Component* c = *one;
         const OpInfo* info = c->info()->op(name.substr(dot + 1));
         if (!info) return fail(name + ": no such operation");
         OpArg arg;
@@ -169,16 +169,18 @@ nlohmann::json hook(const nlohmann::json& q) {
             if (a.is_number()) arg.number = a.get<double>();
             if (a.is_boolean()) arg.number = a.get<bool>() ? 1 : 0;
             if (info->kind == ArgKind::Object && a.is_string()) {
-                arg.object = object(arg.text, err);
-                if (!arg.object) return fail(err);
+                auto o = object(arg.text);
+                if (!o) return fail(o.error());
+                arg.object = *o;
             }
         }
         if (auto called = e.call(*c, *info, arg); !called) return fail(called.error());
         return true;
     }
     if (op == "rect" || op == "shown" || op == "text" || op == "press" || op == "touch" || op == "setActive") {
-        SceneObject* o = object(name, err);
-        if (!o) return fail(err);
+        auto found = object(name);
+        if (!found) return fail(found.error());
+        SceneObject* o = *found;
         if (op == "rect") return rectJson(stageRect(e, *o));
         if (op == "shown") return o->activeInHierarchy();
         // Shows or hides an object, as a flowchart's show/hide step would (the screenshot gallery).
@@ -195,7 +197,7 @@ nlohmann::json hook(const nlohmann::json& q) {
             e.pointerDownOn(o);
             return true;
         }
-        if (!e.queuePress(o, err)) return fail(err);
+        if (auto pressed = e.queuePress(o); !pressed) return fail(pressed.error());
         return true;
     }
     if (op == "journal") {
@@ -304,8 +306,10 @@ nlohmann::json hook(const nlohmann::json& q) {
         return (emscripten_get_now() - t0) / n;
     }
     if (op == "inputField") {
-        SceneObject* o = name.empty() ? host->touch.focus() : object(name, err);
-        if (!o) return fail(err.empty() ? "no input field has the focus" : err);
+        if (name.empty() && !host->touch.focus()) return fail("no input field has the focus");
+        auto found = name.empty() ? Outcome<SceneObject*>(host->touch.focus()) : object(name);
+        if (!found) return fail(found.error());
+        SceneObject* o = *found;
         auto* in = o->get<InputField>();
         if (!in) return fail(name + " is not an input field");
         return {
@@ -368,8 +372,7 @@ EMSCRIPTEN_KEEPALIVE int zt_pointer(int phase, float x, float y) {
 // The text typed into the phone's keyboard over an input field; its end-of-edit actions run.
 EMSCRIPTEN_KEEPALIVE int zt_input_commit(const char* path, const char* text) {
     if (!host || !host->engine) return 0;
-    std::string err;
-    SceneObject* o = object(path, err);
+    SceneObject* o = object(path).valueOr(nullptr);
     return o && TouchInput::commitText(*host->engine, *o, text) ? 1 : 0;
 }
 

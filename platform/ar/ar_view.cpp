@@ -170,10 +170,10 @@ bool ARView::place(const SceneObject& o, ArPlacement& out) const {
     return true;
 }
 
-bool ARView::checkContent(std::string& err) const {
-    if (!check::positive(distance, "distance", err)) return false;
-    if (!(fieldOfView > 10 && fieldOfView < 170)) return err = "fieldOfView: must be between 10 and 170 degrees", false;
-    return check::notEmpty(refusedText, "refusedText", err) && check::notEmpty(absentText, "absentText", err);
+Outcome<> ARView::checkContent() const {
+    if (auto c = check::positive(distance, "distance"); !c) return c;
+    if (!(fieldOfView > 10 && fieldOfView < 170)) return fault("fieldOfView: must be between 10 and 170 degrees");
+    return check::all(check::notEmpty(refusedText, "refusedText"), check::notEmpty(absentText, "absentText"));
 }
 
 void ARView::describe(ClassInfo<ARView>& c) {

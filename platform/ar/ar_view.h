@@ -44,7 +44,7 @@ public:
 
     void update() override;
     void onDisable() override;
-    bool checkContent(std::string& err) const override;
+    Outcome<> checkContent() const override;
     static void describe(ClassInfo<ARView>& c);
 
     // The AR view whose content is on the stage now, if any.

@@ -26,12 +26,12 @@ public:
 
     Engine& engine() override { return e_; }
 
-    SceneObject* resolve(const std::string& path, std::string& err) override {
+    Outcome<SceneObject*> resolve(const std::string& path) override {
         if (path.find('/') != std::string::npos) {
             for (auto* r : a_.roots())
                 if (auto* f = byPath(r, path)) return f;
             if (auto* f = a_.findLive(path)) return f;  // an object kept from before
-            return err = "no object at path '" + path + "'", nullptr;
+            return fault("no object at path '" + path + "'");
         }
         auto range = names_.equal_range(path);
         size_t n = static_cast<size_t>(std::distance(range.first, range.second));
@@ -39,10 +39,10 @@ public:
         if (n > 1) {
             std::string all;
             for (auto it = range.first; it != range.second; ++it) all += (all.empty() ? "" : ", ") + it->second->path();
-            return err = "name '" + path + "' is not unique (" + all + "); use a path", nullptr;
+            return fault("name '" + path + "' is not unique (" + all + "); use a path");
         }
         if (auto* f = a_.findLive(path)) return f;
-        return err = "no object named '" + path + "'", nullptr;
+        return fault("no object named '" + path + "'");
     }
 
     std::shared_ptr<const TemplateData> findTemplate(const std::string& name) override {
@@ -50,84 +50,80 @@ public:
         return it == templates_.end() ? nullptr : it->second;
     }
 
-    bool readTemplates(const nlohmann::json& list, std::string& err) {
-        if (!list.is_array()) return fail(err, "", "templates", "must be a list of objects");
+    Outcome<> readTemplates(const nlohmann::json& list) {
+        if (!list.is_array()) return fail("", "templates", "must be a list of objects");
         for (auto& t : list) {
             if (!t.is_object() || !t.contains("name") || !t["name"].is_string())
-                return fail(err, "", "templates", "every template needs a string 'name'");
+                return fail("", "templates", "every template needs a string 'name'");
             auto d = std::make_shared<TemplateData>();
             d->file = file_;
             d->name = t["name"].get<std::string>();
             d->object = t;
             if (!templates_.emplace(d->name, d).second)
-                return fail(err, "", "templates", "two templates are named '" + d->name + "'");
+                return fail("", "templates", "two templates are named '" + d->name + "'");
         }
-        return true;
+        return {};
     }
 
     // Pass 1: objects and their parts, no fields yet.
-    SceneObject* create(const nlohmann::json& o, SceneObject* parent, std::string& err) {
+    Outcome<SceneObject*> create(const nlohmann::json& o, SceneObject* parent) {
         std::string path = parent ? parent->path() + "/" : "";
-        if (!o.is_object()) return fail(err, path + "?", "", "an object must be a JSON object"), nullptr;
+        if (!o.is_object()) return fail(path + "?", "", "an object must be a JSON object");
         if (!o.contains("name") || !o["name"].is_string() || o["name"].get<std::string>().empty())
-            return fail(err, path + "?", "name", "a non-empty string is required"), nullptr;
+            return fail(path + "?", "name", "a non-empty string is required");
         std::string name = o["name"].get<std::string>();
         // Objects at the top are found by name alone (kept objects, managers, guidance): two of
         // them with one name would both run.
         const auto& roots = a_.roots();
         if (!parent && std::any_of(roots.begin(), roots.end(), [&](SceneObject* r) { return r->name() == name; }))
-            return fail(err, name, "name", "another object at the top of the scene has this name"), nullptr;
+            return fail(name, "name", "another object at the top of the scene has this name");
         SceneObject* obj = a_.create(name, parent);
         names_.emplace(name, obj);
         for (auto it = o.begin(); it != o.end(); ++it) {
             const std::string& k = it.key();
             const auto& v = it.value();
-            std::string ferr;
-            bool ok = true;
+            Outcome<> read;
             if (k == "name" || k == "components" || k == "children") continue;
             if (k == "active") {
-                ok = v.is_boolean();
-                if (ok)
+                if (v.is_boolean())
                     SceneAssembly::initActive(*obj, v.get<bool>());
                 else
-                    ferr = "expected true or false";
+                    read = fault("expected true or false");
             } else if (k == "tag") {
-                ok = v.is_string();
-                if (ok)
+                if (v.is_string())
                     obj->setTag(v.get<std::string>());
                 else
-                    ferr = "expected a string";
+                    read = fault("expected a string");
             } else if (k == "position" || k == "scale" || k == "rotation") {
                 Vec3 vec;
-                ok = FieldCodec<Vec3>::load(vec, v, *this, ferr);
-                if (ok && k == "position") obj->local().position = vec;
-                if (ok && k == "scale") obj->local().scale = vec;
-                if (ok && k == "rotation") obj->local().rotation = Quat::fromEuler(vec);
+                read = FieldCodec<Vec3>::load(vec, v, *this);
+                if (read && k == "position") obj->local().position = vec;
+                if (read && k == "scale") obj->local().scale = vec;
+                if (read && k == "rotation") obj->local().rotation = Quat::fromEuler(vec);
             } else if (k == "size") {
-                ok = FieldCodec<Vec2>::load(obj->local().size, v, *this, ferr);
+                read = FieldCodec<Vec2>::load(obj->local().size, v, *this);
             } else {
-                ok = false;
-                ferr =
-                    "unknown object field (name, active, tag, position, rotation, scale, size, components, children)";
+                read = fault(
+                    "unknown object field (name, active, tag, position, rotation, scale, size, components, children)");
             }
-            if (!ok) return fail(err, obj->path(), k, ferr), nullptr;
+            if (!read) return fail(obj->path(), k, read.error());
         }
         if (o.contains("components")) {
             const auto& cs = o["components"];
-            if (!cs.is_array()) return fail(err, obj->path(), "components", "must be a list"), nullptr;
+            if (!cs.is_array()) return fail(obj->path(), "components", "must be a list");
             for (size_t i = 0; i < cs.size(); ++i) {
                 const auto& c = cs[i];
                 std::string at = "components[" + std::to_string(i) + "]";
                 if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
-                    return fail(err, obj->path(), at + ".type", "every component needs a string 'type'"), nullptr;
+                    return fail(obj->path(), at + ".type", "every component needs a string 'type'");
                 std::string type = c["type"].get<std::string>();
                 const ClassInfoBase* info = e_.classes().find(type);
                 if (!info || !info->create)
-                    return fail(err, obj->path(), at + ".type", "unknown component type '" + type + "'"), nullptr;
+                    return fail(obj->path(), at + ".type", "unknown component type '" + type + "'");
                 Component* comp = obj->addComponent(info->create(), info);
                 if (c.contains("enabled")) {
                     if (!c["enabled"].is_boolean())
-                        return fail(err, obj->path(), type + ".enabled", "expected true or false"), nullptr;
+                        return fail(obj->path(), type + ".enabled", "expected true or false");
                     SceneAssembly::initEnabled(*comp, c["enabled"].get<bool>());
                 }
                 pending_.push_back({comp, &c, type});
@@ -135,49 +131,48 @@ public:
         }
         if (o.contains("children")) {
             const auto& ch = o["children"];
-            if (!ch.is_array()) return fail(err, obj->path(), "children", "must be a list"), nullptr;
+            if (!ch.is_array()) return fail(obj->path(), "children", "must be a list");
             for (auto& c : ch)
-                if (!create(c, obj, err)) return nullptr;
+                if (auto child = create(c, obj); !child) return child;
         }
         return obj;
     }
 
     // Pass 2: fields, now that every object of the scene exists; then each part checks itself.
-    bool wire(std::string& err) {
+    Outcome<> wire() {
         for (auto& p : pending_) {
             const ClassInfoBase* info = p.component->info();
             void* self = info->self(p.component);
             for (auto it = p.data->begin(); it != p.data->end(); ++it) {
                 if (it.key() == "type" || it.key() == "enabled") continue;
                 const FieldAccess* f = info->field(it.key());
-                std::string ferr;
-                if (!f) return fail(err, p.component->object().path(), p.where + "." + it.key(), "no such field");
-                if (!f->load(self, it.value(), *this, ferr))
-                    return fail(err, p.component->object().path(), p.where + "." + it.key(), ferr);
+                if (!f) return fail(p.component->object().path(), p.where + "." + it.key(), "no such field");
+                if (auto read = f->load(self, it.value(), *this); !read)
+                    return fail(p.component->object().path(), p.where + "." + it.key(), read.error());
             }
-            std::string cerr;
-            if (!p.component->checkContent(cerr)) {
+            if (auto checked = p.component->checkContent(); !checked) {
                 // Parts report "field: message" (see content_check.h).
+                const std::string& cerr = checked.error();
                 std::string field = cerr, msg;
                 if (size_t c = cerr.find(": "); c != std::string::npos) {
                     field = cerr.substr(0, c);
                     msg = cerr.substr(c + 2);
                 }
-                return fail(err, p.component->object().path(), p.where + "." + field, msg);
+                return fail(p.component->object().path(), p.where + "." + field, msg);
             }
         }
-        return true;
+        return {};
     }
 
     const std::map<std::string, std::shared_ptr<const TemplateData>>& templates() const { return templates_; }
 
 private:
-    bool fail(std::string& err, const std::string& object, const std::string& field, const std::string& msg) {
-        err = file_;
+    Fault fail(const std::string& object, const std::string& field, const std::string& msg) const {
+        std::string err = file_;
         if (!object.empty()) err += ": object '" + cutText(object, 160) + "'";
         if (!field.empty()) err += ": field '" + cutText(field) + "'";
         if (!msg.empty()) err += ": " + cutText(msg, 400);
-        return false;
+        return fault(std::move(err));
     }
     static SceneObject* byPath(SceneObject* root, const std::string& path) {
         size_t slash = path.find('/');
@@ -193,17 +188,17 @@ private:
     std::map<std::string, std::shared_ptr<const TemplateData>> templates_;
 };
 
-bool ContentLoader::assemble(SceneAssembly& into, const SceneEntry& scene, std::string& err) {
+Outcome<> ContentLoader::assemble(SceneAssembly& into, const SceneEntry& scene) {
     const std::string file = scene.file.empty() ? scene.name : scene.file;
     Engine& e = into.engine();
     SceneBuilder b(into, file);
     const auto& d = scene.data;
     for (auto it = d.begin(); it != d.end(); ++it)
         if (it.key() != "objects" && it.key() != "templates" && it.key() != "comment")
-            return err = file + ": field '" + it.key() + "': unknown (objects, templates, comment)", false;
-    if (d.contains("templates") && !b.readTemplates(d["templates"], err)) return false;
-    if (!d.contains("objects") || !d["objects"].is_array())
-        return err = file + ": field 'objects': a list is required", false;
+            return fault(file + ": field '" + it.key() + "': unknown (objects, templates, comment)");
+    if (d.contains("templates"))
+        if (auto read = b.readTemplates(d["templates"]); !read) return read;
+    if (!d.contains("objects") || !d["objects"].is_array()) return fault(file + ": field 'objects': a list is required");
     for (auto& o : d["objects"]) {
         // A kept object (the play state, the sound player) is not made twice when its scene
         // is loaded again.
@@ -211,15 +206,16 @@ bool ContentLoader::assemble(SceneAssembly& into, const SceneEntry& scene, std::
             SceneObject* kept = e.find(o["name"].get<std::string>());
             if (kept && kept->parent() == nullptr && kept->kept()) continue;
         }
-        if (!b.create(o, nullptr, err)) return false;
+        if (auto made = b.create(o, nullptr); !made) return made.fault();
     }
-    return b.wire(err);
+    return b.wire();
 }
 
-SceneObject* ContentLoader::assemble(SceneAssembly& into, const TemplateData& tpl, std::string& err) {
+Outcome<SceneObject*> ContentLoader::assemble(SceneAssembly& into, const TemplateData& tpl) {
     SceneBuilder b(into, tpl.file + " (template " + tpl.name + ")");
-    SceneObject* o = b.create(tpl.object, nullptr, err);
-    if (!o || !b.wire(err)) return nullptr;
+    auto o = b.create(tpl.object, nullptr);
+    if (!o) return o;
+    if (auto wired = b.wire(); !wired) return wired.fault();
     return o;
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/content/library.h"
+#include "platform/engine/outcome.h"
 
 namespace zt {
 
@@ -20,10 +21,10 @@ struct TemplateData;
 
 class ContentLoader {
 public:
-    // Builds the scene's objects into `into`; false with the fault in `err`.
-    static bool assemble(SceneAssembly& into, const SceneEntry& scene, std::string& err);
-    // Builds a copy of the template into `into`; its root, or null with the fault in `err`.
-    static SceneObject* assemble(SceneAssembly& into, const TemplateData& tpl, std::string& err);
+    // Builds the scene's objects into `into`, or says where the content is at fault.
+    static Outcome<> assemble(SceneAssembly& into, const SceneEntry& scene);
+    // Builds a copy of the template into `into`: its root (never null), or the fault.
+    static Outcome<SceneObject*> assemble(SceneAssembly& into, const TemplateData& tpl);
 };
 
 }  // namespace zt

@@ -60,136 +60,144 @@ void Action::run(Engine& e, SceneObject* pressed) const {
 
 namespace {
 
-bool needString(const nlohmann::json& v, const char* key, std::string& out, std::string& err) {
-    if (!v.contains(key) || !v[key].is_string()) return err = std::string("'") + key + "' must be a string", false;
+Outcome<> needString(const nlohmann::json& v, const char* key, std::string& out) {
+    if (!v.contains(key) || !v[key].is_string()) return fault(std::string("'") + key + "' must be a string");
     out = v[key].get<std::string>();
-    return true;
+    return {};
 }
 
-bool loadArg(Action& a, const nlohmann::json& v, LoadContext& ctx, std::string& err) {
+Outcome<> loadArg(Action& a, const nlohmann::json& v, LoadContext& ctx) {
     const OpInfo& op = *a.op;
     std::string what = a.cls->name + "." + op.name;
     if (!v.contains("arg")) {
-        if (op.kind == ArgKind::Object) return a.passPressed = true, true;
-        if (op.kind == ArgKind::None) return true;
-        return err = what + " needs an 'arg'", false;
+        if (op.kind == ArgKind::Object) {
+            a.passPressed = true;
+            return {};
+        }
+        if (op.kind == ArgKind::None) return {};
+        return fault(what + " needs an 'arg'");
     }
     const auto& x = v["arg"];
     switch (op.kind) {
-        case ArgKind::None: return err = what + " takes no 'arg'", false;
+        case ArgKind::None: return fault(what + " takes no 'arg'");
         case ArgKind::String:
-            if (!x.is_string()) return err = what + " takes a string 'arg'", false;
+            if (!x.is_string()) return fault(what + " takes a string 'arg'");
             a.arg = {ArgKind::String, x.get<std::string>(), 0, nullptr};
-            return true;
+            return {};
         case ArgKind::Int:
         case ArgKind::Float:
         case ArgKind::Bool:
             if (x.is_boolean()) {
                 a.arg = {op.kind, {}, x.get<bool>() ? 1.0 : 0.0, nullptr};
-                return true;
+                return {};
             }
-            if (!x.is_number()) return err = what + " takes a number 'arg'", false;
+            if (!x.is_number()) return fault(what + " takes a number 'arg'");
             if (op.kind == ArgKind::Int ? !codec::fits<int32_t>(x.get<double>()) : !codec::fits<float>(x.get<double>()))
-                return err = what + ": 'arg' " + cutText(x.dump()) + " is out of range", false;
+                return fault(what + ": 'arg' " + cutText(x.dump()) + " is out of range");
             a.arg = {op.kind, {}, x.get<double>(), nullptr};
-            return true;
+            return {};
         case ArgKind::Object: {
-            if (!x.is_string()) return err = what + " takes an object name as 'arg'", false;
-            SceneObject* o = ctx.resolve(x.get<std::string>(), err);
-            if (!o) return false;
-            a.arg = {ArgKind::Object, {}, 0, o};
-            return true;
+            if (!x.is_string()) return fault(what + " takes an object name as 'arg'");
+            auto o = ctx.resolve(x.get<std::string>());
+            if (!o) return o.fault();
+            a.arg = {ArgKind::Object, {}, 0, *o};
+            return {};
         }
     }
-    return false;
+    return fault(what + ": an argument of an unknown kind");
 }
 
 }  // namespace
 
-bool FieldCodec<Action>::load(Action& a, const nlohmann::json& v, LoadContext& ctx, std::string& err) {
-    if (!v.is_object()) return err = "an action must be an object, got " + codec::kindOf(v), false;
+Outcome<> FieldCodec<Action>::load(Action& a, const nlohmann::json& v, LoadContext& ctx) {
+    if (!v.is_object()) return fault("an action must be an object, got " + codec::kindOf(v));
     const ClassRegistry& reg = ctx.engine().classes();
     if (v.contains("call")) {
         a.kind = Action::Kind::Call;
         std::string full;
-        if (!needString(v, "call", full, err)) return false;
+        if (auto read = needString(v, "call", full); !read) return read;
         size_t dot = full.find('.');
-        if (dot == std::string::npos) return err = "'call' must be \"Class.Operation\", got \"" + full + "\"", false;
+        if (dot == std::string::npos) return fault("'call' must be \"Class.Operation\", got \"" + full + "\"");
         a.name = full.substr(0, dot);
         a.cls = reg.find(a.name);
-        if (!a.cls) return err = "unknown class '" + a.name + "' in \"" + full + "\"", false;
+        if (!a.cls) return fault("unknown class '" + a.name + "' in \"" + full + "\"");
         a.op = a.cls->op(full.substr(dot + 1));
-        if (!a.op) return err = "unknown operation '" + full.substr(dot + 1) + "' of " + a.name, false;
+        if (!a.op) return fault("unknown operation '" + full.substr(dot + 1) + "' of " + a.name);
         if (v.contains("on")) {
             std::string path;
-            if (!needString(v, "on", path, err)) return false;
-            SceneObject* o = ctx.resolve(path, err);
-            if (!o) return false;
+            if (auto read = needString(v, "on", path); !read) return read;
+            auto found = ctx.resolve(path);
+            if (!found) return found.fault();
+            SceneObject* o = *found;
             a.on.reset(o);
         }
-        return loadArg(a, v, ctx, err);
+        return loadArg(a, v, ctx);
     }
     if (v.contains("block")) {
         a.kind = Action::Kind::Block;
-        if (!needString(v, "block", a.name, err)) return false;
+        if (auto read = needString(v, "block", a.name); !read) return read;
         if (v.contains("flowchart")) {
             std::string path;
-            if (!needString(v, "flowchart", path, err)) return false;
-            SceneObject* o = ctx.resolve(path, err);
-            if (!o) return false;
-            if (!o->get<Flowchart>()) return err = "object '" + path + "' has no Flowchart", false;
+            if (auto read = needString(v, "flowchart", path); !read) return read;
+            auto found = ctx.resolve(path);
+            if (!found) return found.fault();
+            SceneObject* o = *found;
+            if (!o->get<Flowchart>()) return fault("object '" + path + "' has no Flowchart");
             a.flowchart.reset(o->get<Flowchart>());
         }
-        return true;
+        return {};
     }
     for (auto [key, kind] : {std::pair{"show", Action::Kind::Show}, std::pair{"hide", Action::Kind::Hide}}) {
         if (!v.contains(key)) continue;
         a.kind = kind;
         std::string path;
-        if (!needString(v, key, path, err)) return false;
-        SceneObject* o = ctx.resolve(path, err);
-        if (!o) return false;
+        if (auto read = needString(v, key, path); !read) return read;
+        auto found = ctx.resolve(path);
+        if (!found) return found.fault();
+        SceneObject* o = *found;
         a.on.reset(o);
-        return true;
+        return {};
     }
     if (v.contains("load")) {
         a.kind = Action::Kind::Load;
-        if (!needString(v, "load", a.name, err)) return false;
-        if (ctx.engine().content().indexOf(a.name) < 0) return err = "unknown scene '" + a.name + "'", false;
-        return true;
+        if (auto read = needString(v, "load", a.name); !read) return read;
+        if (ctx.engine().content().indexOf(a.name) < 0) return fault("unknown scene '" + a.name + "'");
+        return {};
     }
     if (v.contains("text")) {
         a.kind = Action::Kind::SetText;
         std::string path;
-        if (!needString(v, "text", path, err) || !needString(v, "value", a.value, err)) return false;
-        SceneObject* o = ctx.resolve(path, err);
-        if (!o) return false;
-        if (!o->get<Text>()) return err = "object '" + path + "' has no Text", false;
+        if (auto read = needString(v, "text", path); !read) return read;
+        if (auto read = needString(v, "value", a.value); !read) return read;
+        auto found = ctx.resolve(path);
+        if (!found) return found.fault();
+        SceneObject* o = *found;
+        if (!o->get<Text>()) return fault("object '" + path + "' has no Text");
         a.on.reset(o);
-        return true;
+        return {};
     }
     if (v.contains("pref")) {
         a.kind = Action::Kind::Pref;
-        if (!needString(v, "pref", a.name, err)) return false;
+        if (auto read = needString(v, "pref", a.name); !read) return read;
         if (v.contains("string") && v["string"].is_string()) {
             a.prefType = Action::PrefType::String;
             a.value = v["string"].get<std::string>();
         } else if (v.contains("int") && v["int"].is_number_integer()) {
             if (!codec::fits<int32_t>(v["int"].get<double>()))
-                return err = "'pref' \"int\" " + cutText(v["int"].dump()) + " is out of range", false;
+                return fault("'pref' \"int\" " + cutText(v["int"].dump()) + " is out of range");
             a.prefType = Action::PrefType::Int;
             a.arg.number = v["int"].get<double>();
         } else if (v.contains("float") && v["float"].is_number()) {
             if (!codec::fits<float>(v["float"].get<double>()))
-                return err = "'pref' \"float\" " + cutText(v["float"].dump()) + " is out of range", false;
+                return fault("'pref' \"float\" " + cutText(v["float"].dump()) + " is out of range");
             a.prefType = Action::PrefType::Float;
             a.arg.number = v["float"].get<double>();
         } else {
-            return err = "'pref' needs a \"string\", \"int\" or \"float\" value", false;
+            return fault("'pref' needs a \"string\", \"int\" or \"float\" value");
         }
-        return true;
+        return {};
     }
-    return err = "unknown action " + cutText(v.dump(), 120) + " (call, block, show, hide, load, text, pref)", false;
+    return fault("unknown action " + cutText(v.dump(), 120) + " (call, block, show, hide, load, text, pref)");
 }
 
 }  // namespace zt

@@ -35,7 +35,7 @@ struct Action {
 
 template <>
 struct FieldCodec<Action> {
-    static bool load(Action& a, const nlohmann::json& v, LoadContext& ctx, std::string& err);
+    static Outcome<> load(Action& a, const nlohmann::json& v, LoadContext& ctx);
 };
 
 }  // namespace zt

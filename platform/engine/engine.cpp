@@ -103,11 +103,10 @@ void Engine::performLoad() {
     const SceneEntry* s = *found;
     ++sceneSerial_;
     SceneAssembly next(*this, SceneAssembly::Refers::KeptOnly);
-    std::string err;
-    if (!ContentLoader::assemble(next, *s, err)) {
+    if (auto built = ContentLoader::assemble(next, *s); !built) {
         next.discard();
         --sceneSerial_;
-        logError(err);
+        logError(built.error());
         showNotice(kSceneFailedNotice, 5.0);
         return;
     }
@@ -130,11 +129,10 @@ bool Engine::buildScene(const std::string& name) {
     const SceneEntry* s = *found;
     ++sceneSerial_;
     SceneAssembly scene(*this, SceneAssembly::Refers::KeptOnly);
-    std::string err;
-    if (!ContentLoader::assemble(scene, *s, err)) {
+    if (auto built = ContentLoader::assemble(scene, *s); !built) {
         scene.discard();
         --sceneSerial_;
-        logError(err);
+        logError(built.error());
         return false;
     }
     scene.attachRoots();
@@ -179,13 +177,13 @@ SceneObject* Engine::createDetached(std::string name, SceneObject* parent) {
 
 SceneObject* Engine::instantiate(const TemplateData& tpl, SceneObject* parent) {
     SceneAssembly copy(*this, SceneAssembly::Refers::Live);
-    std::string err;
-    SceneObject* o = ContentLoader::assemble(copy, tpl, err);
-    if (!o) {
+    auto built = ContentLoader::assemble(copy, tpl);
+    if (!built) {
         copy.discard();
-        logError(err);
+        logError(built.error());
         return nullptr;
     }
+    SceneObject* o = *built;
     copy.attachRoots();
     if (parent) o->setParent(parent, true);
     copy.activate();

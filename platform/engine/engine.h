@@ -159,9 +159,9 @@ public:
     bool screenAwakeWanted() const;
 
     // ---- input
-    // A press of a UI control, run at the start of the next frame. False when the control is
-    // hidden or not interactable, with the reason.
-    bool queuePress(SceneObject* control, std::string& why);
+    // A press of a UI control, run at the start of the next frame; a fault with the reason when
+    // the control is hidden or not interactable.
+    Outcome<> queuePress(SceneObject* control);
     void pointerDown(Vec2 screen);       // the primary pointer goes down this frame
     void pointerDownOn(SceneObject* o);  // ... on this object's collider
     int touchCount() const { return touchCount_; }

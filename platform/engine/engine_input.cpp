@@ -8,14 +8,14 @@
 
 namespace zt {
 
-bool Engine::queuePress(SceneObject* control, std::string& why) {
-    if (!control || !control->alive()) return why = "no such control", false;
-    if (!control->activeInHierarchy()) return why = "'" + control->path() + "' is hidden", false;
+Outcome<> Engine::queuePress(SceneObject* control) {
+    if (!control || !control->alive()) return fault("no such control");
+    if (!control->activeInHierarchy()) return fault("'" + control->path() + "' is hidden");
     auto* b = control->get<Button>();
-    if (!b) return why = "'" + control->path() + "' is not a button", false;
-    if (!b->interactable || !b->enabled()) return why = "'" + control->path() + "' is not interactable", false;
+    if (!b) return fault("'" + control->path() + "' is not a button");
+    if (!b->interactable || !b->enabled()) return fault("'" + control->path() + "' is not interactable");
     pressQueue_.emplace_back(control);
-    return true;
+    return {};
 }
 
 void Engine::pointerDown(Vec2 screen) {

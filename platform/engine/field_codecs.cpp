@@ -54,13 +54,12 @@ std::string kindOf(const nlohmann::json& v) {
     return std::string(v.type_name()) + " " + cutText(v.dump());
 }
 
-bool toFloat(const nlohmann::json& v, float& out, std::string& err) {
-    if (!v.is_number()) return err = "expected a number, got " + kindOf(v), false;
+Outcome<float> toFloat(const nlohmann::json& v) {
+    if (!v.is_number()) return fault("expected a number, got " + kindOf(v));
     double d = v.get<double>();
     if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
-        return err = "the number " + cutText(v.dump()) + " is out of range", false;
-    out = static_cast<float>(d);
-    return true;
+        return fault("the number " + cutText(v.dump()) + " is out of range");
+    return static_cast<float>(d);
 }
 
 }  // namespace zt::codec

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/engine/load_context.h"
+#include "platform/engine/outcome.h"
 #include "platform/engine/reflect.h"
 #include "platform/util/cut.h"
 
@@ -21,7 +22,7 @@ std::string numberText(double v);
 bool parseNumber(std::string_view text, double& out);
 std::string kindOf(const nlohmann::json& v);
 // A JSON number into a float, refused (with a message) when it does not fit.
-bool toFloat(const nlohmann::json& v, float& out, std::string& err);
+Outcome<float> toFloat(const nlohmann::json& v);
 
 // A double into N when it is a value N holds (whole for integers); never a cast out of range.
 template <class N>
@@ -40,16 +41,21 @@ bool fits(double d) {
 
 template <>
 struct FieldCodec<bool> {
-    static bool load(bool& f, const nlohmann::json& v, LoadContext&, std::string& err) {
-        if (!v.is_boolean()) return err = "expected true or false, got " + codec::kindOf(v), false;
+    static Outcome<> load(bool& f, const nlohmann::json& v, LoadContext&) {
+        if (!v.is_boolean()) return fault("expected true or false, got " + codec::kindOf(v));
         f = v.get<bool>();
-        return true;
+        return {};
     }
-    static bool fromText(bool& f, std::string_view t, std::string& err) {
-        if (t == "true" || t == "True") return f = true, true;
-        if (t == "false" || t == "False") return f = false, true;
-        err = "expected true or false, got '" + std::string(t) + "'";
-        return false;
+    static Outcome<> fromText(bool& f, std::string_view t) {
+        if (t == "true" || t == "True") {
+            f = true;
+            return {};
+        }
+        if (t == "false" || t == "False") {
+            f = false;
+            return {};
+        }
+        return fault("expected true or false, got '" + std::string(t) + "'");
     }
     static std::string toText(bool f) { return f ? "true" : "false"; }
 };
@@ -57,94 +63,99 @@ struct FieldCodec<bool> {
 template <class N>
 requires std::is_arithmetic_v<N>
 struct FieldCodec<N> {
-    static bool load(N& f, const nlohmann::json& v, LoadContext&, std::string& err) {
-        if (!v.is_number()) return err = "expected a number, got " + codec::kindOf(v), false;
+    static Outcome<> load(N& f, const nlohmann::json& v, LoadContext&) {
+        if (!v.is_number()) return fault("expected a number, got " + codec::kindOf(v));
         if constexpr (std::is_integral_v<N>) {
             if (v.is_number_integer()) {  // exact, also beyond 2^53
                 if (v.is_number_unsigned()
                         ? v.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<N>::max())
                         : !std::in_range<N>(v.get<std::int64_t>()))
-                    return err = "the whole number " + cutText(v.dump()) + " is out of range", false;
+                    return fault("the whole number " + cutText(v.dump()) + " is out of range");
                 f = static_cast<N>(v.is_number_unsigned() ? static_cast<N>(v.get<std::uint64_t>())
                                                           : static_cast<N>(v.get<std::int64_t>()));
-                return true;
+                return {};
             }
         }
         double d = v.get<double>();
         if (!codec::fits<N>(d))
-            return err = std::string(std::is_integral_v<N> ? "expected a whole number in range, got "
+            return fault(std::string(std::is_integral_v<N> ? "expected a whole number in range, got "
                                                            : "the number is out of range: ") +
-                         cutText(v.dump()),
-                   false;
+                         cutText(v.dump()));
         f = static_cast<N>(d);
-        return true;
+        return {};
     }
-    static bool fromText(N& f, std::string_view t, std::string& err) {
+    static Outcome<> fromText(N& f, std::string_view t) {
         double d;
-        if (!codec::parseNumber(t, d)) return err = "expected a number, got '" + cutText(t) + "'", false;
+        if (!codec::parseNumber(t, d)) return fault("expected a number, got '" + cutText(t) + "'");
         if (!codec::fits<N>(d))
-            return err = std::string(std::is_integral_v<N> ? "expected a whole number in range, got '"
+            return fault(std::string(std::is_integral_v<N> ? "expected a whole number in range, got '"
                                                            : "the number is out of range: '") +
-                         cutText(t) + "'",
-                   false;
+                         cutText(t) + "'");
         f = static_cast<N>(d);
-        return true;
+        return {};
     }
     static std::string toText(N f) { return codec::numberText(static_cast<double>(f)); }
 };
 
 template <>
 struct FieldCodec<std::string> {
-    static bool load(std::string& f, const nlohmann::json& v, LoadContext&, std::string& err) {
-        if (!v.is_string()) return err = "expected a string, got " + codec::kindOf(v), false;
+    static Outcome<> load(std::string& f, const nlohmann::json& v, LoadContext&) {
+        if (!v.is_string()) return fault("expected a string, got " + codec::kindOf(v));
         f = v.get<std::string>();
-        return true;
+        return {};
     }
-    static bool fromText(std::string& f, std::string_view t, std::string&) {
+    static Outcome<> fromText(std::string& f, std::string_view t) {
         f = std::string(t);
-        return true;
+        return {};
     }
     static std::string toText(const std::string& f) { return f; }
 };
 
 template <>
 struct FieldCodec<Vec3> {
-    static bool load(Vec3& f, const nlohmann::json& v, LoadContext&, std::string& err) {
+    static Outcome<> load(Vec3& f, const nlohmann::json& v, LoadContext&) {
         if (!v.is_array() || v.size() < 2 || v.size() > 3)
-            return err = "expected [x, y] or [x, y, z], got " + codec::kindOf(v), false;
+            return fault("expected [x, y] or [x, y, z], got " + codec::kindOf(v));
         for (auto& e : v)
-            if (!e.is_number()) return err = "expected numbers in [x, y, z]", false;
+            if (!e.is_number()) return fault("expected numbers in [x, y, z]");
         Vec3 r{};
-        if (!codec::toFloat(v[0], r.x, err) || !codec::toFloat(v[1], r.y, err) ||
-            (v.size() == 3 && !codec::toFloat(v[2], r.z, err)))
-            return false;
+        float* into[3] = {&r.x, &r.y, &r.z};
+        for (size_t i = 0; i < v.size(); ++i) {
+            auto n = codec::toFloat(v[i]);
+            if (!n) return n.fault();
+            *into[i] = *n;
+        }
         f = r;
-        return true;
+        return {};
     }
 };
 
 template <>
 struct FieldCodec<Vec2> {
-    static bool load(Vec2& f, const nlohmann::json& v, LoadContext&, std::string& err) {
+    static Outcome<> load(Vec2& f, const nlohmann::json& v, LoadContext&) {
         if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
-            return err = "expected [x, y], got " + codec::kindOf(v), false;
-        Vec2 r{};
-        if (!codec::toFloat(v[0], r.x, err) || !codec::toFloat(v[1], r.y, err)) return false;
-        f = r;
-        return true;
+            return fault("expected [x, y], got " + codec::kindOf(v));
+        auto x = codec::toFloat(v[0]), y = codec::toFloat(v[1]);
+        if (!x) return x.fault();
+        if (!y) return y.fault();
+        f = Vec2{*x, *y};
+        return {};
     }
 };
 
 // A wired object, by path or name within the scene.
 template <>
 struct FieldCodec<Ref<SceneObject>> {
-    static bool load(Ref<SceneObject>& f, const nlohmann::json& v, LoadContext& ctx, std::string& err) {
-        if (v.is_null()) return f.reset(), true;
-        if (!v.is_string()) return err = "expected an object name, got " + codec::kindOf(v), false;
-        SceneObject* o = ctx.resolve(v.get<std::string>(), err);
-        if (!o) return false;
-        f.reset(o);
-        return true;
+    static Outcome<> load(Ref<SceneObject>& f, const nlohmann::json& v, LoadContext& ctx) {
+        if (v.is_null()) {
+            f.reset();
+            return {};
+        }
+        if (!v.is_string()) return fault("expected an object name, got " + codec::kindOf(v));
+        auto o = ctx.resolve(v.get<std::string>());
+        if (!o) return o.fault();
+        f.reset(*o);
+        return {};
     }
     static SceneObject* objectOf(const Ref<SceneObject>& f) { return f.get(); }
 };
@@ -152,26 +163,28 @@ struct FieldCodec<Ref<SceneObject>> {
 // A wired part of an object: the object by name, then its part of type C.
 template <class C>
 struct FieldCodec<Ref<C>> {
-    static bool load(Ref<C>& f, const nlohmann::json& v, LoadContext& ctx, std::string& err) {
+    static Outcome<> load(Ref<C>& f, const nlohmann::json& v, LoadContext& ctx) {
         Ref<SceneObject> o;
-        if (!FieldCodec<Ref<SceneObject>>::load(o, v, ctx, err)) return false;
-        if (!o) return f.reset(), true;
+        if (auto wired = FieldCodec<Ref<SceneObject>>::load(o, v, ctx); !wired) return wired;
+        if (!o) {
+            f.reset();
+            return {};
+        }
         C* c = o->get<C>();
-        if (!c) return err = "object '" + o->path() + "' has no " + C::kTypeName, false;
+        if (!c) return fault("object '" + o->path() + "' has no " + C::kTypeName);
         f.reset(c);
-        return true;
+        return {};
     }
     static SceneObject* objectOf(const Ref<C>& f) { return f.object(); }
 };
 
 template <>
 struct FieldCodec<std::shared_ptr<const TemplateData>> {
-    static bool load(std::shared_ptr<const TemplateData>& f, const nlohmann::json& v, LoadContext& ctx,
-                     std::string& err) {
-        if (!v.is_string()) return err = "expected a template name, got " + codec::kindOf(v), false;
+    static Outcome<> load(std::shared_ptr<const TemplateData>& f, const nlohmann::json& v, LoadContext& ctx) {
+        if (!v.is_string()) return fault("expected a template name, got " + codec::kindOf(v));
         f = ctx.findTemplate(v.get<std::string>());
-        if (!f) return err = "no template named '" + cutText(v.get<std::string>()) + "'", false;
-        return true;
+        if (!f) return fault("no template named '" + cutText(v.get<std::string>()) + "'");
+        return {};
     }
 };
 
@@ -192,27 +205,27 @@ struct FieldCodec<R> {
         }();
         return table;
     }
-    static bool load(R& f, const nlohmann::json& v, LoadContext& ctx, std::string& err) {
-        if (!v.is_object()) return err = "expected an object, got " + codec::kindOf(v), false;
+    static Outcome<> load(R& f, const nlohmann::json& v, LoadContext& ctx) {
+        if (!v.is_object()) return fault("expected an object, got " + codec::kindOf(v));
         for (auto it = v.begin(); it != v.end(); ++it) {
             const FieldAccess* fa = info().field(it.key());
-            if (!fa) return err = "unknown field '" + cutText(it.key()) + "'", false;
-            if (!fa->load(&f, it.value(), ctx, err)) return err = it.key() + ": " + err, false;
+            if (!fa) return fault("unknown field '" + cutText(it.key()) + "'");
+            if (auto read = fa->load(&f, it.value(), ctx); !read) return read.fault(it.key() + ": ");
         }
-        return true;
+        return {};
     }
 };
 
 template <class E>
 struct FieldCodec<std::vector<E>> {
-    static bool load(std::vector<E>& f, const nlohmann::json& v, LoadContext& ctx, std::string& err) {
-        if (!v.is_array()) return err = "expected a list, got " + codec::kindOf(v), false;
+    static Outcome<> load(std::vector<E>& f, const nlohmann::json& v, LoadContext& ctx) {
+        if (!v.is_array()) return fault("expected a list, got " + codec::kindOf(v));
         f.clear();
         f.resize(v.size());
         for (size_t i = 0; i < v.size(); ++i) {
-            if (!FieldCodec<E>::load(f[i], v[i], ctx, err)) return err = "[" + std::to_string(i) + "]: " + err, false;
+            if (auto read = FieldCodec<E>::load(f[i], v[i], ctx); !read) return read.fault("[" + std::to_string(i) + "]: ");
         }
-        return true;
+        return {};
     }
 };
 

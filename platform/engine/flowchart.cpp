@@ -1,5 +1,8 @@
 #include "platform/engine/flowchart.h"
 
+#include <initializer_list>
+#include <tuple>
+
 #include "platform/engine/engine.h"
 #include "platform/engine/field_codecs.h"
 #include "platform/services/prefs.h"
@@ -7,37 +10,42 @@
 
 namespace zt {
 
-bool FieldCodec<FlowStep>::load(FlowStep& s, const nlohmann::json& v, LoadContext& ctx, std::string& err) {
-    if (!v.is_object()) return err = "a step must be an object, got " + codec::kindOf(v), false;
-    auto str = [&](const char* k, std::string& out, bool required) {
-        if (!v.contains(k)) return !required || (err = std::string("'") + k + "' is missing", false);
-        if (!v[k].is_string()) return err = std::string("'") + k + "' must be a string", false;
-        out = v[k].get<std::string>();
-        return true;
+Outcome<> FieldCodec<FlowStep>::load(FlowStep& s, const nlohmann::json& v, LoadContext& ctx) {
+    if (!v.is_object()) return fault("a step must be an object, got " + codec::kindOf(v));
+    // The string fields of a step, read in turn; the first fault is the step's.
+    auto strings = [&](std::initializer_list<std::tuple<const char*, std::string*, bool>> fields) -> Outcome<> {
+        for (auto [k, out, required] : fields) {
+            if (!v.contains(k)) {
+                if (required) return fault(std::string("'") + k + "' is missing");
+                continue;
+            }
+            if (!v[k].is_string()) return fault(std::string("'") + k + "' must be a string");
+            *out = v[k].get<std::string>();
+        }
+        return {};
     };
     if (v.contains("say")) {
         s.kind = FlowStep::Kind::Say;
         s.seconds = 2.5;
         if (v.contains("seconds")) {
             if (!v["seconds"].is_number() || v["seconds"].get<double>() < 0)
-                return err = "'seconds' must be a number >= 0", false;
+                return fault("'seconds' must be a number >= 0");
             s.seconds = v["seconds"].get<double>();
         }
-        return str("say", s.text, true) && str("who", s.who, false);
+        return strings({{"say", &s.text, true}, {"who", &s.who, false}});
     }
     if (v.contains("wait")) {
         s.kind = FlowStep::Kind::Wait;
-        if (!v["wait"].is_number() || v["wait"].get<double>() < 0) return err = "'wait' must be seconds >= 0", false;
+        if (!v["wait"].is_number() || v["wait"].get<double>() < 0) return fault("'wait' must be seconds >= 0");
         s.seconds = v["wait"].get<double>();
-        return true;
+        return {};
     }
     if (v.contains("if")) {
         s.kind = FlowStep::Kind::Branch;
-        return str("if", s.key, true) && str("is", s.is, true) && str("then", s.then, false) &&
-               str("else", s.otherwise, false);
+        return strings({{"if", &s.key, true}, {"is", &s.is, true}, {"then", &s.then, false}, {"else", &s.otherwise, false}});
     }
     s.kind = FlowStep::Kind::Act;
-    return FieldCodec<Action>::load(s.action, v, ctx, err);
+    return FieldCodec<Action>::load(s.action, v, ctx);
 }
 
 void FlowBlock::describe(ClassInfo<FlowBlock>& c) {

@@ -27,7 +27,7 @@ struct FlowStep {
 
 template <>
 struct FieldCodec<FlowStep> {
-    static bool load(FlowStep& s, const nlohmann::json& v, LoadContext& ctx, std::string& err);
+    static Outcome<> load(FlowStep& s, const nlohmann::json& v, LoadContext& ctx);
 };
 
 struct FlowBlock {

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/outcome.h"
+
 namespace zt {
 
 class Engine;
@@ -22,7 +24,7 @@ public:
     virtual ~LoadContext() = default;
     virtual Engine& engine() = 0;
     // An object of the scene being loaded by path ("Canvas/Start") or unique name.
-    virtual SceneObject* resolve(const std::string& path, std::string& err) = 0;
+    virtual Outcome<SceneObject*> resolve(const std::string& path) = 0;
     virtual std::shared_ptr<const TemplateData> findTemplate(const std::string& name) = 0;
 };
 

@@ -6,59 +6,60 @@
 
 namespace zt::lookup {
 
-Component* single(const Engine& e, const std::string& cls, std::string& err) {
+Outcome<Component*> single(const Engine& e, const std::string& cls) {
     const ClassInfoBase* info = e.classes().find(cls);
-    if (!info) return err = "unknown class '" + cls + "'", nullptr;
+    if (!info) return fault("unknown class '" + cls + "'");
     Component* found = nullptr;
     int n = 0;
     for (Component* c : e.findAll(*info))
         if (c->object().activeInHierarchy()) found = c, ++n;
-    if (n == 0) return err = "no live " + cls, nullptr;
-    if (n > 1) return err = std::to_string(n) + " live " + cls + "; expected one", nullptr;
+    if (n == 0) return fault("no live " + cls);
+    if (n > 1) return fault(std::to_string(n) + " live " + cls + "; expected one");
     return found;
 }
 
-std::pair<Component*, const FieldAccess*> classField(const Engine& e, const std::string& name, std::string& err) {
-    const std::pair<Component*, const FieldAccess*> none{nullptr, nullptr};
+Outcome<FieldOf> classField(const Engine& e, const std::string& name) {
     if (size_t hash = name.find('#'); hash != std::string::npos) {
         SceneObject* o = e.find(name.substr(0, hash));
         std::string rest = name.substr(hash + 1);
         size_t dot = rest.find('.');
         const ClassInfoBase* info = dot == std::string::npos ? nullptr : e.classes().find(rest.substr(0, dot));
-        if (!o || !info) return err = "no object or class in '" + name + "'", none;
+        if (!o || !info) return fault("no object or class in '" + name + "'");
         for (auto& c : o->components())
             if (info->isInstance(c.get())) {
                 const FieldAccess* f = info->field(rest.substr(dot + 1));
-                if (!f) return err = rest.substr(0, dot) + " has no field '" + rest.substr(dot + 1) + "'", none;
-                return {c.get(), f};
+                if (!f) return fault(rest.substr(0, dot) + " has no field '" + rest.substr(dot + 1) + "'");
+                return FieldOf{c.get(), f};
             }
-        return err = name.substr(0, hash) + " has no " + rest.substr(0, dot), none;
+        return fault(name.substr(0, hash) + " has no " + rest.substr(0, dot));
     }
     size_t dot = name.find('.');
-    if (dot == std::string::npos) return err = "expected Class.field, got '" + name + "'", none;
-    Component* c = single(e, name.substr(0, dot), err);
-    if (!c) return none;
+    if (dot == std::string::npos) return fault("expected Class.field, got '" + name + "'");
+    auto one = single(e, name.substr(0, dot));
+    if (!one) return one.fault();
+    Component* c = *one;
     const std::string field = name.substr(dot + 1);
-    if (const FieldAccess* f = c->info()->field(field)) return {c, f};
+    if (const FieldAccess* f = c->info()->field(field)) return FieldOf{c, f};
     // A behaviour made of several parts on one object (Mission Mode's run and its games) keeps
     // answering for the fields its parts now hold.
     for (auto& part : c->object().components())
         if (part->info())
-            if (const FieldAccess* f = part->info()->field(field)) return {part.get(), f};
-    return err = name.substr(0, dot) + " has no field '" + field + "'", none;
+            if (const FieldAccess* f = part->info()->field(field)) return FieldOf{part.get(), f};
+    return fault(name.substr(0, dot) + " has no field '" + field + "'");
 }
 
-SceneObject* object(const Engine& e, const std::string& name, std::string& err) {
+Outcome<SceneObject*> object(const Engine& e, const std::string& name) {
     size_t dot = name.find('.');
     if (dot != std::string::npos && e.classes().find(name.substr(0, dot))) {
-        auto [c, f] = classField(e, name, err);
-        if (!f) return nullptr;
+        auto found = classField(e, name);
+        if (!found) return found.fault();
+        auto [c, f] = *found;
         SceneObject* o = f->objectOf(c->info()->self(c));
-        if (!o) err = name + " is not wired to an object";
+        if (!o) return fault(name + " is not wired to an object");
         return o;
     }
     SceneObject* o = e.find(name);
-    if (!o) err = "no object named '" + name + "' in scene " + e.activeScene();
+    if (!o) return fault("no object named '" + name + "' in scene " + e.activeScene());
     return o;
 }
 

@@ -5,10 +5,12 @@
 //                           such field, of another part on its object); as an object name,
 //                           the object wired in that field
 //   "path#Class.field"      a field of that object's part of Class
-// Each returns null with a message in `err` when the name does not resolve.
+// Each gives a fault saying why when the name does not resolve (never a null).
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/engine/outcome.h"
 
 namespace zt {
 
@@ -20,11 +22,12 @@ class SceneObject;
 namespace lookup {
 
 // The one live (shown) behaviour of a class.
-Component* single(const Engine& e, const std::string& cls, std::string& err);
+Outcome<Component*> single(const Engine& e, const std::string& cls);
 // The component and the field a "Class.field" or "path#Class.field" name points at.
-std::pair<Component*, const FieldAccess*> classField(const Engine& e, const std::string& name, std::string& err);
+using FieldOf = std::pair<Component*, const FieldAccess*>;
+Outcome<FieldOf> classField(const Engine& e, const std::string& name);
 // An object by path or name, or the object wired in a "Class.field".
-SceneObject* object(const Engine& e, const std::string& name, std::string& err);
+Outcome<SceneObject*> object(const Engine& e, const std::string& name);
 
 // The points the guidance behaviours aim at: every live part with targetLat/targetLon fields
 // (a point at 0, 0 is not set).

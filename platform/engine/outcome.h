@@ -50,6 +50,9 @@ public:
         return *value_;
     }
 
+    // The value, or `fallback` when it failed (for a caller to whom a failure is just "none").
+    T valueOr(T fallback) const& { return ok() ? *value_ : std::move(fallback); }
+
     // The message; empty when it worked.
     const std::string& error() const { return error_; }
     // The same failure, for passing on (optionally with the caller's place in front).

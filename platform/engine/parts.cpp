@@ -64,15 +64,15 @@ double Animator::setAt(const std::string& name) const {
     return it == setAt_.end() ? -1.0 : it->second;
 }
 
-bool Animator::checkContent(std::string& err) const {
+Outcome<> Animator::checkContent() const {
     for (size_t i = 0; i < poses.size(); ++i) {
         const std::string at = "poses[" + std::to_string(i) + "]";
-        if (poses[i].param.empty()) return err = at + ".param: must not be empty", false;
+        if (poses[i].param.empty()) return fault(at + ".param: must not be empty");
         if (!isPoseMotion(poses[i].motion))
-            return err = at + ".motion: '" + poses[i].motion + "' is not one of " + poseMotionNames(), false;
-        if (!(poses[i].seconds > 0)) return err = at + ".seconds: must be greater than 0", false;
+            return fault(at + ".motion: '" + poses[i].motion + "' is not one of " + poseMotionNames());
+        if (!(poses[i].seconds > 0)) return fault(at + ".seconds: must be greater than 0");
     }
-    return true;
+    return {};
 }
 
 // Animation events call an operation of a behaviour on the animated object.

@@ -56,7 +56,7 @@ public:
     int triggerCount(const std::string& name) const;
     // The engine time at which a parameter was last triggered or set true; negative when never.
     double setAt(const std::string& name) const;
-    bool checkContent(std::string& err) const override;
+    Outcome<> checkContent() const override;
     static void describe(ClassInfo<Animator>& c);
 
 private:

@@ -20,6 +20,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/engine/outcome.h"
 #include "platform/engine/scene_object.h"
 
 namespace zt {
@@ -42,9 +43,9 @@ class FieldAccess {
 public:
     explicit FieldAccess(std::string n) : name(std::move(n)) {}
     virtual ~FieldAccess() = default;
-    virtual bool load(void* self, const nlohmann::json& value, LoadContext& ctx, std::string& err) const = 0;
-    // Scalars only (bool, number, string); false otherwise.
-    virtual bool setText(void* self, std::string_view text, std::string& err) const = 0;
+    virtual Outcome<> load(void* self, const nlohmann::json& value, LoadContext& ctx) const = 0;
+    // Scalars only (bool, number, string); a fault otherwise.
+    virtual Outcome<> setText(void* self, std::string_view text) const = 0;
     virtual bool getText(const void* self, std::string& out) const = 0;
     // The object a reference field points at, if it is one.
     virtual SceneObject* objectOf(const void* self) const = 0;
@@ -164,14 +165,13 @@ template <class T, class M>
 class MemberField final : public FieldAccess {
 public:
     MemberField(std::string n, M T::*m) : FieldAccess(std::move(n)), m_(m) {}
-    bool load(void* self, const nlohmann::json& v, LoadContext& ctx, std::string& err) const override {
-        return FieldCodec<M>::load(static_cast<T*>(self)->*m_, v, ctx, err);
+    Outcome<> load(void* self, const nlohmann::json& v, LoadContext& ctx) const override {
+        return FieldCodec<M>::load(static_cast<T*>(self)->*m_, v, ctx);
     }
-    bool setText(void* self, std::string_view text, std::string& err) const override {
-        if constexpr (requires(M & x) { FieldCodec<M>::fromText(x, text, err); })
-            return FieldCodec<M>::fromText(static_cast<T*>(self)->*m_, text, err);
-        err = "field '" + name + "' is not a bool, number or string";
-        return false;
+    Outcome<> setText(void* self, std::string_view text) const override {
+        if constexpr (requires(M & x) { FieldCodec<M>::fromText(x, text); })
+            return FieldCodec<M>::fromText(static_cast<T*>(self)->*m_, text);
+        return fault("field '" + name + "' is not a bool, number or string");
     }
     bool getText(const void* self, std::string& out) const override {
         if constexpr (requires(const M& x) { FieldCodec<M>::toText(x); }) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/engine/math.h"
+#include "platform/engine/outcome.h"
 
 namespace zt {
 
@@ -28,9 +29,9 @@ public:
     bool enabled() const { return enabled_; }
     void setEnabled(bool on);
     bool isActiveAndEnabled() const;
-    // Checked when the content has set every field: false with a message naming the field
+    // Checked when the content has set every field: a fault "field: message" naming the field
     // when a value the part needs is missing or out of range.
-    virtual bool checkContent(std::string& /*err*/) const { return true; }
+    virtual Outcome<> checkContent() const { return {}; }
 
 private:
     friend class SceneObject;

@@ -78,12 +78,12 @@ void LocationStatusLine::update() {
     }
 }
 
-bool LocationStatusLine::checkContent(std::string& err) const {
-    if (!check::wired(line, "line", err)) return false;
+Outcome<> LocationStatusLine::checkContent() const {
+    if (auto c = check::wired(line, "line"); !c) return c;
     for (size_t i = 0; i < whileNoPosition.size(); ++i)
         if (!whileNoPosition[i])
-            return err = "whileNoPosition[" + std::to_string(i) + "]: must be wired to an object", false;
-    return check::positive(poorAccuracy, "poorAccuracy", err);
+            return fault("whileNoPosition[" + std::to_string(i) + "]: must be wired to an object");
+    return check::positive(poorAccuracy, "poorAccuracy");
 }
 
 void LocationStatusLine::describe(ClassInfo<LocationStatusLine>& c) {

@@ -35,7 +35,7 @@ public:
     bool needleCanPoint() const;
 
     void update() override;
-    bool checkContent(std::string& err) const override;
+    Outcome<> checkContent() const override;
     static void describe(ClassInfo<LocationStatusLine>& c);
 
     static constexpr const char* kRefused =

@@ -14,7 +14,7 @@ void TesterOnly::awake() {
         if (SceneObject* p = o.get()) p->setActive(on);
 }
 
-bool TesterOnly::checkContent(std::string& err) const { return check::wiredList(objects, 1, "objects", err); }
+Outcome<> TesterOnly::checkContent() const { return check::wiredList(objects, 1, "objects"); }
 
 void TesterOnly::describe(ClassInfo<TesterOnly>& c) { c.field("objects", &TesterOnly::objects); }
 

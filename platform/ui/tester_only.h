@@ -14,7 +14,7 @@ public:
     std::vector<Ref<SceneObject>> objects;
     static bool testers(const Engine& e);  // the setting is on
     void awake() override;
-    bool checkContent(std::string& err) const override;
+    Outcome<> checkContent() const override;
     static void describe(ClassInfo<TesterOnly>& c);
 };
 

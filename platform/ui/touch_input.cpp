@@ -20,8 +20,8 @@ TouchInput::Hit TouchInput::down(Engine& e, float x, float y) {
     // The control that owns the picture or label under the finger: it or a parent of it.
     for (SceneObject* c = o; c; c = c->parent()) {
         if (c->get<Button>()) {
-            std::string why;
-            return e.queuePress(c, why) ? Hit::Button : Hit::Nothing;
+            // A refused press (a button not interactable) is a touch that did nothing.
+            return e.queuePress(c) ? Hit::Button : Hit::Nothing;
         }
         if (auto* in = c->get<InputField>()) {
             if (!in->interactable) return Hit::Nothing;

@@ -93,8 +93,8 @@ protected:
         w.frames(1);
     }
     void press(const std::string& path) {
-        std::string why;
-        ASSERT_TRUE(w.engine->queuePress(at(path), why)) << why;
+        auto pressed = w.engine->queuePress(at(path));
+        ASSERT_TRUE(pressed) << pressed.error();
         w.frames(1);
     }
     void seconds(double s) { w.frames(static_cast<int>(std::lround(s * 30))); }

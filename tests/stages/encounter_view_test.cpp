@@ -59,8 +59,8 @@ TEST(EncounterView, EveryActionButtonVisiblyDoesSomething) {
         if (SceneObject* sleep = w.find("Canvas/Sleep Btn")) buttons.push_back(sleep);
         for (SceneObject* b : buttons) {
             const Look rest = lookAt(*view, *model);
-            std::string why;
-            ASSERT_TRUE(w.engine->queuePress(b, why)) << scene << " " << b->name() << ": " << why;
+            auto pressed = w.engine->queuePress(b);
+            ASSERT_TRUE(pressed) << scene << " " << b->name() << ": " << pressed.error();
             bool seen = false;
             for (int i = 0; i < 20 && !seen; ++i) {  // within two thirds of a second
                 w.frames(1);
@@ -71,7 +71,8 @@ TEST(EncounterView, EveryActionButtonVisiblyDoesSomething) {
                 ArPlacement asleep;
                 view->place(*model, asleep);
                 EXPECT_GT(std::fabs(asleep.rot), 45) << scene << ": asleep, it lies down";
-                ASSERT_TRUE(w.engine->queuePress(b, why)) << why;  // and wakes again
+                pressed = w.engine->queuePress(b);
+                ASSERT_TRUE(pressed) << pressed.error();  // and wakes again
             }
             w.frames(120);  // every motion ends and every guard is released
         }
