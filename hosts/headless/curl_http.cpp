@@ -1,7 +1,6 @@
 #include "hosts/headless/curl_http.h"
 
 #include <mutex>
-#include <stdexcept>
 
 #include "platform/services/opener.h"
 
@@ -40,8 +39,7 @@ CurlHttp::CurlHttp(std::chrono::milliseconds connectTimeout, std::chrono::millis
     // Global setup is not safe to race with other curl users, so it happens once per process.
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    multi_ = curl_multi_init();
-    if (!multi_) throw std::runtime_error("curl_multi_init failed");
+    multi_ = curl_multi_init();  // when it could not start, every request fails (send)
 }
 
 CurlHttp::~CurlHttp() {
@@ -69,6 +67,10 @@ std::shared_ptr<HttpRequest> CurlHttp::send(HttpMethod method, const std::string
     // Whatever the caller passes, only plain http(s) addresses ever reach curl.
     if (!isWebAddress(url)) {
         fail(*request, "refused: not a web address");
+        return request;
+    }
+    if (!multi_) {
+        fail(*request, "the HTTP client did not start (curl_multi_init failed)");
         return request;
     }
     auto transfer = std::make_unique<Transfer>();
@@ -110,6 +112,7 @@ std::shared_ptr<HttpRequest> CurlHttp::send(HttpMethod method, const std::string
 }
 
 void CurlHttp::poll() {
+    if (!multi_) return;
     int running = 0;
     curl_multi_perform(multi_, &running);
     int queued = 0;

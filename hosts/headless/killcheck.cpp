@@ -34,6 +34,7 @@
 
 #include "hosts/headless/scenario_words.h"
 #include "hosts/headless/sqlite_prefs.h"
+#include "platform/engine/outcome.h"
 
 #ifndef ZT_SOURCE_DIR
 #define ZT_SOURCE_DIR "."
@@ -92,12 +93,17 @@ struct Run {
 
 // Runs the host on the scenario with the store; kills it after `killAfter` seconds if it is
 // still running (never when negative).
-Run runHost(const std::string& headless, const std::string& scenario, const std::string& store, double killAfter) {
+zt::Outcome<Run> runHost(const std::string& headless, const std::string& scenario, const std::string& store,
+                         double killAfter) {
     int fds[2];
-    if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
+    if (pipe(fds) != 0) return zt::fault("pipe failed");
     const auto t0 = Clock::now();
     pid_t pid = fork();
-    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return zt::fault("fork failed");
+    }
     if (pid == 0) {
         close(fds[0]);
         if (fds[1] != 3) {
@@ -183,7 +189,12 @@ static int check(int argc, char** argv) {
         double best = 1e9;
         for (int i = 0; i < 3; ++i) {
             if (i == 0) fs::remove(store);
-            Run r = runHost(headless, s, store, -1);
+            auto ran = runHost(headless, s, store, -1);
+            if (!ran) {
+                std::cerr << "killcheck: " << ran.error() << "\n";
+                return 1;
+            }
+            const Run& r = *ran;
             if (r.exitCode != 0) {
                 std::cerr << "killcheck: " << s << " does not pass on its own (exit " << r.exitCode << ")\n";
                 return 1;
@@ -203,15 +214,19 @@ static int check(int argc, char** argv) {
         std::uniform_real_distribution<double> at(0.0, length[which]);
         Model m;
         {
-            std::string err;
-            auto before = zt::SqlitePrefs::open(store, err);
+            auto before = zt::SqlitePrefs::open(store);
             if (!before) {
                 ++unreadable;
-                std::cerr << "killcheck: the store does not open before run " << k << ": " << err << "\n";
+                std::cerr << "killcheck: the store does not open before run " << k << ": " << before.error() << "\n";
                 fs::remove(store);
             }
         }
-        Run r = runHost(headless, scenarios[which], store, at(rng));
+        auto ran = runHost(headless, scenarios[which], store, at(rng));
+        if (!ran) {
+            std::cerr << "killcheck: " << ran.error() << "\n";
+            return 1;
+        }
+        const Run& r = *ran;
         std::istringstream lines(r.acks);
         for (std::string line; std::getline(lines, line);) {
             if (line.empty() || lines.eof()) continue;  // a line cut by the kill never acked anything
@@ -233,14 +248,14 @@ static int check(int argc, char** argv) {
 
         // The store opens, and holds every acknowledged write (or, for a key with a write in
         // flight, that write's value).
-        std::string err;
-        auto after = zt::SqlitePrefs::open(store, err);
-        if (!after) {
+        auto opened = zt::SqlitePrefs::open(store);
+        if (!opened) {
             ++unreadable;
-            std::cerr << "killcheck: kill " << done << ": the store does not open: " << err << "\n";
+            std::cerr << "killcheck: kill " << done << ": the store does not open: " << opened.error() << "\n";
             fs::remove(store);
             continue;
         }
+        auto after = std::move(*opened);
         auto mayHold = [&](const std::string& key, const Value& v) {
             for (auto& f : m.inFlight)
                 if (f.value("kind", "") == "clear" ||
@@ -283,7 +298,12 @@ static int check(int argc, char** argv) {
         }
         // The game starts again on the store and sees what was saved.
         std::ofstream(resume) << check.str();
-        Run again = runHost(headless, resume, store, -1);
+        auto resumed = runHost(headless, resume, store, -1);
+        if (!resumed) {
+            std::cerr << "killcheck: " << resumed.error() << "\n";
+            return 1;
+        }
+        const Run& again = *resumed;
         if (again.exitCode != 0) {
             ++notResumed;
             std::cerr << "killcheck: kill " << done << ": the game did not resume on the store (exit " << again.exitCode
@@ -308,7 +328,7 @@ static int check(int argc, char** argv) {
 }
 
 int main(int argc, char** argv) {
-    try {
+    try {  // the file system library reports by throwing
         return check(argc, argv);
     } catch (const std::exception& e) {
         std::cerr << "killcheck: " << e.what() << "\n";

@@ -269,9 +269,9 @@ private:
     void reopenPrefs() {
         acked_.reset();
         prefs_.reset();
-        std::string err;
-        prefs_ = SqlitePrefs::open(opt_.storePath.empty() ? dir_ + "/prefs.db" : opt_.storePath, err);
-        if (!prefs_) throw Failure{"preference store: " + err};
+        auto opened = SqlitePrefs::open(opt_.storePath.empty() ? dir_ + "/prefs.db" : opt_.storePath);
+        if (!opened) throw Failure{"preference store: " + opened.error()};
+        prefs_ = std::move(*opened);
         if (opt_.ackFd >= 0) acked_ = std::make_unique<AckedPrefs>(*prefs_, opt_.ackFd);
     }
     PrefStore& store() { return acked_ ? static_cast<PrefStore&>(*acked_) : *prefs_; }

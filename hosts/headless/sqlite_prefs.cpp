@@ -3,7 +3,7 @@
 #include <sqlite3.h>
 
 #include <cstdint>
-#include <stdexcept>
+#include <utility>
 
 namespace zt {
 namespace {
@@ -26,67 +26,64 @@ std::string columnText(sqlite3_stmt* stmt, int column) {
 void SqlitePrefs::CloseDb::operator()(sqlite3* db) const { sqlite3_close(db); }
 void SqlitePrefs::Finalize::operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
 
-SqlitePrefs::SqlitePrefs(const std::string& path) {
-    sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    db_.reset(raw);  // a failed open still hands back a handle that must be closed
-    if (rc != SQLITE_OK)
-        throw std::runtime_error("cannot open prefs store '" + path +
-                                 "': " + (raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc)));
-    sqlite3_busy_timeout(db_.get(), 2000);
-    try {
-        // WAL makes a commit one append to the log; FULL syncs that append on every commit, so a
-        // write outlives a power cut as well as a killed process. Prefs change rarely enough.
-        if (firstColumn("PRAGMA journal_mode=WAL") != "wal") throw std::runtime_error("cannot use a write-ahead log");
-        firstColumn("PRAGMA synchronous=FULL");
-        // Damage in pages the load never reads would otherwise surface later as a lost write.
-        if (const auto verdict = firstColumn("PRAGMA quick_check"); verdict != "ok")
-            throw std::runtime_error("damaged file: " + verdict);
-        firstColumn("CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, type INTEGER, value)");
-        load();
-        put_ = prepare("INSERT OR REPLACE INTO kv(key, type, value) VALUES(?1, ?2, ?3)");
-        remove_ = prepare("DELETE FROM kv WHERE key = ?1");
-        clear_ = prepare("DELETE FROM kv");
-    } catch (const std::runtime_error& e) {
-        throw std::runtime_error("cannot open prefs store '" + path + "': " + e.what());
-    }
-}
-
+SqlitePrefs::SqlitePrefs() = default;
 SqlitePrefs::~SqlitePrefs() = default;
 
-std::unique_ptr<SqlitePrefs> SqlitePrefs::open(const std::string& path, std::string& error) {
-    try {
-        auto prefs = std::make_unique<SqlitePrefs>(path);
-        error.clear();
-        return prefs;
-    } catch (const std::exception& e) {
-        error = e.what();
-        return nullptr;
+Outcome<std::unique_ptr<SqlitePrefs>> SqlitePrefs::open(const std::string& path) {
+    auto cannot = [&](const std::string& why) { return fault("cannot open prefs store '" + path + "': " + why); };
+    std::unique_ptr<SqlitePrefs> p(new SqlitePrefs);
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    p->db_.reset(raw);  // a failed open still hands back a handle that must be closed
+    if (rc != SQLITE_OK) return cannot(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
+    sqlite3_busy_timeout(p->db_.get(), 2000);
+    // WAL makes a commit one append to the log; FULL syncs that append on every commit, so a
+    // write outlives a power cut as well as a killed process. Prefs change rarely enough.
+    auto wal = p->firstColumn("PRAGMA journal_mode=WAL");
+    if (!wal) return cannot(wal.error());
+    if (*wal != "wal") return cannot("cannot use a write-ahead log");
+    if (auto sync = p->firstColumn("PRAGMA synchronous=FULL"); !sync) return cannot(sync.error());
+    // Damage in pages the load never reads would otherwise surface later as a lost write.
+    auto verdict = p->firstColumn("PRAGMA quick_check");
+    if (!verdict) return cannot(verdict.error());
+    if (*verdict != "ok") return cannot("damaged file: " + *verdict);
+    if (auto table = p->firstColumn("CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, type INTEGER, value)"); !table)
+        return cannot(table.error());
+    if (auto loaded = p->load(); !loaded) return cannot(loaded.error());
+    for (auto [into, sql] : {std::pair{&p->put_, "INSERT OR REPLACE INTO kv(key, type, value) VALUES(?1, ?2, ?3)"},
+                             std::pair{&p->remove_, "DELETE FROM kv WHERE key = ?1"},
+                             std::pair{&p->clear_, "DELETE FROM kv"}}) {
+        auto stmt = p->prepare(sql);
+        if (!stmt) return cannot(stmt.error());
+        *into = std::move(*stmt);
     }
+    return p;
 }
 
-SqlitePrefs::Statement SqlitePrefs::prepare(const char* sql) const {
+Outcome<SqlitePrefs::Statement> SqlitePrefs::prepare(const char* sql) const {
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db_.get(), sql, -1, &stmt, nullptr) != SQLITE_OK) {
         sqlite3_finalize(stmt);
-        throw std::runtime_error(sqlite3_errmsg(db_.get()));
+        return fault(sqlite3_errmsg(db_.get()));
     }
     return Statement(stmt);
 }
 
-std::string SqlitePrefs::firstColumn(const char* sql) const {
+Outcome<std::string> SqlitePrefs::firstColumn(const char* sql) const {
     auto stmt = prepare(sql);
-    const int rc = sqlite3_step(stmt.get());
-    if (rc == SQLITE_ROW) return columnText(stmt.get(), 0);
-    if (rc != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db_.get()));
-    return {};
+    if (!stmt) return stmt.fault();
+    const int rc = sqlite3_step(stmt->get());
+    if (rc == SQLITE_ROW) return columnText(stmt->get(), 0);
+    if (rc != SQLITE_DONE) return fault(sqlite3_errmsg(db_.get()));
+    return std::string();
 }
 
-void SqlitePrefs::load() {
+Outcome<> SqlitePrefs::load() {
     auto select = prepare("SELECT key, type, value FROM kv");
+    if (!select) return select.fault();
     int rc;
-    while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
-        sqlite3_stmt* row = select.get();
+    while ((rc = sqlite3_step(select->get())) == SQLITE_ROW) {
+        sqlite3_stmt* row = select->get();
         const std::string key = columnText(row, 0);
         switch (sqlite3_column_int(row, 1)) {
             case kString: cache_.setString(key, columnText(row, 2)); break;
@@ -95,7 +92,8 @@ void SqlitePrefs::load() {
             default: break;  // a type a later version added: leave it alone rather than misread it
         }
     }
-    if (rc != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db_.get()));
+    if (rc != SQLITE_DONE) return fault(sqlite3_errmsg(db_.get()));
+    return {};
 }
 
 // Outside an explicit transaction each statement commits when it finishes stepping.

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/engine/outcome.h"
 #include "platform/services/prefs.h"
 #include "platform/sim/memory_prefs.h"
 
@@ -15,15 +16,12 @@ namespace zt {
 
 class SqlitePrefs : public PrefStore {
 public:
-    // Opens or creates the store at `path`; throws std::runtime_error when the file is not a
+    // Opens or creates the store at `path`; a fault naming the file and why when it is not a
     // usable store (unreadable, not a database, damaged).
-    explicit SqlitePrefs(const std::string& path);
+    static Outcome<std::unique_ptr<SqlitePrefs>> open(const std::string& path);
     ~SqlitePrefs() override;
     SqlitePrefs(const SqlitePrefs&) = delete;
     SqlitePrefs& operator=(const SqlitePrefs&) = delete;
-
-    // The same without exceptions: null and a readable `error` on failure.
-    static std::unique_ptr<SqlitePrefs> open(const std::string& path, std::string& error);
 
     std::string getString(std::string_view key) const override { return cache_.getString(key); }
     int32_t getInt(std::string_view key) const override { return cache_.getInt(key); }
@@ -50,10 +48,11 @@ private:
     };
     using Statement = std::unique_ptr<sqlite3_stmt, Finalize>;
 
-    Statement prepare(const char* sql) const;
+    SqlitePrefs();
+    Outcome<Statement> prepare(const char* sql) const;
     // Runs a fixed statement and returns the first column of its first row ("" when none).
-    std::string firstColumn(const char* sql) const;
-    void load();
+    Outcome<std::string> firstColumn(const char* sql) const;
+    Outcome<> load();
     void commit(sqlite3_stmt* stmt);
 
     std::unique_ptr<sqlite3, CloseDb> db_;  // declared first so statements are finalized before it closes

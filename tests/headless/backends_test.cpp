@@ -181,11 +181,10 @@ void expectAbsent(const PrefStore& store, const std::string& key) {
 }
 
 std::unique_ptr<SqlitePrefs> openOrFail(const std::string& path) {
-    std::string error;
-    auto prefs = SqlitePrefs::open(path, error);
-    EXPECT_TRUE(prefs) << error;
-    EXPECT_EQ(error, "");
-    return prefs;
+    auto prefs = SqlitePrefs::open(path);
+    EXPECT_TRUE(prefs) << prefs.error();
+    EXPECT_EQ(prefs.error(), "");
+    return prefs ? std::move(*prefs) : nullptr;
 }
 
 struct InMemory {
@@ -252,9 +251,9 @@ TEST(SqlitePrefs, AcknowledgedWritesSurviveSigkill) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         close(acks[0]);
-        std::string error;
-        auto prefs = SqlitePrefs::open(path, error);
-        if (!prefs) _exit(2);
+        auto opened = SqlitePrefs::open(path);
+        if (!opened) _exit(2);
+        auto& prefs = *opened;
         for (int32_t i = 0; i < 10'000'000; ++i) {
             prefs->setInt("k" + std::to_string(i), i);
             if (!prefs->lastWriteError().empty()) _exit(3);
@@ -306,10 +305,9 @@ TEST(SqlitePrefs, UnusableFilesAreReportedNotOpened) {
 
     for (const char* name : {"damaged.db", "text.db", "header.db", "directory.db", "missing/dir/prefs.db"}) {
         SCOPED_TRACE(name);
-        std::string error;
-        EXPECT_EQ(SqlitePrefs::open(dir.file(name), error), nullptr);
-        EXPECT_NE(error.find("cannot open prefs store"), std::string::npos) << error;
-        EXPECT_THROW(SqlitePrefs{dir.file(name)}, std::runtime_error);
+        auto opened = SqlitePrefs::open(dir.file(name));
+        EXPECT_FALSE(opened);
+        EXPECT_NE(opened.error().find("cannot open prefs store"), std::string::npos) << opened.error();
     }
 }
 
