@@ -26,10 +26,6 @@
 namespace zt {
 namespace {
 
-struct Failure {
-    std::string message;
-};
-
 // Whether a finger can press the control (see fingerReaches).
 bool touchable(const Engine& e, const SceneObject& control) {
     std::vector<UiItem> items;
@@ -38,8 +34,8 @@ bool touchable(const Engine& e, const SceneObject& control) {
 }
 
 // Splits a line into words; double quotes group words (\" and \\ escape inside them).
-bool tokenize(const std::string& line, std::vector<std::string>& out, std::string& err) {
-    out.clear();
+Outcome<std::vector<std::string>> tokenize(const std::string& line) {
+    std::vector<std::string> out;
     size_t i = 0;
     while (i < line.size()) {
         char c = line[i];
@@ -63,13 +59,13 @@ bool tokenize(const std::string& line, std::vector<std::string>& out, std::strin
                     word += d;
                 }
             }
-            if (!closed) return err = "unclosed quote", false;
+            if (!closed) return fault("unclosed quote");
         } else {
             while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') word += line[i++];
         }
         out.push_back(std::move(word));
     }
-    return true;
+    return out;
 }
 
 class Runner {
@@ -81,7 +77,7 @@ public:
             char tmpl[] = "/tmp/zootrail-scenario-XXXXXX";
             if (char* d = mkdtemp(tmpl)) dir_ = d;
         }
-        reopenPrefs();
+        opened_ = reopenPrefs();
     }
     ~Runner() {
         engine_.reset();
@@ -93,97 +89,126 @@ public:
         }
     }
 
-    void command(const std::vector<std::string>& w) {
+    // Whether the store opened when the runner was made (every line fails when it did not).
+    const Outcome<>& opened() const { return opened_; }
+
+    // Runs one command; its fault is the line's failure.
+    Outcome<> command(const std::vector<std::string>& w) {
         const std::string& c = w[0];
-        auto need = [&](size_t n, const char* usage) {
-            if (w.size() != n) throw Failure{std::string("usage: ") + usage};
+        auto need = [&](size_t n, const char* usage) -> Outcome<> {
+            if (w.size() != n) return fault(std::string("usage: ") + usage);
+            return {};
         };
         if (c == "seed") {
-            need(2, "seed N");
-            seed_ = whole<uint64_t>(w[1], "the seed");
+            if (auto ok = need(2, "seed N"); !ok) return ok;
+            auto seed = whole<uint64_t>(w[1], "the seed");
+            if (!seed) return seed.fault();
+            seed_ = *seed;
             if (engine_) engine_->random().reseed(seed_);
         } else if (c == "prefs") {
             if (w.size() == 2 && w[1] == "clear") {
                 store().deleteAll();
             } else if (w.size() == 5 && w[1] == "set") {
-                if (w[3] == "string")
+                if (w[3] == "string") {
                     store().setString(w[2], w[4]);
-                else if (w[3] == "int")
-                    store().setInt(w[2], whole<int32_t>(w[4], "an int preference"));
-                else if (w[3] == "float")
-                    store().setFloat(w[2], floatNumber(w[4], "a float preference"));
-                else
-                    throw Failure{"usage: prefs set KEY string|int|float VALUE"};
+                } else if (w[3] == "int") {
+                    auto v = whole<int32_t>(w[4], "an int preference");
+                    if (!v) return v.fault();
+                    store().setInt(w[2], *v);
+                } else if (w[3] == "float") {
+                    auto v = floatNumber(w[4], "a float preference");
+                    if (!v) return v.fault();
+                    store().setFloat(w[2], *v);
+                } else {
+                    return fault("usage: prefs set KEY string|int|float VALUE");
+                }
             } else {
-                throw Failure{"usage: prefs clear | prefs set KEY string|int|float VALUE"};
+                return fault("usage: prefs clear | prefs set KEY string|int|float VALUE");
             }
         } else if (c == "start") {
-            if (w.size() > 2) throw Failure{"usage: start [SCENE]"};
-            if (engine_) throw Failure{"the game is already running (use restart or kill)"};
-            boot();
+            if (w.size() > 2) return fault("usage: start [SCENE]");
+            if (engine_) return fault("the game is already running (use restart or kill)");
+            if (auto booted = boot(); !booted) return booted;
             if (w.size() == 2) {
-                if (content_.indexOf(w[1]) < 0) throw Failure{"no scene named '" + w[1] + "'"};
+                if (content_.indexOf(w[1]) < 0) return fault("no scene named '" + w[1] + "'");
                 engine_->loadScene(w[1]);
                 engine_->flushPendingLoad();
             }
         } else if (c == "set") {
-            need(3, "set Class.field VALUE");
-            auto [comp, field] = classField(w[1]);
-            if (auto set = field->setText(comp->info()->self(comp), w[2]); !set) throw Failure{w[1] + ": " + set.error()};
+            if (auto ok = need(3, "set Class.field VALUE"); !ok) return ok;
+            auto found = classField(w[1]);
+            if (!found) return found.fault();
+            auto [comp, field] = *found;
+            if (auto set = field->setText(comp->info()->self(comp), w[2]); !set) return set.fault(w[1] + ": ");
         } else if (c == "call") {
-            if (w.size() < 2 || w.size() > 3) throw Failure{"usage: call Class.Operation [ARG]"};
-            callOp(w);
+            if (w.size() < 2 || w.size() > 3) return fault("usage: call Class.Operation [ARG]");
+            return callOp(w);
         } else if (c == "frames") {
-            need(2, "frames N");
-            run(whole<long>(w[1], "the number of frames"));
+            if (auto ok = need(2, "frames N"); !ok) return ok;
+            auto n = whole<long>(w[1], "the number of frames");
+            if (!n) return n.fault();
+            return run(*n);
         } else if (c == "wait") {
-            need(2, "wait SECONDS");
-            double seconds = number(w[1]);
-            if (seconds < 0) throw Failure{"a negative wait"};
-            if (seconds > static_cast<double>(kMaxSeconds))
-                throw Failure{"a wait longer than " + std::to_string(kMaxSeconds) + " s"};
-            run(static_cast<long>(std::ceil(seconds * 30.0 - 1e-6)));
+            if (auto ok = need(2, "wait SECONDS"); !ok) return ok;
+            auto seconds = number(w[1]);
+            if (!seconds) return seconds.fault();
+            if (*seconds < 0) return fault("a negative wait");
+            if (*seconds > static_cast<double>(kMaxSeconds))
+                return fault("a wait longer than " + std::to_string(kMaxSeconds) + " s");
+            return run(static_cast<long>(std::ceil(*seconds * 30.0 - 1e-6)));
         } else if (c == "tap") {
-            need(2, "tap NAME");
-            SceneObject* o = object(w[1]);
-            if (auto pressed = game().queuePress(o); !pressed) throw Failure{"cannot tap " + w[1] + ": " + pressed.error()};
-            run(1);
+            if (auto ok = need(2, "tap NAME"); !ok) return ok;
+            auto o = object(w[1]);
+            if (!o) return o.fault();
+            if (auto pressed = engine_->queuePress(*o); !pressed) return pressed.fault("cannot tap " + w[1] + ": ");
+            return run(1);
         } else if (c == "type") {
-            need(3, "type NAME TEXT");
-            SceneObject* o = object(w[1]);
-            if (!o->get<InputField>()) throw Failure{w[1] + " is not an input field"};
-            if (!o->activeInHierarchy()) throw Failure{"cannot type into " + w[1] + ": it is hidden"};
-            if (!TouchInput::commitText(game(), *o, w[2]))
-                throw Failure{"cannot type into " + w[1] + ": it is not interactable"};
+            if (auto ok = need(3, "type NAME TEXT"); !ok) return ok;
+            auto found = object(w[1]);
+            if (!found) return found.fault();
+            SceneObject* o = *found;
+            if (!o->get<InputField>()) return fault(w[1] + " is not an input field");
+            if (!o->activeInHierarchy()) return fault("cannot type into " + w[1] + ": it is hidden");
+            if (!TouchInput::commitText(*engine_, *o, w[2]))
+                return fault("cannot type into " + w[1] + ": it is not interactable");
         } else if (c == "pointer") {
             // A raw finger on the stage (pixels, origin top left), through the same touch rules
             // as the phone: `down` runs a frame, as a tap does.
             if (w.size() == 4 && (w[1] == "down" || w[1] == "move")) {
-                float x = floatNumber(w[2], "x"), y = floatNumber(w[3], "y");
+                auto x = floatNumber(w[2], "x");
+                if (!x) return x.fault();
+                auto y = floatNumber(w[3], "y");
+                if (!y) return y.fault();
                 if (w[1] == "down") {
-                    touch_.down(game(), x, y);
-                    run(1);
-                } else {
-                    touch_.move(x, y);
+                    auto g = game();
+                    if (!g) return g.fault();
+                    touch_.down(**g, *x, *y);
+                    return run(1);
                 }
+                touch_.move(*x, *y);
             } else if (w.size() == 2 && w[1] == "up") {
                 touch_.up();
             } else {
-                throw Failure{"usage: pointer down X Y | pointer move X Y | pointer up"};
+                return fault("usage: pointer down X Y | pointer move X Y | pointer up");
             }
         } else if (c == "touch") {
-            need(2, "touch NAME");
-            SceneObject* o = object(w[1]);
-            if (!o->activeInHierarchy()) throw Failure{"cannot touch " + w[1] + ": it is hidden"};
-            game().pointerDownOn(o);
-            run(1);
+            if (auto ok = need(2, "touch NAME"); !ok) return ok;
+            auto found = object(w[1]);
+            if (!found) return found.fault();
+            SceneObject* o = *found;
+            if (!o->activeInHierarchy()) return fault("cannot touch " + w[1] + ": it is hidden");
+            engine_->pointerDownOn(o);
+            return run(1);
         } else if (c == "fix") {
-            need(3, "fix LAT LON");
-            double lat = reading(w[1]), lon = reading(w[2]);
-            if (!location_.report(lat, lon, engine_ ? engine_->time() : 0))
+            if (auto ok = need(3, "fix LAT LON"); !ok) return ok;
+            auto lat = reading(w[1]);
+            if (!lat) return lat.fault();
+            auto lon = reading(w[2]);
+            if (!lon) return lon.fault();
+            if (!location_.report(*lat, *lon, engine_ ? engine_->time() : 0))
                 out_ << "  (fix " << w[1] << " " << w[2] << " ignored: not a valid position)\n";
         } else if (c == "gps") {
-            need(2, "gps off|initializing|failed|disabled");
+            if (auto ok = need(2, "gps off|initializing|failed|disabled"); !ok) return ok;
             location_.enabledByUser = w[1] != "disabled";
             if (w[1] == "off" || w[1] == "disabled")
                 location_.setStatus(LocationStatus::Stopped);
@@ -192,36 +217,48 @@ public:
             else if (w[1] == "failed")
                 location_.setStatus(LocationStatus::Failed);
             else
-                throw Failure{"usage: gps off|initializing|failed|disabled"};
+                return fault("usage: gps off|initializing|failed|disabled");
         } else if (c == "heading") {
-            need(2, "heading DEG");
-            double h = reading(w[1]);
-            compass_.heading = std::isfinite(h) ? floatNumber(w[1], "the heading") : static_cast<float>(h);
+            if (auto ok = need(2, "heading DEG"); !ok) return ok;
+            auto h = reading(w[1]);
+            if (!h) return h.fault();
+            if (std::isfinite(*h)) {
+                auto deg = floatNumber(w[1], "the heading");
+                if (!deg) return deg.fault();
+                compass_.heading = *deg;
+            } else {
+                compass_.heading = static_cast<float>(*h);
+            }
         } else if (c == "accel") {
-            need(4, "accel X Y Z");
-            accel_.ax = floatNumber(w[1], "x");
-            accel_.ay = floatNumber(w[2], "y");
-            accel_.az = floatNumber(w[3], "z");
+            if (auto ok = need(4, "accel X Y Z"); !ok) return ok;
+            float* axes[3] = {&accel_.ax, &accel_.ay, &accel_.az};
+            const char* names[3] = {"x", "y", "z"};
+            for (size_t i = 0; i < 3; ++i) {
+                auto v = floatNumber(w[i + 1], names[i]);
+                if (!v) return v.fault();
+                *axes[i] = *v;
+            }
         } else if (c == "scan") {
-            need(2, "scan TEXT");
+            if (auto ok = need(2, "scan TEXT"); !ok) return ok;
             qr_.decode(w[1]);
         } else if (c == "reply") {
             // "body TEXT" delivers TEXT as it is, also a body that reads "error".
             bool literal = w.size() == 5 && w[3] == "body";
-            if (!literal) need(4, "reply METHOD PATH BODY|error | reply METHOD PATH body TEXT");
+            if (!literal)
+                if (auto ok = need(4, "reply METHOD PATH BODY|error | reply METHOD PATH body TEXT"); !ok) return ok;
             HttpMethod m;
             if (w[1] == "GET")
                 m = HttpMethod::Get;
             else if (w[1] == "POST")
                 m = HttpMethod::PostEmptyForm;
             else
-                throw Failure{"reply: METHOD must be GET or POST"};
+                return fault("reply: METHOD must be GET or POST");
             if (literal)
                 http_.script(m, w[2], false, w[4]);
             else
                 http_.script(m, w[2], w[3] == "error", w[3]);
         } else if (c == "reach") {
-            need(2, "reach lan|carrier|none");
+            if (auto ok = need(2, "reach lan|carrier|none"); !ok) return ok;
             if (w[1] == "lan")
                 network_.reach = Reachability::ViaLocalArea;
             else if (w[1] == "carrier")
@@ -229,27 +266,28 @@ public:
             else if (w[1] == "none")
                 network_.reach = Reachability::NotReachable;
             else
-                throw Failure{"usage: reach lan|carrier|none"};
+                return fault("usage: reach lan|carrier|none");
         } else if (c == "expect") {
-            expect(w);
+            return expect(w);
         } else if (c == "restart" || c == "kill") {
-            if (w.size() > 2) throw Failure{"usage: restart [SCENE] | kill [SCENE]"};
-            if (w.size() == 2 && content_.indexOf(w[1]) < 0) throw Failure{"no scene named '" + w[1] + "'"};
+            if (w.size() > 2) return fault("usage: restart [SCENE] | kill [SCENE]");
+            if (w.size() == 2 && content_.indexOf(w[1]) < 0) return fault("no scene named '" + w[1] + "'");
             if (engine_ && c == "restart") engine_->quit();
             out_ << "  -- " << (c == "restart" ? "the application quits" : "the application is killed") << "\n";
             engine_.reset();
             http_.dropPending();
             location_.restartDevice();
             qr_ = SimQr();  // a new camera: codes not yet delivered are gone
-            reopenPrefs();
-            boot();
+            if (auto reopened = reopenPrefs(); !reopened) return reopened;
+            if (auto booted = boot(); !booted) return booted;
             if (w.size() == 2) {
                 engine_->loadScene(w[1]);
                 engine_->flushPendingLoad();
             }
         } else {
-            throw Failure{"unknown command '" + c + "'"};
+            return fault("unknown command '" + c + "'");
         }
+        return {};
     }
 
     Engine* engine() const { return engine_.get(); }
@@ -260,31 +298,33 @@ private:
         if (!o.activeInHierarchy()) return "it is hidden";
         if (auto* b = o.get<Button>(); b && (!b->interactable || !b->enabled())) return "it is not interactable";
         std::vector<UiItem> items;
-        layoutUi(game(), items);
+        layoutUi(*engine_, items);
         StageRect r = uiRect(o);
         TouchTarget t = touchTargetAt(items, r.cx, r.cy);
         return t.picture ? "a finger there touches " + t.picture->path() : "no finger can reach it";
     }
 
-    void reopenPrefs() {
+    Outcome<> reopenPrefs() {
         acked_.reset();
         prefs_.reset();
         auto opened = SqlitePrefs::open(opt_.storePath.empty() ? dir_ + "/prefs.db" : opt_.storePath);
-        if (!opened) throw Failure{"preference store: " + opened.error()};
+        if (!opened) return opened.fault("preference store: ");
         prefs_ = std::move(*opened);
         if (opt_.ackFd >= 0) acked_ = std::make_unique<AckedPrefs>(*prefs_, opt_.ackFd);
+        return {};
     }
     PrefStore& store() { return acked_ ? static_cast<PrefStore&>(*acked_) : *prefs_; }
 
-    void boot() {
+    Outcome<> boot() {
         Services svc{&store(),  &http_, &location_, &compass_, &accel_,    &vibrator_,
                      &network_, &qr_,   &opener_,   &audio_,   &settings_, &arCamera_};
         engine_ = std::make_unique<Engine>(classes_, content_, svc);
         engine_->random().reseed(seed_);
         cursors_ = {};
         engine_->journal().setListener([this](const JournalEntry& e) { echo(e); });
-        engine_->buildScene(content_.scenes()[0].name);
-        run(1);
+        // A title that does not build is in the journal, which the lines after it read.
+        static_cast<void>(engine_->buildScene(content_.scenes()[0].name));
+        return run(1);
     }
 
     void echo(const JournalEntry& e) {
@@ -292,88 +332,107 @@ private:
         out_ << "  [" << e.frame << "] " << eventName(e.kind) << (e.text.empty() ? "" : " ") << e.text << "\n";
     }
 
-    Engine& game() {
-        if (!engine_) throw Failure{"the game has not started (use start)"};
-        return *engine_;
+    // The running game; a line that needs one fails before `start`.
+    Outcome<Engine*> game() {
+        if (!engine_) return fault("the game has not started (use start)");
+        return engine_.get();
     }
 
     // Frames are counted against the play time a scenario may simulate in all.
-    void run(long n) {
-        if (n < 0) throw Failure{"a negative number of frames"};
+    Outcome<> run(long n) {
+        if (n < 0) return fault("a negative number of frames");
         if (n > kMaxFrames - framesRun_)
-            throw Failure{"the scenario would play longer than its cap of " + std::to_string(kMaxSeconds) + " s (" +
-                          std::to_string(kMaxFrames) + " frames)"};
+            return fault("the scenario would play longer than its cap of " + std::to_string(kMaxSeconds) + " s (" +
+                         std::to_string(kMaxFrames) + " frames)");
         framesRun_ += n;
-        for (long i = 0; i < n; ++i) game().frame();
+        if (n == 0) return {};
+        auto g = game();
+        if (!g) return g.fault();
+        for (long i = 0; i < n; ++i) (*g)->frame();
+        return {};
     }
 
     // Decimal numbers only (no hex, no trailing text, nothing beyond double range).
-    static double number(const std::string& s) {
+    static Outcome<double> number(const std::string& s) {
         double d;
-        if (!codec::parseNumber(s, d)) throw Failure{"'" + cutText(s) + "' is not a number"};
+        if (!codec::parseNumber(s, d)) return fault("'" + cutText(s) + "' is not a number");
         return d;
     }
     // A device reading: a number, or what a broken device may report (nan, inf, -inf).
-    static double reading(const std::string& s) {
+    static Outcome<double> reading(const std::string& s) {
         if (s == "nan") return std::nan("");
         if (s == "inf" || s == "-inf") return s[0] == '-' ? -HUGE_VAL : HUGE_VAL;
         return number(s);
     }
     // A whole number that N holds, checked before it is converted.
     template <class N>
-    static N whole(const std::string& s, const char* what) {
-        double d = number(s);
-        if (!codec::fits<N>(d))
-            throw Failure{std::string(what) + " must be a whole number in range, got " + cutText(s)};
-        return static_cast<N>(d);
+    static Outcome<N> whole(const std::string& s, const char* what) {
+        auto d = number(s);
+        if (!d) return d.fault();
+        if (!codec::fits<N>(*d)) return fault(std::string(what) + " must be a whole number in range, got " + cutText(s));
+        return static_cast<N>(*d);
     }
-    static float floatNumber(const std::string& s, const char* what) {
-        double d = number(s);
-        if (!codec::fits<float>(d)) throw Failure{std::string(what) + " is out of range: " + cutText(s)};
-        return static_cast<float>(d);
+    static Outcome<float> floatNumber(const std::string& s, const char* what) {
+        auto d = number(s);
+        if (!d) return d.fault();
+        if (!codec::fits<float>(*d)) return fault(std::string(what) + " is out of range: " + cutText(s));
+        return static_cast<float>(*d);
     }
 
     // Names resolve as in every tool (platform/engine/lookup.h); a miss fails the line.
-    Component* single(const std::string& cls) {
-        auto c = lookup::single(game(), cls);
-        if (!c) throw Failure{c.error()};
-        return *c;
+    Outcome<Component*> single(const std::string& cls) {
+        auto g = game();
+        if (!g) return g.fault();
+        return lookup::single(**g, cls);
     }
 
-    lookup::FieldOf classField(const std::string& name) {
-        auto found = lookup::classField(game(), name);
-        if (!found) throw Failure{found.error()};
-        return *found;
+    Outcome<lookup::FieldOf> classField(const std::string& name) {
+        auto g = game();
+        if (!g) return g.fault();
+        return lookup::classField(**g, name);
     }
 
-    SceneObject* object(const std::string& name) {
-        auto o = lookup::object(game(), name);
-        if (!o) throw Failure{o.error()};
-        return *o;
+    Outcome<SceneObject*> object(const std::string& name) {
+        auto g = game();
+        if (!g) return g.fault();
+        return lookup::object(**g, name);
     }
 
-    void callOp(const std::vector<std::string>& w) {
+    Outcome<> callOp(const std::vector<std::string>& w) {
         size_t dot = w[1].find('.');
-        if (dot == std::string::npos) throw Failure{"expected Class.Operation, got '" + w[1] + "'"};
-        Component* c = single(w[1].substr(0, dot));
+        if (dot == std::string::npos) return fault("expected Class.Operation, got '" + w[1] + "'");
+        auto one = single(w[1].substr(0, dot));
+        if (!one) return one.fault();
+        Component* c = *one;
         const OpInfo* op = c->info()->op(w[1].substr(dot + 1));
-        if (!op) throw Failure{w[1].substr(0, dot) + " has no operation '" + w[1].substr(dot + 1) + "'"};
+        if (!op) return fault(w[1].substr(0, dot) + " has no operation '" + w[1].substr(dot + 1) + "'");
         OpArg arg;
-        if (op->kind != ArgKind::None && w.size() < 3) throw Failure{w[1] + " needs an argument"};
-        if (op->kind == ArgKind::None && w.size() > 2) throw Failure{w[1] + " takes no argument"};
+        if (op->kind != ArgKind::None && w.size() < 3) return fault(w[1] + " needs an argument");
+        if (op->kind == ArgKind::None && w.size() > 2) return fault(w[1] + " takes no argument");
         switch (op->kind) {
             case ArgKind::None: break;
             case ArgKind::String: arg = {ArgKind::String, w[2], 0, nullptr}; break;
-            case ArgKind::Int:
-                arg = {op->kind, {}, static_cast<double>(whole<int32_t>(w[2], "the argument")), nullptr};
+            case ArgKind::Int: {
+                auto v = whole<int32_t>(w[2], "the argument");
+                if (!v) return v.fault();
+                arg = {op->kind, {}, static_cast<double>(*v), nullptr};
                 break;
-            case ArgKind::Float:
-                arg = {op->kind, {}, static_cast<double>(floatNumber(w[2], "the argument")), nullptr};
+            }
+            case ArgKind::Float: {
+                auto v = floatNumber(w[2], "the argument");
+                if (!v) return v.fault();
+                arg = {op->kind, {}, static_cast<double>(*v), nullptr};
                 break;
+            }
             case ArgKind::Bool: arg = {ArgKind::Bool, {}, (w[2] == "true" || w[2] == "1") ? 1.0 : 0.0, nullptr}; break;
-            case ArgKind::Object: arg = {ArgKind::Object, {}, 0, object(w[2])}; break;
+            case ArgKind::Object: {
+                auto o = object(w[2]);
+                if (!o) return o.fault();
+                arg = {ArgKind::Object, {}, 0, *o};
+                break;
+            }
         }
-        if (auto called = game().call(*c, *op, arg); !called) throw Failure{called.error()};
+        return engine_->call(*c, *op, arg);
     }
 
     static bool sameValue(const std::string& want, const std::string& got) {
@@ -383,17 +442,17 @@ private:
         return want == got;
     }
 
-    std::string textOf(SceneObject* o) {
+    static Outcome<std::string> textOf(SceneObject* o) {
         if (auto* t = o->get<Text>()) return t->text;
         if (auto* in = o->get<InputField>()) return in->text;
         if (auto* t = o->getInChildren<Text>(true)) return t->text;
-        throw Failure{o->path() + " shows no text"};
+        return fault(o->path() + " shows no text");
     }
 
     // Entries of a kind since the previous expectation of that kind; the cursor moves on.
     std::vector<std::string> since(Event kind, size_t& cursor) {
         std::vector<std::string> r;
-        const auto& all = game().journal().entries();
+        const auto& all = engine_->journal().entries();
         for (size_t i = cursor; i < all.size(); ++i)
             if (all[i].kind == kind) r.push_back(all[i].text);
         cursor = all.size();
@@ -407,56 +466,95 @@ private:
         return s;
     }
 
-    void expect(const std::vector<std::string>& w) {
-        if (w.size() < 3 && !(w.size() == 2 && w[1] == "vibrated")) throw Failure{"usage: expect WHAT ..."};
+    Outcome<> expect(const std::vector<std::string>& w) {
+        if (w.size() < 3 && !(w.size() == 2 && w[1] == "vibrated")) return fault("usage: expect WHAT ...");
         const std::string& what = w[1];
-        auto need = [&](size_t n) {
+        auto need = [&](size_t n) -> Outcome<> {
             if (w.size() != n)
-                throw Failure{"usage: expect " + what + " takes " + std::to_string(n - 2) + " argument(s)"};
+                return fault("usage: expect " + what + " takes " + std::to_string(n - 2) + " argument(s)");
+            return {};
         };
         if (what == "shown" || what == "hidden") {
-            need(3);
-            SceneObject* o = object(w[2]);
-            bool shown = o->activeInHierarchy();
+            if (auto ok = need(3); !ok) return ok;
+            auto o = object(w[2]);
+            if (!o) return o.fault();
+            bool shown = (*o)->activeInHierarchy();
             if (shown != (what == "shown"))
-                throw Failure{"expected " + w[2] + " " + what + ", saw it " + (shown ? "shown" : "hidden")};
+                return fault("expected " + w[2] + " " + what + ", saw it " + (shown ? "shown" : "hidden"));
         } else if (what == "text") {
-            need(4);
-            std::string t = textOf(object(w[2]));
-            if (t != w[3]) throw Failure{"expected text of " + w[2] + " \"" + w[3] + "\", saw \"" + t + "\""};
+            if (auto ok = need(4); !ok) return ok;
+            auto o = object(w[2]);
+            if (!o) return o.fault();
+            auto t = textOf(*o);
+            if (!t) return t.fault();
+            if (*t != w[3]) return fault("expected text of " + w[2] + " \"" + w[3] + "\", saw \"" + *t + "\"");
         } else if (what == "field") {
-            need(4);
-            auto [c, f] = classField(w[2]);
+            if (auto ok = need(4); !ok) return ok;
+            auto found = classField(w[2]);
+            if (!found) return found.fault();
+            auto [c, f] = *found;
             std::string got;
-            if (!f->getText(c->info()->self(c), got)) throw Failure{w[2] + " is not a bool, number or string"};
-            if (!sameValue(w[3], got)) throw Failure{"expected " + w[2] + " = " + w[3] + ", saw " + got};
+            if (!f->getText(c->info()->self(c), got)) return fault(w[2] + " is not a bool, number or string");
+            if (!sameValue(w[3], got)) return fault("expected " + w[2] + " = " + w[3] + ", saw " + got);
         } else if (what == "pref") {
-            need(4);
+            if (auto ok = need(4); !ok) return ok;
             PrefStore& p = *prefs_;
             if (w[3] == "missing") {
-                if (p.hasKey(w[2])) throw Failure{"expected pref " + w[2] + " missing, but it is set"};
-                return;
+                if (p.hasKey(w[2])) return fault("expected pref " + w[2] + " missing, but it is set");
+                return {};
             }
-            if (!p.hasKey(w[2])) throw Failure{"expected pref " + w[2] + " = " + w[3] + ", saw it missing"};
+            if (!p.hasKey(w[2])) return fault("expected pref " + w[2] + " = " + w[3] + ", saw it missing");
             std::string s = p.getString(w[2]);
             std::string got = !s.empty()            ? s
                               : p.getInt(w[2]) != 0 ? std::to_string(p.getInt(w[2]))
                                                     : codec::numberText(p.getFloat(w[2]));
             if (!(s.empty() ? sameValue(w[3], got) : s == w[3]))
-                throw Failure{"expected pref " + w[2] + " = " + w[3] + ", saw " + got};
+                return fault("expected pref " + w[2] + " = " + w[3] + ", saw " + got);
         } else if (what == "playing" || what == "silent") {
-            need(3);
-            SceneObject* o = object(w[2]);
-            auto* src = o->get<AudioSource>();
-            if (!src) throw Failure{w[2] + " is not a sound"};
+            if (auto ok = need(3); !ok) return ok;
+            auto o = object(w[2]);
+            if (!o) return o.fault();
+            auto* src = (*o)->get<AudioSource>();
+            if (!src) return fault(w[2] + " is not a sound");
             if (src->isPlaying() != (what == "playing"))
-                throw Failure{"expected " + w[2] + " " + what + ", but it is " +
-                              (src->isPlaying() ? "playing" : "silent")};
-        } else if (what == "scene") {
-            need(3);
-            if (game().activeScene() != w[2]) throw Failure{"expected scene " + w[2] + ", saw " + game().activeScene()};
+                return fault("expected " + w[2] + " " + what + ", but it is " +
+                             (src->isPlaying() ? "playing" : "silent"));
+        } else if (what == "touchable") {
+            if (auto ok = need(3); !ok) return ok;
+            auto o = object(w[2]);
+            if (!o) return o.fault();
+            if (!touchable(*engine_, **o)) return fault("expected " + w[2] + " touchable, but " + untouchableWhy(**o));
+        } else if (what == "vibrated") {
+            if (w.size() > 3) return fault("usage: expect vibrated [N]");
+            if (auto g = game(); !g) return g.fault();
+            size_t n = since(Event::Vibrated, cursors_.vibrated).size();
+            bool held = n > 0;
+            if (w.size() == 3) {
+                auto want = whole<uint32_t>(w[2], "the number of vibrations");
+                if (!want) return want.fault();
+                held = n == *want;
+            }
+            if (!held)
+                return fault("expected " + std::string(w.size() == 3 ? w[2] : "at least 1") + " vibration(s), saw " +
+                             std::to_string(n));
+        } else if (what == "scene" || what == "ran" || what == "sound" || what == "log" || what == "notice" ||
+                   what == "errors" || what == "opened") {
+            if (auto ok = need(3); !ok) return ok;
+            if (auto g = game(); !g) return g.fault();
+            return expectInJournal(w);
+        } else {
+            return fault("unknown expectation '" + what + "'");
+        }
+        return {};
+    }
+
+    // The expectations on what the game did (scene, blocks, sounds, log, notice, errors, addresses).
+    Outcome<> expectInJournal(const std::vector<std::string>& w) {
+        const std::string& what = w[1];
+        if (what == "scene") {
+            if (engine_->activeScene() != w[2])
+                return fault("expected scene " + w[2] + ", saw " + engine_->activeScene());
         } else if (what == "ran" || what == "sound" || what == "log") {
-            need(3);
             Event kind = what == "ran" ? Event::BlockStarted : what == "sound" ? Event::Sound : Event::Log;
             size_t& cur = what == "ran" ? cursors_.ran : what == "sound" ? cursors_.sound : cursors_.log;
             auto got = since(kind, cur);
@@ -467,37 +565,24 @@ private:
             }
             bool ok = false;
             for (auto& g : got) ok = ok || (kind == Event::Log ? g.find(w[2]) != std::string::npos : g == w[2]);
-            if (!ok) throw Failure{"expected " + what + " " + w[2] + ", saw " + list(got)};
-        } else if (what == "vibrated") {
-            if (w.size() > 3) throw Failure{"usage: expect vibrated [N]"};
-            size_t n = since(Event::Vibrated, cursors_.vibrated).size();
-            if (w.size() == 3 ? n != whole<uint32_t>(w[2], "the number of vibrations") : n == 0)
-                throw Failure{"expected " + std::string(w.size() == 3 ? w[2] : "at least 1") + " vibration(s), saw " +
-                              std::to_string(n)};
+            if (!ok) return fault("expected " + what + " " + w[2] + ", saw " + list(got));
         } else if (what == "notice") {
-            need(3);
-            if (game().notice() != w[2])
-                throw Failure{"expected the notice \"" + w[2] + "\", saw \"" + game().notice() + "\""};
-        } else if (what == "touchable") {
-            need(3);
-            SceneObject* o = object(w[2]);
-            if (!touchable(game(), *o)) throw Failure{"expected " + w[2] + " touchable, but " + untouchableWhy(*o)};
+            if (engine_->notice() != w[2])
+                return fault("expected the notice \"" + w[2] + "\", saw \"" + engine_->notice() + "\"");
         } else if (what == "errors") {
-            need(3);
             auto errs = since(Event::Error, cursors_.errors);
-            if (errs.size() != static_cast<size_t>(number(w[2])))
-                throw Failure{"expected " + w[2] + " error(s), saw " + list(errs)};
+            auto n = number(w[2]);
+            if (!n) return n.fault();
+            if (errs.size() != static_cast<size_t>(*n)) return fault("expected " + w[2] + " error(s), saw " + list(errs));
         } else if (what == "opened") {
-            need(3);
             std::vector<std::string> all;
-            for (auto& e : game().journal().entries())
+            for (auto& e : engine_->journal().entries())
                 if (e.kind == Event::Opened) all.push_back(e.text);
             bool ok = false;
             for (auto& a : all) ok = ok || a.find(w[2]) != std::string::npos;
-            if (!ok) throw Failure{"expected an address containing \"" + w[2] + "\" opened, saw " + list(all)};
-        } else {
-            throw Failure{"unknown expectation '" + what + "'"};
+            if (!ok) return fault("expected an address containing \"" + w[2] + "\" opened, saw " + list(all));
         }
+        return {};
     }
 
     const ClassRegistry& classes_;
@@ -506,6 +591,7 @@ private:
     std::ostream& out_;
     ScenarioOptions opt_;
     std::string dir_;
+    Outcome<> opened_;
     std::unique_ptr<SqlitePrefs> prefs_;
     std::unique_ptr<AckedPrefs> acked_;
     SimHttp http_;
@@ -540,10 +626,10 @@ struct ScenarioSession::Impl {
 
 ScenarioSession::ScenarioSession(const ClassRegistry& classes, const ContentLibrary& content, const Settings& settings,
                                  std::ostream& out, const ScenarioOptions& options) {
-    try {
-        impl_ = std::make_unique<Impl>(classes, content, settings, out, options);
-    } catch (const Failure& f) {
-        error_ = f.message;
+    impl_ = std::make_unique<Impl>(classes, content, settings, out, options);
+    if (!impl_->runner.opened()) {
+        error_ = impl_->runner.opened().error();
+        impl_.reset();
     }
 }
 
@@ -551,15 +637,10 @@ ScenarioSession::~ScenarioSession() = default;
 
 bool ScenarioSession::run(const std::string& line, std::string& err) {
     if (!impl_) return err = error_, false;
-    std::vector<std::string> words;
-    if (!tokenize(line, words, err)) return false;
-    if (words.empty()) return true;
-    try {
-        impl_->runner.command(words);
-    } catch (const Failure& f) {
-        err = f.message;
-        return false;
-    }
+    auto words = tokenize(line);
+    if (!words) return err = words.error(), false;
+    if (words->empty()) return true;
+    if (auto done = impl_->runner.command(*words); !done) return err = done.error(), false;
     return true;
 }
 
@@ -573,24 +654,23 @@ int runScenario(const std::string& text, const std::string& fileName, const Clas
     std::string line;
     int lineNo = 0;
     int checks = 0;
-    try {
-        Runner runner(classes, content, settings, out, options);
-        while (std::getline(in, line)) {
-            ++lineNo;
-            std::vector<std::string> words;
-            std::string err;
-            if (!tokenize(line, words, err)) throw Failure{err};
-            if (words.empty()) continue;
-            out << fileName << ":" << lineNo << ": " << line.substr(line.find_first_not_of(" \t")) << "\n";
-            runner.command(words);
-            if (words[0] == "expect") {
-                ++checks;
-                out << "  ok\n";
-            }
-        }
-    } catch (const Failure& f) {
-        out << fileName << ":" << lineNo << ": FAILED: " << f.message << "\n";
+    auto failed = [&](const std::string& message) {
+        out << fileName << ":" << lineNo << ": FAILED: " << message << "\n";
         return 1;
+    };
+    Runner runner(classes, content, settings, out, options);
+    if (!runner.opened()) return failed(runner.opened().error());
+    while (std::getline(in, line)) {
+        ++lineNo;
+        auto words = tokenize(line);
+        if (!words) return failed(words.error());
+        if (words->empty()) continue;
+        out << fileName << ":" << lineNo << ": " << line.substr(line.find_first_not_of(" \t")) << "\n";
+        if (auto done = runner.command(*words); !done) return failed(done.error());
+        if ((*words)[0] == "expect") {
+            ++checks;
+            out << "  ok\n";
+        }
     }
     out << fileName << ": all " << checks << " expectations held\n";
     return 0;
