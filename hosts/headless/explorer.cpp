@@ -65,7 +65,10 @@ struct Game {
     // could not run.
     std::optional<Violation> run(const std::string& line, std::string& failed) {
         failed.clear();
-        if (!session.run(line, failed)) return std::nullopt;
+        if (auto done = session.run(line); !done) {
+            failed = done.error();
+            return std::nullopt;
+        }
         return watch.after(session, line);
     }
     std::ostream nowhere{nullptr};
@@ -97,10 +100,10 @@ bool hubWithinTaps(const ClassRegistry& classes, const ContentLibrary& content, 
         ++replays;
         Knowledge k = know;
         Game g(classes, content, settings, k);
-        std::string failed;
-        for (const std::string& line : base) g.session.run(line, failed);
+        // The base replays lines that ran before; one that fails now fails as it did then.
+        for (const std::string& line : base) static_cast<void>(g.session.run(line));
         bool ok = true;
-        for (const std::string& line : way) ok = ok && g.session.run(line, failed);
+        for (const std::string& line : way) ok = ok && g.session.run(line).ok();
         Engine* e = g.session.engine();
         if (!ok || !e) continue;
         View v = look(*e);

@@ -635,13 +635,12 @@ ScenarioSession::ScenarioSession(const ClassRegistry& classes, const ContentLibr
 
 ScenarioSession::~ScenarioSession() = default;
 
-bool ScenarioSession::run(const std::string& line, std::string& err) {
-    if (!impl_) return err = error_, false;
+Outcome<> ScenarioSession::run(const std::string& line) {
+    if (!impl_) return fault(error_);
     auto words = tokenize(line);
-    if (!words) return err = words.error(), false;
-    if (words->empty()) return true;
-    if (auto done = impl_->runner.command(*words); !done) return err = done.error(), false;
-    return true;
+    if (!words) return words.fault();
+    if (words->empty()) return {};
+    return impl_->runner.command(*words);
 }
 
 Engine* ScenarioSession::engine() const { return impl_ ? impl_->runner.engine() : nullptr; }

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/engine/outcome.h"
+
 namespace zt {
 
 class ClassRegistry;
@@ -36,9 +38,9 @@ public:
     ScenarioSession(const ScenarioSession&) = delete;
     ScenarioSession& operator=(const ScenarioSession&) = delete;
 
-    // Runs one scenario line; false with the message in `err` when it is malformed, cannot be
-    // done (a hidden control) or an expectation fails.
-    bool run(const std::string& line, std::string& err);
+    // Runs one scenario line; a fault with the message when it is malformed, cannot be done (a
+    // hidden control) or an expectation fails.
+    Outcome<> run(const std::string& line);
     Engine* engine() const;      // null before `start`
     SqlitePrefs* prefs() const;  // null when the store could not be opened
 

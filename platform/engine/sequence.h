@@ -7,9 +7,10 @@
 // suspension). Its first step runs as soon as it is started.
 #include <coroutine>
 #include <cstdint>
-#include <exception>
 #include <memory>
 #include <utility>
+
+#include "platform/util/invariant.h"
 
 namespace zt {
 
@@ -26,7 +27,8 @@ public:
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
-        void unhandled_exception() { std::terminate(); }
+        // The game's code does not throw; an exception out of a step is a fault in the program.
+        void unhandled_exception() { brokenInvariant("an exception escaped a timed sequence", __FILE__, __LINE__); }
     };
     using Handle = std::coroutine_handle<promise_type>;
 
