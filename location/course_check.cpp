@@ -114,16 +114,14 @@ Outcome<std::vector<WalkFix>> readGpx(std::string_view text) {
         if (start == std::string_view::npos) break;
         const bool isTrk = start == trk;
         const size_t close = text.find('>', start);
-        if (close == std::string_view::npos)
-            return fault("fix " + std::to_string(out.size() + 1) + ": unfinished tag");
+        if (close == std::string_view::npos) return fault("fix " + std::to_string(out.size() + 1) + ": unfinished tag");
         const std::string_view tag = text.substr(start, close - start);
         std::string_view body;
         at = close + 1;
         if (tag.empty() || tag.back() != '/') {
             const std::string endTag = isTrk ? "</trkpt>" : "</wpt>";
             const size_t end = text.find(endTag, at);
-            if (end == std::string_view::npos)
-                return fault("fix " + std::to_string(out.size() + 1) + ": no " + endTag);
+            if (end == std::string_view::npos) return fault("fix " + std::to_string(out.size() + 1) + ": no " + endTag);
             body = text.substr(at, end - at);
             at = end + endTag.size();
         }

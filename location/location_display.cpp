@@ -154,7 +154,10 @@ void DistanceUpdate::update() {
 }
 
 Outcome<> DistanceUpdate::checkContent() const {
-    return check::all(check::wired(coordinate, "coordinate"), check::wired(_compass, "_compass"), check::wired(Search_Btn, "Search_Btn"), check::wired(Search_text, "Search_text"), check::wired(siren, "siren"), check::notNegative(animalDis, "animalDis"), check::positive(returnTime, "returnTime"));
+    return check::all(check::wired(coordinate, "coordinate"), check::wired(_compass, "_compass"),
+                      check::wired(Search_Btn, "Search_Btn"), check::wired(Search_text, "Search_text"),
+                      check::wired(siren, "siren"), check::notNegative(animalDis, "animalDis"),
+                      check::positive(returnTime, "returnTime"));
 }
 
 void DistanceUpdate::describe(ClassInfo<DistanceUpdate>& c) {

@@ -104,7 +104,10 @@ void StationGps::OffGps() {
 
 Outcome<> StationGps::checkContent() const {
     if (!object().get<GpsCalc>()) return fault("gpsCalc: needs a GpsCalc on the same object");
-    return check::all(check::wired(meterText, "meterText"), check::wired(compass, "compass"), check::wired(serachBtn, "serachBtn"), check::wired(serachText, "serachText"), check::wired(alarm, "alarm"), check::wired(lat, "lat"), check::wired(lon, "lon"), check::notNegative(playTime, "playTime"), check::positive(resetTime, "resetTime"));
+    return check::all(check::wired(meterText, "meterText"), check::wired(compass, "compass"),
+                      check::wired(serachBtn, "serachBtn"), check::wired(serachText, "serachText"),
+                      check::wired(alarm, "alarm"), check::wired(lat, "lat"), check::wired(lon, "lon"),
+                      check::notNegative(playTime, "playTime"), check::positive(resetTime, "resetTime"));
 }
 
 // One table for the family; the member's entry decides its field order and whether it has

@@ -174,8 +174,9 @@ void MissionAnswers::Revived() {
 Outcome<> MissionAnswers::checkContent() const {
     return check::all(MissionGame::checkContent(), needEntries("inputFieldList", inputFieldList.size(), 6),
                       needEntries("oList", oList.size(), 6), needEntries("xList", xList.size(), 6),
-                      needEntries("m3ButtonList", m3ButtonList.size(), 6), needEntries("qImageList", qImageList.size(), 6),
-                      needEntries("posList", posList.size(), 6, true), needEntries("buttonList", buttonList.size(), 6),
+                      needEntries("m3ButtonList", m3ButtonList.size(), 6),
+                      needEntries("qImageList", qImageList.size(), 6), needEntries("posList", posList.size(), 6, true),
+                      needEntries("buttonList", buttonList.size(), 6),
                       needEntries("buttonTextList", buttonTextList.size(), 6));
 }
 

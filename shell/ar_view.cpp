@@ -36,7 +36,9 @@ Sequence ARcamera::ShowArView() {
 }
 
 Outcome<> ARcamera::checkContent() const {
-    return check::all(check::wired(fc, "fc"), check::wired(cam, "cam"), check::wired(arUI, "arUI"), check::wired(gameUI, "gameUI"), check::wired(arObjs, "arObjs"), check::wired(targetedAR, "targetedAR"));
+    return check::all(check::wired(fc, "fc"), check::wired(cam, "cam"), check::wired(arUI, "arUI"),
+                      check::wired(gameUI, "gameUI"), check::wired(arObjs, "arObjs"),
+                      check::wired(targetedAR, "targetedAR"));
 }
 
 void ARcamera::describe(ClassInfo<ARcamera>& c) {
@@ -72,7 +74,8 @@ void GameMaterialController::ArcAtg() {
 }
 
 Outcome<> GameMaterialController::checkContent() const {
-    return check::all(check::wired(arc, "arc"), check::notEmpty(atgBlock, "atgBlock"), check::notEmpty(gtaBlock, "gtaBlock"));
+    return check::all(check::wired(arc, "arc"), check::notEmpty(atgBlock, "atgBlock"),
+                      check::notEmpty(gtaBlock, "gtaBlock"));
 }
 
 void GameMaterialController::describe(ClassInfo<GameMaterialController>& c) {
@@ -110,7 +113,8 @@ void ARtageted_Game::runBlock() {
 
 Outcome<> ARtageted_Game::checkContent() const {
     // A step of 0 (or less) would never reach the end of the fill.
-    return check::all(check::wired(fill, "fill"), check::wired(fc, "fc"), check::notEmpty(targetBlock, "targetBlock"), check::positive(enableSpeed, "enableSpeed"), check::notNegative(enableMaxTime, "enableMaxTime"));
+    return check::all(check::wired(fill, "fill"), check::wired(fc, "fc"), check::notEmpty(targetBlock, "targetBlock"),
+                      check::positive(enableSpeed, "enableSpeed"), check::notNegative(enableMaxTime, "enableMaxTime"));
 }
 
 void ARtageted_Game::describe(ClassInfo<ARtageted_Game>& c) {

@@ -55,7 +55,10 @@ void Waring::NextWaring() {
 }
 
 Outcome<> Waring::checkContent() const {
-    return check::all(check::wired(flow, "flow"), check::wired(effect, "effect"), check::wired(boobi1, "boobi1"), check::wired(boobi2, "boobi2"), check::wired(text, "text"), check::wired(button, "button"), check::wired(waring, "waring"), check::wiredList(say, 2, "say"), check::wiredList(guide, 4, "guide"));
+    return check::all(check::wired(flow, "flow"), check::wired(effect, "effect"), check::wired(boobi1, "boobi1"),
+                      check::wired(boobi2, "boobi2"), check::wired(text, "text"), check::wired(button, "button"),
+                      check::wired(waring, "waring"), check::wiredList(say, 2, "say"),
+                      check::wiredList(guide, 4, "guide"));
 }
 
 void Waring::describe(ClassInfo<Waring>& c) {

@@ -93,7 +93,8 @@ void NetCheck::CurTime() {
 }
 
 Outcome<> NetCheck::checkContent() const {
-    return check::all(check::wired(internetOffUI, "internetOffUI"), check::wired(arModeIndex, "arModeIndex"), check::wired(missionModeIndex, "missionModeIndex"), check::wired(waring, "waring"));
+    return check::all(check::wired(internetOffUI, "internetOffUI"), check::wired(arModeIndex, "arModeIndex"),
+                      check::wired(missionModeIndex, "missionModeIndex"), check::wired(waring, "waring"));
 }
 
 void NetCheck::describe(ClassInfo<NetCheck>& c) {

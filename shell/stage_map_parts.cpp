@@ -82,7 +82,8 @@ void LoadIndex::start() {
 }
 
 Outcome<> LoadIndex::checkContent() const {
-    return check::all(check::wired(load1Text, "load1Text"), check::wired(load2Text, "load2Text"), check::wired(load3Text, "load3Text"));
+    return check::all(check::wired(load1Text, "load1Text"), check::wired(load2Text, "load2Text"),
+                      check::wired(load3Text, "load3Text"));
 }
 
 void LoadIndex::describe(ClassInfo<LoadIndex>& c) {
@@ -109,7 +110,9 @@ void IndexWindow::Click(SceneObject* button) {
 }
 
 Outcome<> IndexWindow::checkContent() const {
-    return check::all(check::wired(parnet, "parnet"), check::wired(window, "window"), check::wiredList(imageList, 0, "imageList"), check::wired(image1, "image1"), check::wired(image2, "image2"), check::wired(image3, "image3"), check::wired(image4, "image4"));
+    return check::all(check::wired(parnet, "parnet"), check::wired(window, "window"),
+                      check::wiredList(imageList, 0, "imageList"), check::wired(image1, "image1"),
+                      check::wired(image2, "image2"), check::wired(image3, "image3"), check::wired(image4, "image4"));
 }
 
 void IndexWindow::describe(ClassInfo<IndexWindow>& c) {

@@ -40,8 +40,7 @@ Outcome<> InputFieldAnserChecker::checkContent() const {
         return fault("answerList: has " + std::to_string(answerList.size()) + " entries for " +
                      std::to_string(multiInput.size()) + " fields of multiInput");
     for (size_t i = 0; i < multiInput.size(); ++i) {
-        if (!multiInput[i])
-            return fault("multiInput[" + std::to_string(i) + "]: must be wired to an input field");
+        if (!multiInput[i]) return fault("multiInput[" + std::to_string(i) + "]: must be wired to an input field");
         if (auto c = checkAnswers(answerList[i].multiAnswers, "answerList[" + std::to_string(i) + "].multiAnswers"); !c)
             return c;
     }

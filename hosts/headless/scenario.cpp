@@ -369,7 +369,8 @@ private:
     static Outcome<N> whole(const std::string& s, const char* what) {
         auto d = number(s);
         if (!d) return d.fault();
-        if (!codec::fits<N>(*d)) return fault(std::string(what) + " must be a whole number in range, got " + cutText(s));
+        if (!codec::fits<N>(*d))
+            return fault(std::string(what) + " must be a whole number in range, got " + cutText(s));
         return static_cast<N>(*d);
     }
     static Outcome<float> floatNumber(const std::string& s, const char* what) {
@@ -573,7 +574,8 @@ private:
             auto errs = since(Event::Error, cursors_.errors);
             auto n = number(w[2]);
             if (!n) return n.fault();
-            if (errs.size() != static_cast<size_t>(*n)) return fault("expected " + w[2] + " error(s), saw " + list(errs));
+            if (errs.size() != static_cast<size_t>(*n))
+                return fault("expected " + w[2] + " error(s), saw " + list(errs));
         } else if (what == "opened") {
             std::vector<std::string> all;
             for (auto& e : engine_->journal().entries())

@@ -50,9 +50,9 @@ Outcome<std::unique_ptr<SqlitePrefs>> SqlitePrefs::open(const std::string& path)
     if (auto table = p->firstColumn("CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, type INTEGER, value)"); !table)
         return cannot(table.error());
     if (auto loaded = p->load(); !loaded) return cannot(loaded.error());
-    for (auto [into, sql] : {std::pair{&p->put_, "INSERT OR REPLACE INTO kv(key, type, value) VALUES(?1, ?2, ?3)"},
-                             std::pair{&p->remove_, "DELETE FROM kv WHERE key = ?1"},
-                             std::pair{&p->clear_, "DELETE FROM kv"}}) {
+    for (auto [into, sql] :
+         {std::pair{&p->put_, "INSERT OR REPLACE INTO kv(key, type, value) VALUES(?1, ?2, ?3)"},
+          std::pair{&p->remove_, "DELETE FROM kv WHERE key = ?1"}, std::pair{&p->clear_, "DELETE FROM kv"}}) {
         auto stmt = p->prepare(sql);
         if (!stmt) return cannot(stmt.error());
         *into = std::move(*stmt);

@@ -118,8 +118,7 @@ Outcome<json> readFile(const std::string& dir, const std::string& rel) {
     if (!::realpath(dir.c_str(), realDir)) return fault(rel + ": the content folder cannot be read");
     if (!::realpath(path.c_str(), realFile)) return fault(rel + ": cannot be read");
     std::string base = realDir, real = realFile;
-    if (real.compare(0, base.size() + 1, base + "/") != 0)
-        return fault(rel + ": leads outside the content folder");
+    if (real.compare(0, base.size() + 1, base + "/") != 0) return fault(rel + ": leads outside the content folder");
     // Opened without waiting, so that a pipe or a device never holds the loader up.
     int fd = ::open(realFile, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return fault(rel + ": cannot be read");

@@ -198,7 +198,8 @@ Outcome<> ContentLoader::assemble(SceneAssembly& into, const SceneEntry& scene) 
             return fault(file + ": field '" + it.key() + "': unknown (objects, templates, comment)");
     if (d.contains("templates"))
         if (auto read = b.readTemplates(d["templates"]); !read) return read;
-    if (!d.contains("objects") || !d["objects"].is_array()) return fault(file + ": field 'objects': a list is required");
+    if (!d.contains("objects") || !d["objects"].is_array())
+        return fault(file + ": field 'objects': a list is required");
     for (auto& o : d["objects"]) {
         // A kept object (the play state, the sound player) is not made twice when its scene
         // is loaded again.

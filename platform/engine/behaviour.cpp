@@ -109,7 +109,8 @@ bool Behaviour::resumeDue(Engine& e) {
 Outcome<> Behaviour::callLater(std::string_view operation, float seconds) {
     const OpInfo* op = info() ? info()->op(operation) : nullptr;
     if (!op) {
-        auto missing = fault(std::string(info() ? info()->name : "?") + " has no operation '" + std::string(operation) + "'");
+        auto missing =
+            fault(std::string(info() ? info()->name : "?") + " has no operation '" + std::string(operation) + "'");
         engine().logError("callLater: " + missing.message);
         return missing;
     }

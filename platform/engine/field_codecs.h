@@ -223,7 +223,8 @@ struct FieldCodec<std::vector<E>> {
         f.clear();
         f.resize(v.size());
         for (size_t i = 0; i < v.size(); ++i) {
-            if (auto read = FieldCodec<E>::load(f[i], v[i], ctx); !read) return read.fault("[" + std::to_string(i) + "]: ");
+            if (auto read = FieldCodec<E>::load(f[i], v[i], ctx); !read)
+                return read.fault("[" + std::to_string(i) + "]: ");
         }
         return {};
     }

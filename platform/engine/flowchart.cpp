@@ -42,7 +42,8 @@ Outcome<> FieldCodec<FlowStep>::load(FlowStep& s, const nlohmann::json& v, LoadC
     }
     if (v.contains("if")) {
         s.kind = FlowStep::Kind::Branch;
-        return strings({{"if", &s.key, true}, {"is", &s.is, true}, {"then", &s.then, false}, {"else", &s.otherwise, false}});
+        return strings(
+            {{"if", &s.key, true}, {"is", &s.is, true}, {"then", &s.then, false}, {"else", &s.otherwise, false}});
     }
     s.kind = FlowStep::Kind::Act;
     return FieldCodec<Action>::load(s.action, v, ctx);

@@ -30,8 +30,9 @@ inline Fault fault(std::string message) { return Fault{std::move(message)}; }
 template <class T = void>
 class [[nodiscard]] Outcome {
 public:
-    Outcome(T value) : value_(std::move(value)) {}  // NOLINT(google-explicit-constructor): `return value;`
-    Outcome(Fault f) : error_(std::move(f.message)) {}  // NOLINT(google-explicit-constructor): `return fault(…);`
+    // Implicit, so that a step reads `return value;` and `return fault(…);`.
+    Outcome(T value) : value_(std::move(value)) {}
+    Outcome(Fault f) : error_(std::move(f.message)) {}
 
     bool ok() const { return value_.has_value(); }
     explicit operator bool() const { return ok(); }
@@ -67,7 +68,7 @@ template <>
 class [[nodiscard]] Outcome<void> {
 public:
     Outcome() = default;
-    Outcome(Fault f) : failed_(true), error_(std::move(f.message)) {}  // NOLINT(google-explicit-constructor)
+    Outcome(Fault f) : failed_(true), error_(std::move(f.message)) {}
 
     bool ok() const { return !failed_; }
     explicit operator bool() const { return ok(); }

@@ -81,8 +81,7 @@ void LocationStatusLine::update() {
 Outcome<> LocationStatusLine::checkContent() const {
     if (auto c = check::wired(line, "line"); !c) return c;
     for (size_t i = 0; i < whileNoPosition.size(); ++i)
-        if (!whileNoPosition[i])
-            return fault("whileNoPosition[" + std::to_string(i) + "]: must be wired to an object");
+        if (!whileNoPosition[i]) return fault("whileNoPosition[" + std::to_string(i) + "]: must be wired to an object");
     return check::positive(poorAccuracy, "poorAccuracy");
 }
 
