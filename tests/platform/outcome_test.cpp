@@ -1,5 +1,7 @@
 #include "platform/engine/outcome.h"
 
+#include "platform/engine/content_check.h"
+
 #include <memory>
 #include <string>
 
@@ -30,6 +32,15 @@ TEST(Outcome, CarriesTheValueOrTheMessageThrough) {
     auto bad = passedOn(false);
     EXPECT_FALSE(bad);
     EXPECT_EQ(bad.error(), "scene 'A': made.json: field 'n': must be a number");
+}
+
+// Several checks report the first fault in the order they are written, as the chains of `&&`
+// did before: the content's messages name the same field.
+TEST(OutcomeChecks, AllReportsTheFirstFaultInOrder) {
+    EXPECT_TRUE(check::all(check::positive(1, "a"), check::notEmpty("x", "b")));
+    auto r = check::all(check::positive(1, "a"), check::notNegative(-1, "b"), check::positive(0, "c"));
+    EXPECT_EQ(r.error(), "b: must be 0 or more");
+    EXPECT_EQ(check::all(check::positive(0, "c"), check::notNegative(-1, "b")).error(), "c: must be greater than 0");
 }
 
 // Reading the value of a failure is a fault in the program: it stops, in every build, rather
