@@ -19,7 +19,7 @@ namespace {
 
 constexpr float kPathAccuracy = 25;  // metres: a fix vaguer than this leaves no trace on the path
 constexpr float kBorder = 4;         // the dark frame around the map, stage pixels
-constexpr float kYou = 40, kGoal = 52, kEdge = 52, kDot = 12, kHintH = 46;
+constexpr float kYou = 40, kGoal = 52, kEdge = 52, kDot = 16, kHintH = 46;
 constexpr float kMinRing = kYou / 2 + 4;  // a circle hidden under the dot is not drawn
 
 }  // namespace
@@ -187,8 +187,9 @@ void GuidanceMap::update() {
         return;
     }
     in_.map = &map_;
-    in_.width = object().local().size.x;
-    in_.height = object().local().size.y;
+    // Inside the dark frame.
+    in_.width = object().local().size.x - 2 * kBorder;
+    in_.height = object().local().size.y - 2 * kBorder;
     if (!target(in_.target)) in_.target = {};
     const LocationService* loc = engine().services().location;
     const LocationFix fix = loc ? loc->lastData() : LocationFix{};

@@ -56,7 +56,7 @@ struct MapInputs {
 };
 
 constexpr double kMinSpanMetres = 80;
-constexpr float kMarkInset = 18;  // marks held this far inside the drawn picture's edge
+constexpr float kMarkInset = 28;  // marks held this far inside the drawn picture's edge (half a mark)
 
 // What the map shows; `out` keeps its room from one frame to the next.
 void planMap(const MapInputs& in, MapPlan& out);

@@ -442,7 +442,7 @@ function arrow({ dir = 'up' }) {
 function mapMark({ kind }) {
   const M = {
     you: svg(100, 100, `<circle cx="50" cy="50" r="40" fill="#fff" stroke="#1c1c1c" stroke-width="6"/><circle cx="50" cy="50" r="26" fill="#e0472b"/>`),
-    accuracy: svg(200, 200, `<circle cx="100" cy="100" r="96" fill="#e0472b" fill-opacity=".18" stroke="#e0472b" stroke-width="4" stroke-opacity=".8"/>`),
+    accuracy: svg(200, 200, `<circle cx="100" cy="100" r="93" fill="#e0472b" fill-opacity=".22" stroke="#b8321b" stroke-width="12" stroke-opacity=".85"/>`),
     target: svg(100, 100, `<circle cx="50" cy="50" r="44" fill="#fff" stroke="#1c1c1c" stroke-width="6"/>${star(50, 52, 34, '#ffc21a')}`),
     walked: svg(40, 40, `<circle cx="20" cy="20" r="15" fill="#1f5fbf" stroke="#fff" stroke-width="6"/>`),
     offmap: svg(100, 100, `<circle cx="50" cy="50" r="46" fill="#fff" stroke="#1c1c1c" stroke-width="5"/><path d="M50 12 L80 58 H60 V86 H40 V58 H20 Z" fill="#e0472b" stroke="#1c1c1c" stroke-width="4" stroke-linejoin="round"/>`),
