@@ -91,7 +91,7 @@ void planMap(const MapInputs& in, MapPlan& out) {
     };
     mark(t, out.target);
     if (!player) {
-        out.hint = MapPlan::Hint::Waiting;
+        if (in.lookingForFix) out.hint = MapPlan::Hint::Waiting;
     } else {
         mark(p, out.player);
         if (out.player.atEdge)
@@ -195,6 +195,7 @@ void GuidanceMap::update() {
     const LocationFix fix = loc ? loc->lastData() : LocationFix{};
     in_.hasPlayer = loc && loc->isEnabledByUser() && loc->status() == LocationStatus::Running &&
                     isValidFix(fix.latitude, fix.longitude);
+    in_.lookingForFix = loc && loc->isEnabledByUser() && loc->status() != LocationStatus::Failed;
     in_.lat = fix.latitude, in_.lon = fix.longitude, in_.accuracy = fix.horizontalAccuracy;
     in_.path = nullptr;
     if (LoadManager* lm = LoadManager::instance.get()) {

@@ -11,7 +11,8 @@
 // The map shows the part of the picture around the target and the player, never less than
 // kMinSpanMetres across, never more than the whole picture. A player off the picture is an
 // arrow at the picture's edge pointing where they are, with a hint; without a fix there is no
-// dot, and a hint says the position is being looked for.
+// dot, and while the service is looking for one a hint says so (a refused or failed location
+// is the status line's to tell).
 #include <string>
 #include <vector>
 
@@ -50,6 +51,7 @@ struct MapInputs {
     float width = 0, height = 0;  // the map's rectangle, stage pixels
     TargetGPS target;
     bool hasPlayer = false;
+    bool lookingForFix = true;  // the service is starting (refused or failed: the status line says so)
     double lat = 0, lon = 0;
     float accuracy = 0;  // metres
     const std::vector<TargetGPS>* path = nullptr;

@@ -148,6 +148,7 @@ TEST(GuidanceMapPlan, ShowsTheTargetAndThePlayerOnAndOffThePicture) {
         {"the player a kilometre west, off the picture", true, 0, -1000, 8, true, false, MapPlan::Hint::OffMap, -90},
         {"the player far south, off the picture", true, -2000, 0, 8, true, false, MapPlan::Hint::OffMap, 180},
         {"no fix yet", false, 0, 0, 0, false, false, MapPlan::Hint::Waiting, 0},
+        {"location refused", false, 0, 0, 0, false, false, MapPlan::Hint::None, 0},
     };
     MapPlan plan;
     for (const Case& c : cases) {
@@ -157,6 +158,7 @@ TEST(GuidanceMapPlan, ShowsTheTargetAndThePlayerOnAndOffThePicture) {
         in.width = 660, in.height = 204;
         in.target = target;
         in.hasPlayer = c.hasPlayer;
+        in.lookingForFix = c.hint != MapPlan::Hint::None || c.hasPlayer;
         in.lat = you.lat, in.lon = you.lon, in.accuracy = c.accuracy;
         in.path = &walked;
         planMap(in, plan);

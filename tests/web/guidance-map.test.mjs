@@ -114,14 +114,16 @@ test('Mission Mode\'s guidance shows the map too', async () => {
   await context.close();
 });
 
-test('without a fix the map says it is looking; a picture that does not load leaves the guidance as it was', async () => {
+test('location refused: the map shows the target, no dot; a picture that does not load leaves the guidance as it was', async () => {
   const { page, context } = await phone(undefined);
   await context.clearPermissions();
   await stationGuidance(page);
-  await waitShown(page, 'Canvas/Map/Hint');
-  assert.match(await zt(page, 'text', 'Canvas/Map/Hint/Label'), /찾는 중/);
+  await waitShown(page, 'Canvas/Map/Target');
+  await waitFor(page, () => /위치 권한/.test(window.zootrail.text('Canvas/Status')));
   assert.equal(await zt(page, 'shown', 'Canvas/Map/You'), false);
-  await screenshot(page, 'guidance-map-waiting');
+  assert.equal(await zt(page, 'shown', 'Canvas/Map/Hint'), false, 'the status line tells why');
+  await new Promise((r) => setTimeout(r, 400));
+  await screenshot(page, 'guidance-map-refused');
   await context.close();
 
   // The same site without its picture file.
