@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "location/station_gps.h"
+#include "platform/content/json_reader.h"
 #include "platform/content/library.h"
 #include "platform/engine/reflect.h"
 #include "platform/util/picture_size.h"
@@ -118,9 +119,11 @@ void readMap(Reader& r, const nlohmann::json& m, const std::string& contentDir, 
     }
     if (!out.picture.empty() && !contentDir.empty()) {
         int w = 0, h = 0;
-        std::string err;
-        if (!pictureSize(contentDir + "/" + out.picture, w, h, err))
-            r.fault(object, "picture", out.picture + " in the content folder " + err);
+        std::string head, err;
+        if (!content::readBytes(contentDir, out.picture, size_t{512} << 10, true, head, err))
+            r.fault(object, "picture", err);
+        else if (!pictureSize(head, w, h, err))
+            r.fault(object, "picture", out.picture + ": " + err);
         else if (out.width && (w != out.width || h != out.height))
             r.fault(object, "size",
                     "is " + std::to_string(out.width) + " x " + std::to_string(out.height) + ", the picture " +

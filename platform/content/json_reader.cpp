@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <set>
@@ -114,6 +115,13 @@ bool parse(std::string_view text, const std::string& shown, json& out, std::stri
 }
 
 bool readFile(const std::string& dir, const std::string& rel, json& out, std::string& err) {
+    std::string text;
+    if (!readBytes(dir, rel, kMaxBytes, false, text, err)) return false;
+    return parse(text, rel, out, err);
+}
+
+bool readBytes(const std::string& dir, const std::string& rel, size_t most, bool prefix, std::string& text,
+               std::string& err) {
     const std::string path = dir + "/" + rel;
     char realDir[PATH_MAX], realFile[PATH_MAX];
     if (!::realpath(dir.c_str(), realDir)) return err = rel + ": the content folder cannot be read", false;
@@ -129,12 +137,11 @@ bool readFile(const std::string& dir, const std::string& rel, json& out, std::st
         ::close(fd);
         return err = rel + ": not a regular file", false;
     }
-    if (static_cast<unsigned long long>(st.st_size) > kMaxBytes) {
+    if (!prefix && static_cast<unsigned long long>(st.st_size) > most) {
         ::close(fd);
-        return err = rel + ": larger than " + std::to_string(kMaxBytes) + " bytes", false;
+        return err = rel + ": larger than " + std::to_string(most) + " bytes", false;
     }
-    std::string text;
-    text.resize(static_cast<size_t>(st.st_size) + 1);
+    text.resize(prefix ? std::min(static_cast<size_t>(st.st_size), most) : static_cast<size_t>(st.st_size) + 1);
     size_t got = 0;
     while (got < text.size()) {
         ssize_t n = ::read(fd, text.data() + got, text.size() - got);
@@ -147,7 +154,7 @@ bool readFile(const std::string& dir, const std::string& rel, json& out, std::st
     }
     ::close(fd);
     text.resize(got);
-    return parse(text, rel, out, err);
+    return true;
 }
 
 }  // namespace zt::content

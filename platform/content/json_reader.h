@@ -15,6 +15,11 @@ inline constexpr int kMaxDepth = 100;                 // lists and objects insid
 
 // `rel` is relative to `dir` and is what messages show.
 bool readFile(const std::string& dir, const std::string& rel, nlohmann::json& out, std::string& err);
+// The bytes of a regular file inside the content folder (no link out of it, never a pipe or a
+// device): all of them, refused beyond `most`; or with `prefix` only its first `most`. False
+// with `err` ("REL: why").
+bool readBytes(const std::string& dir, const std::string& rel, size_t most, bool prefix, std::string& out,
+               std::string& err);
 // The same checks on text already in memory (tests, fuzzing); `shown` names it in messages.
 bool parse(std::string_view text, const std::string& shown, nlohmann::json& out, std::string& err);
 

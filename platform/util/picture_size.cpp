@@ -1,39 +1,31 @@
 #include "platform/util/picture_size.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <fstream>
-#include <vector>
 
 namespace zt {
 namespace {
 
-uint32_t be(const std::vector<unsigned char>& b, size_t at, int bytes) {
+uint32_t be(std::string_view b, size_t at, int bytes) {
     uint32_t v = 0;
-    for (int i = 0; i < bytes; ++i) v = (v << 8) | b[at + static_cast<size_t>(i)];
+    for (int i = 0; i < bytes; ++i) v = (v << 8) | static_cast<unsigned char>(b[at + static_cast<size_t>(i)]);
     return v;
 }
 
 }  // namespace
 
-bool pictureSize(const std::string& path, int& width, int& height, std::string& err) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return err = "cannot be read", false;
-    // A JPEG's frame header may follow large metadata; half a megabyte is plenty for a map.
-    std::vector<unsigned char> b(size_t{512} * 1024);
-    in.read(reinterpret_cast<char*>(b.data()), static_cast<std::streamsize>(b.size()));
-    b.resize(static_cast<size_t>(in.gcount()));
-    static const unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (b.size() >= 24 && std::equal(kPng, kPng + 8, b.begin())) {
+bool pictureSize(std::string_view b, int& width, int& height, std::string& err) {
+    static constexpr std::string_view kPng{"\x89PNG\r\n\x1a\n", 8};
+    if (b.size() >= 24 && b.substr(0, 8) == kPng) {
         width = static_cast<int>(be(b, 16, 4));
         height = static_cast<int>(be(b, 20, 4));
         return true;
     }
-    if (b.size() >= 4 && b[0] == 0xff && b[1] == 0xd8) {
+    auto at = [&b](size_t i) { return static_cast<unsigned char>(b[i]); };
+    if (b.size() >= 4 && at(0) == 0xff && at(1) == 0xd8) {
         size_t i = 2;
         while (i + 9 < b.size()) {
-            if (b[i] != 0xff) return err = "is a broken JPEG file", false;
-            const unsigned char m = b[i + 1];
+            if (at(i) != 0xff) return err = "is a broken JPEG file", false;
+            const unsigned char m = at(i + 1);
             if (m == 0xff) {  // fill byte
                 ++i;
                 continue;

@@ -1,11 +1,13 @@
 #pragma once
-// The pixel size of a PNG or JPEG file, read from its header (the content check compares it
-// with the size the content states).
+// The pixel size of a PNG or JPEG picture, read from the start of its file (the content check
+// compares it with the size the content states).
 #include <string>
+#include <string_view>
 
 namespace zt {
 
-// False with `err` saying why when the file cannot be read or is no PNG or JPEG.
-bool pictureSize(const std::string& path, int& width, int& height, std::string& err);
+// The file's first bytes (512 KiB hold any JPEG's frame header in practice); false with `err`
+// saying why when they are no PNG or JPEG.
+bool pictureSize(std::string_view head, int& width, int& height, std::string& err);
 
 }  // namespace zt

@@ -1,6 +1,8 @@
 // The park's course as data: the content check rejects a broken course with the file, the
 // object and the field, and the shipped course is sound.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <functional>
 #include <limits>
@@ -126,7 +128,8 @@ TEST(CourseCheck, ABrokenParkMapIsRejectedNamingTheFileObjectAndField) {
         {"a picture of another kind", [](auto& d) { d["map"]["picture"] = "park.gif"; }, false,
          R"(course.json: map: field 'picture': must name a PNG or JPEG file in the content folder (e.g. "park-map.png"))"},
         {"a picture that is not there", [](auto& d) { d["map"]["picture"] = "nowhere.png"; }, true,
-         "course.json: map: field 'picture': nowhere.png in the content folder cannot be read"},
+         "course.json: map: field 'picture': nowhere.png: cannot be read"},
+
         {"a size that is not the picture's",
          [](auto& d) {
              d["map"]["size"] = {800, 1000};
@@ -172,6 +175,22 @@ TEST(CourseCheck, ABrokenParkMapIsRejectedNamingTheFileObjectAndField) {
         EXPECT_FALSE(Course::read(doc, "course.json", c, problems, row.withFolder ? fixture : ""));
         ASSERT_FALSE(problems.empty()) << row.what;
         EXPECT_EQ(problems.front(), row.message) << row.what;
+    }
+    // A pipe where the picture should be is refused at once, never waited on.
+    {
+        char dir[] = "/tmp/zootrail-map-XXXXXX";
+        ASSERT_NE(::mkdtemp(dir), nullptr);
+        const std::string fifo = std::string(dir) + "/park-map.png";
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        nlohmann::json doc = shippedCourse();
+        doc["map"] = sample;
+        Course c;
+        std::vector<std::string> problems;
+        EXPECT_FALSE(Course::read(doc, "course.json", c, problems, dir));
+        ASSERT_FALSE(problems.empty());
+        EXPECT_EQ(problems.front(), "course.json: map: field 'picture': park-map.png: not a regular file");
+        ::unlink(fifo.c_str());
+        ::rmdir(dir);
     }
     // The sample is sound, with its picture; the option off needs no picture.
     nlohmann::json doc = shippedCourse();

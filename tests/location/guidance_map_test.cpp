@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <iterator>
 
 #include "location/guidance_map.h"
 #include "location/picture_mapping.h"
@@ -14,6 +15,7 @@
 #include "platform/content/lint.h"
 #include "platform/engine/parts.h"
 #include "platform/ui/controls.h"
+#include "platform/util/picture_size.h"
 #include "shell/game_classes.h"
 #include "tests/support/course_world.h"
 
@@ -94,6 +96,42 @@ TEST(PictureMapping, PlacesAndTurnsThePictureByItsTwoReferencePoints) {
     PictureMapping m;
     EXPECT_FALSE(PictureMapping::between({10, 10, lat, lon}, offset(lat, lon, 50, 0, 10, 10), m)) << "one pixel";
     EXPECT_FALSE(PictureMapping::between({0, 0, lat, lon}, {100, 0, lat, lon}, m)) << "one place";
+}
+
+// The content check's picture size: PNG and JPEG headers, and what is neither.
+TEST(PictureSize, ReadsPngAndJpegHeaders) {
+    std::ifstream in(kFixture + "/park-map.png", std::ios::binary);
+    const std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // A JPEG: start, an APP0 segment of 16 bytes, then a baseline frame header 300 high, 400 wide.
+    std::string jpeg = "\xff\xd8\xff\xe0";
+    jpeg += std::string("\x00\x10", 2) + std::string(14, 'j');
+    jpeg += std::string("\xff\xc0\x00\x11\x08\x01\x2c\x01\x90\x03", 10) + std::string(12, '\0');
+    struct Case {
+        const char* what;
+        std::string head;
+        bool ok;
+        int w, h;
+        const char* err;
+    } cases[] = {
+        {"the sample PNG", png, true, 900, 1000, ""},
+        {"a JPEG", jpeg, true, 400, 300, ""},
+        {"a JPEG cut before its frame", jpeg.substr(0, 20), false, 0, 0,
+         "is a JPEG file without a frame header in its first 512 KiB"},
+        {"a JPEG with a broken segment", std::string("\xff\xd8\x00\x00", 4) + std::string(20, 'x'), false, 0, 0,
+         "is a broken JPEG file"},
+        {"text", "<svg xmlns='http://www.w3.org/2000/svg'/>", false, 0, 0, "is neither a PNG nor a JPEG file"},
+    };
+    for (const Case& c : cases) {
+        int w = 0, h = 0;
+        std::string err;
+        EXPECT_EQ(pictureSize(c.head, w, h, err), c.ok) << c.what;
+        if (c.ok) {
+            EXPECT_EQ(w, c.w) << c.what;
+            EXPECT_EQ(h, c.h) << c.what;
+        } else {
+            EXPECT_EQ(err, c.err) << c.what;
+        }
+    }
 }
 
 TEST(WalkedPath, KeepsTheWholeWalkInBoundedRoom) {

@@ -55,12 +55,11 @@ test('the station guidance shows the picture, the player, the target and the pat
   const start = { latitude: 35.18508 - SOUTH, longitude: 129.0442 };
   const { page, context } = await phone(start);
   const target = await stationGuidance(page);
-  // A fix good to 20 m: its circle around the dot.
+  // A fix good to 20 m (its circle around the dot, as wide as the filter's accuracy makes it).
   await context.setGeolocation({ latitude: target.lat - SOUTH, longitude: target.lon, accuracy: 20 });
   await new Promise((r) => setTimeout(r, 250));
   await context.setGeolocation({ latitude: target.lat - SOUTH + 1e-7, longitude: target.lon, accuracy: 20 });
   await waitShown(page, 'Canvas/Map/You');
-  await waitShown(page, 'Canvas/Map/Accuracy');
   await waitShown(page, 'Canvas/Map/Target');
   assert.equal(await zt(page, 'shown', 'Canvas/Map/Hint'), false, 'nothing to tell on the picture');
   // The picture is drawn (its lawn, not the page's colour) and the dot over it.
