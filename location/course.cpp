@@ -1,10 +1,13 @@
 #include "location/course.h"
 
+#include <cctype>
 #include <cmath>
 
 #include "location/station_gps.h"
+#include "platform/content/json_reader.h"
 #include "platform/content/library.h"
 #include "platform/engine/reflect.h"
+#include "platform/util/picture_size.h"
 
 namespace zt {
 namespace {
@@ -76,6 +79,104 @@ std::string stationName(int n, const std::string& guidance) {
 
 std::string metres(double m) { return std::to_string(static_cast<long long>(std::lround(m))) + " m"; }
 
+// A picture named by the content: a plain relative path inside the content folder, PNG or JPEG.
+bool pictureName(const std::string& s) {
+    if (s.empty() || s.size() > 200 || s.front() == '/') return false;
+    for (char c : s)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.' || c == '/'))
+            return false;
+    if (s.find("..") != std::string::npos || s.find("//") != std::string::npos) return false;
+    auto ends = [&s](const char* e) {
+        const std::string x(e);
+        return s.size() > x.size() && s.compare(s.size() - x.size(), x.size(), x) == 0;
+    };
+    return ends(".png") || ends(".jpg") || ends(".jpeg");
+}
+
+constexpr double kMinRefPixels = 20;  // the two reference points apart on the picture
+constexpr double kMinRefMetres = 20;  // ... and on the ground
+
+// The park map picture and its two reference points; false (with faults) when anything is wrong.
+void readMap(Reader& r, const nlohmann::json& m, const std::string& contentDir, ParkMap& out, bool& ok) {
+    const std::string object = "map";
+    ok = false;
+    if (!m.is_object()) return r.fault("course", "map", R"(must be {"picture", "size", "refs"})");
+    const size_t before = r.problems.size();
+    const nlohmann::json& pic = member(m, "picture");
+    if (!pic.is_string() || !pictureName(pic.get<std::string>())) {
+        r.fault(object, "picture", "must name a PNG or JPEG file in the content folder (e.g. \"park-map.png\")");
+    } else {
+        out.picture = pic.get<std::string>();
+    }
+    const nlohmann::json& size = member(m, "size");
+    if (!size.is_array() || size.size() != 2 || !size[0].is_number_integer() || !size[1].is_number_integer() ||
+        size[0].get<long long>() < 1 || size[1].get<long long>() < 1 || size[0].get<long long>() > 20000 ||
+        size[1].get<long long>() > 20000) {
+        r.fault(object, "size", "must be [width, height] in pixels, whole numbers 1 ... 20000");
+    } else {
+        out.width = size[0].get<int>();
+        out.height = size[1].get<int>();
+    }
+    if (!out.picture.empty() && !contentDir.empty()) {
+        int w = 0, h = 0;
+        std::string err;
+        auto head = content::readBytes(contentDir, out.picture, size_t{512} << 10, true);
+        if (!head)
+            r.fault(object, "picture", head.error());
+        else if (!pictureSize(*head, w, h, err))
+            r.fault(object, "picture", out.picture + ": " + err);
+        else if (out.width && (w != out.width || h != out.height))
+            r.fault(object, "size",
+                    "is " + std::to_string(out.width) + " x " + std::to_string(out.height) + ", the picture " +
+                        out.picture + " is " + std::to_string(w) + " x " + std::to_string(h));
+    }
+    const nlohmann::json& refs = member(m, "refs");
+    if (!refs.is_array() || refs.size() != 2) {
+        r.fault(object, "refs", R"(must be two reference points [{"x", "y", "lat", "lon"}, {...}])");
+    } else {
+        bool sound = true;
+        for (size_t i = 0; i < 2; ++i) {
+            const std::string at = "refs[" + std::to_string(i) + "]";
+            const nlohmann::json& p = refs[i];
+            MapReference& ref = out.refs[i];
+            if (!p.is_object()) {
+                r.fault(object, at, R"(must be {"x", "y", "lat", "lon"})");
+                sound = false;
+                continue;
+            }
+            TargetGPS t;
+            bool ok1 = r.number(member(p, "x"), object, at + ".x", ref.x);
+            ok1 = r.number(member(p, "y"), object, at + ".y", ref.y) && ok1;
+            ok1 = r.point(member(p, "lat"), member(p, "lon"), object, at + ".", "lat", "lon", t) && ok1;
+            ref.lat = t.targetLat, ref.lon = t.targetLon;
+            if (ok1 && out.width && (ref.x < 0 || ref.x > out.width))
+                ok1 = false, r.fault(object, at + ".x",
+                                     general(ref.x) + " is off the picture (0 ... " + std::to_string(out.width) + ")");
+            if (ok1 && out.height && (ref.y < 0 || ref.y > out.height))
+                ok1 = false, r.fault(object, at + ".y",
+                                     general(ref.y) + " is off the picture (0 ... " + std::to_string(out.height) + ")");
+            sound = sound && ok1;
+        }
+        if (sound) {
+            const MapReference &a = out.refs[0], &b = out.refs[1];
+            const double px = std::hypot(b.x - a.x, b.y - a.y);
+            const double m2 = geo::distance(a.lat, a.lon, b.lat, b.lon);
+            if (px < kMinRefPixels)
+                r.fault(object, "refs[1]",
+                        "is " + std::to_string(static_cast<long long>(std::lround(px))) + " px" +
+                            " from refs[0] on the picture; the two reference points lie at least " +
+                            std::to_string(static_cast<int>(kMinRefPixels)) + " px apart");
+            else if (m2 < kMinRefMetres)
+                r.fault(object, "refs[1]",
+                        "is " + metres(m2) + " from refs[0] on the ground; the two reference points lie at least " +
+                            metres(kMinRefMetres) + " apart");
+            else if (!PictureMapping::between(a, b, out.mapping))
+                r.fault(object, "refs", "do not place the picture");
+        }
+    }
+    ok = r.problems.size() == before;
+}
+
 }  // namespace
 
 const CourseList* StationCourse::listFor(int course) const {
@@ -91,7 +192,8 @@ const StationCourse* Course::station(std::string_view guidance) const {
     return nullptr;
 }
 
-bool Course::read(const nlohmann::json& doc, const std::string& file, Course& out, std::vector<std::string>& problems) {
+bool Course::read(const nlohmann::json& doc, const std::string& file, Course& out, std::vector<std::string>& problems,
+                  const std::string& contentDir) {
     const size_t before = problems.size();
     Reader r{file, problems};
     out = Course{};
@@ -198,6 +300,16 @@ bool Course::read(const nlohmann::json& doc, const std::string& file, Course& ou
             out.missions.push_back(t);
         }
     }
+
+    // The park map picture, and the small map on the guidance screens that needs it.
+    if (auto m = doc.find("map"); m != doc.end()) readMap(r, *m, contentDir, out.map, out.hasMap);
+    if (auto g = doc.find("guidanceMap"); g != doc.end()) {
+        if (!g->is_boolean())
+            r.fault("course", "guidanceMap", "must be true or false");
+        else if ((out.guidanceMap = g->get<bool>()) && !doc.contains("map"))
+            r.fault("course", "map",
+                    R"(guidanceMap is on, but no park map picture is set ("map": {"picture", "size", "refs"}))");
+    }
     if (problems.size() != before) return false;
 
     // Distances, once every number is sound.
@@ -257,15 +369,15 @@ Outcome<Course> Course::of(const ContentLibrary& content) {
 }
 
 void registerCourseCheck(ClassRegistry& r) {
-    r.addDataCheck(Course::kDocument,
-                   [](const nlohmann::json* doc, const std::string& file, std::vector<std::string>& problems) {
-                       if (!doc) {
-                           problems.push_back(file + ": field 'data': names no course (\"course\": \"course.json\")");
-                           return;
-                       }
-                       Course c;
-                       Course::read(*doc, file, c, problems);
-                   });
+    r.addDataCheck(Course::kDocument, [](const nlohmann::json* doc, const std::string& file, const std::string& dir,
+                                         std::vector<std::string>& problems) {
+        if (!doc) {
+            problems.push_back(file + ": field 'data': names no course (\"course\": \"course.json\")");
+            return;
+        }
+        Course c;
+        Course::read(*doc, file, c, problems, dir);
+    });
 }
 
 }  // namespace zt

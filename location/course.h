@@ -5,18 +5,26 @@
 //   {"maxStationSpreadMetres": 500, "minPointGapMetres": 2,
 //    "stations": [{"station": 1, "animal": "토끼", "guidance": "RabbitGps",
 //                  "lists": [{"courses": [1], "points": [[lat, lon], ...]}, ...]}, ...],
-//    "missions": [{"mission": 1, "lat": 35.19, "lon": 129.04}, ...]}
+//    "missions": [{"mission": 1, "lat": 35.19, "lon": 129.04}, ...],
+//    "map": {"picture": "park-map.png", "size": [1600, 1200],
+//            "refs": [{"x": 120, "y": 80, "lat": 35.19, "lon": 129.04}, {...}]},
+//    "guidanceMap": false}
 //
 // A list serves the courses it names; every station has exactly one list per course 1 ... 3.
 // The check wants every number finite and on the globe, a station's points within
 // `maxStationSpreadMetres` of each other, and no two stations (or two missions) within
 // `minPointGapMetres` of each other (the same point as far as a phone can tell).
+// "map" is optional: the park map picture (a PNG or JPEG in the content folder, its size in
+// pixels) placed by two reference points (location/picture_mapping.h); the desk draws the
+// course on it. "guidanceMap" (default false) shows a small map on that picture on the
+// guidance screens (location/guidance_map.h); it needs "map".
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "location/gps_calc.h"
+#include "location/picture_mapping.h"
 #include "platform/engine/outcome.h"
 
 namespace zt {
@@ -38,6 +46,13 @@ struct StationCourse {
     const CourseList* listFor(int course) const;
 };
 
+struct ParkMap {
+    std::string picture;  // relative to the content folder
+    int width = 0, height = 0;
+    MapReference refs[2];
+    PictureMapping mapping;  // from refs
+};
+
 struct Course {
     static constexpr const char* kDocument = "course";
     static constexpr int kStations = 7;
@@ -48,13 +63,17 @@ struct Course {
     double minPointGapMetres = 2;
     std::vector<StationCourse> stations;  // station 1 ... 7, in order
     std::vector<TargetGPS> missions;      // mission 1 ... 8, in order
+    bool hasMap = false;
+    ParkMap map;
+    bool guidanceMap = false;  // on only with a map
 
     const StationCourse* station(std::string_view guidance) const;
 
     // Reads and checks a course document; every fault is appended as "FILE: OBJECT: field
-    // 'FIELD': what is wrong". True when there was none.
+    // 'FIELD': what is wrong". True when there was none. With the content folder given, the map
+    // picture must be there, as large as the course says.
     static bool read(const nlohmann::json& doc, const std::string& file, Course& out,
-                     std::vector<std::string>& problems);
+                     std::vector<std::string>& problems, const std::string& contentDir = {});
     // The content's course; the first fault when it is missing or broken.
     static Outcome<Course> of(const ContentLibrary& content);
 };

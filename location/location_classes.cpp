@@ -1,5 +1,6 @@
 #include "location/course.h"
 #include "location/gps_calc.h"
+#include "location/guidance_map.h"
 #include "location/location_display.h"
 #include "location/station_gps.h"
 #include "platform/engine/reflect.h"
@@ -21,6 +22,8 @@ void registerLocationClasses(ClassRegistry& r) {
     r.add<GorillaGps, StationGps>("GorillaGps");
     r.add<GiraffeGps, StationGps>("GiraffeGps");
     r.add<AligatorGps, StationGps>("AligatorGps");
+    // The small map on the guidance screens (the course turns it on).
+    r.add<GuidanceMap>("GuidanceMap");
     // The park's course: the stations' target lists and the mission spots.
     registerCourseCheck(r);
 }

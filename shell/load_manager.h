@@ -4,6 +4,7 @@
 // server's release flag sets.
 #include <string_view>
 
+#include "location/walked_path.h"
 #include "platform/engine/engine.h"
 
 namespace zt {
@@ -24,6 +25,8 @@ public:
     float myDis = 0;
     double myLat = 0;
     double myLon = 0;
+    // The path walked this visit, as the guidance's small map shows it (kept in memory only).
+    WalkedPath walked;
 
     static Ref<LoadManager> instance;
     static LoadManager* Ins();

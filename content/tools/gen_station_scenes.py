@@ -87,6 +87,10 @@ def guidance_scene(num, cls, animal, korean, has_off, hints):
                 obj("SearchText", text(particle(korean, "을/를") + " 찾아 걸어가는 중이에요…", 34), position=[0, -360], size=[640, 80]),
                 label_button("SearchBtn", korean + " 찾기", "BtnImg/Search", [click(), {"block": "Found"}],
                              (0, -360), (320, 110), active=False, font=38),
+                # The small map on the park's picture, when the course turns it on (course.json
+                # "guidanceMap"); an empty rectangle otherwise. Clear of every text and button.
+                obj("Map", {"type": "ScrollView", "scrolling": False}, {"type": "GuidanceMap", "guide": "Guide"},
+                    position=[0, -528], size=[660, 204]),
                 label_button("HintBtn", "힌트", "BtnImg/Small", [click(), {"block": "Hint"}], (275, 560), (150, 90),
                              font=28),
                 label_button("Back", "지도", "BtnImg/Back", [click(), *leave, {"load": "04.Stage_AR"}],

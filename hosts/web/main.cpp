@@ -17,6 +17,7 @@
 #include "hosts/web/backends.h"
 #include "hosts/web/bridge.h"
 #include "hosts/web/render.h"
+#include "location/picture_mapping.h"
 #include "platform/content/library.h"
 #include "platform/engine/action.h"
 #include "platform/engine/engine.h"
@@ -276,6 +277,33 @@ nlohmann::json hook(const nlohmann::json& q) {
         return true;
     }
     if (op == "targets") return targets();
+    // The desk's park map picture, placed as the guidance's small map places it: a picture pixel
+    // to (lat, lon), or back ("toPicture"), through two reference points.
+    if (op == "mapPoint") {
+        const auto& refs = q.contains("refs") ? q["refs"] : nlohmann::json();
+        if (!refs.is_array() || refs.size() != 2) return fail("refs: two reference points {x, y, lat, lon}");
+        MapReference r[2];
+        for (size_t i = 0; i < 2; ++i) {
+            if (!refs[i].is_object()) return fail("refs: two reference points {x, y, lat, lon}");
+            r[i] = {refs[i].value("x", 0.0), refs[i].value("y", 0.0), refs[i].value("lat", 0.0),
+                    refs[i].value("lon", 0.0)};
+        }
+        PictureMapping m;
+        if (!PictureMapping::between(r[0], r[1], m)) return fail("the reference points do not place the picture");
+        const double u = q.value("u", 0.0), v = q.value("v", 0.0);
+        if (q.value("toPicture", false)) {
+            const PicturePoint p = m.toPicture(u, v);
+            return nlohmann::json::array({p.x, p.y});
+        }
+        double lat = 0, lon = 0;
+        m.toGlobe(u, v, lat, lon);
+        return nlohmann::json::array({lat, lon});
+    }
+    // A picture the page could not load (a content picture missing from the site).
+    if (op == "pictureFailed") {
+        e.pictureFailed(name);
+        return true;
+    }
     if (op == "codes") {
         nlohmann::json out = nlohmann::json::array();
         for (const auto& c : host->classes.scanCodes())

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <set>
@@ -113,6 +114,12 @@ Outcome<json> parse(std::string_view text, const std::string& shown) {
 }
 
 Outcome<json> readFile(const std::string& dir, const std::string& rel) {
+    auto text = readBytes(dir, rel, kMaxBytes, false);
+    if (!text) return text.fault();
+    return parse(*text, rel);
+}
+
+Outcome<std::string> readBytes(const std::string& dir, const std::string& rel, size_t most, bool prefix) {
     const std::string path = dir + "/" + rel;
     char realDir[PATH_MAX], realFile[PATH_MAX];
     if (!::realpath(dir.c_str(), realDir)) return fault(rel + ": the content folder cannot be read");
@@ -127,12 +134,12 @@ Outcome<json> readFile(const std::string& dir, const std::string& rel) {
         ::close(fd);
         return fault(rel + ": not a regular file");
     }
-    if (static_cast<unsigned long long>(st.st_size) > kMaxBytes) {
+    if (!prefix && static_cast<unsigned long long>(st.st_size) > most) {
         ::close(fd);
-        return fault(rel + ": larger than " + std::to_string(kMaxBytes) + " bytes");
+        return fault(rel + ": larger than " + std::to_string(most) + " bytes");
     }
     std::string text;
-    text.resize(static_cast<size_t>(st.st_size) + 1);
+    text.resize(prefix ? std::min(static_cast<size_t>(st.st_size), most) : static_cast<size_t>(st.st_size) + 1);
     size_t got = 0;
     while (got < text.size()) {
         ssize_t n = ::read(fd, text.data() + got, text.size() - got);
@@ -145,7 +152,7 @@ Outcome<json> readFile(const std::string& dir, const std::string& rel) {
     }
     ::close(fd);
     text.resize(got);
-    return parse(text, rel);
+    return text;
 }
 
 }  // namespace zt::content

@@ -17,6 +17,10 @@ inline constexpr int kMaxDepth = 100;                 // lists and objects insid
 
 // The document, or a fault naming the file. `rel` is relative to `dir` and is what messages show.
 Outcome<nlohmann::json> readFile(const std::string& dir, const std::string& rel);
+// The bytes of a regular file inside the content folder (no link out of it, never a pipe or a
+// device): all of them, refused beyond `most`; or with `prefix` only its first `most`. A fault
+// reads "REL: why".
+Outcome<std::string> readBytes(const std::string& dir, const std::string& rel, size_t most, bool prefix);
 // The same checks on text already in memory (tests, fuzzing); `shown` names it in messages.
 Outcome<nlohmann::json> parse(std::string_view text, const std::string& shown);
 

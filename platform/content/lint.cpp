@@ -192,7 +192,7 @@ std::vector<std::string> lintContent(const ClassRegistry& classes, const Content
     }
     for (const auto& d : classes.dataChecks()) {
         const DataEntry* doc = content.document(d.document);
-        d.check(doc ? &doc->data : nullptr, doc ? doc->file : "scenes.json", problems);
+        d.check(doc ? &doc->data : nullptr, doc ? doc->file : "scenes.json", content.dir(), problems);
     }
     for (auto& info : classes.all())
         if (!info->builtIn && !used.count(info->name))

@@ -35,6 +35,9 @@ public:
     // True for a behaviour whose screen must not go dark while it runs (one that walks the
     // player to a spot and sounds an alarm there); hosts with a screen lock ask the engine.
     virtual bool keepsScreenAwake() const { return false; }
+    // True for a behaviour whose object's rectangle must leave the screen's texts and controls
+    // uncovered (a small map laid beside them), shown or not: the layout check holds it to that.
+    virtual bool keepsClear() const { return false; }
 
     // Starts a sequence; its first step runs before this returns.
     SequenceId startSequence(Sequence s);

@@ -158,6 +158,18 @@ const std::string& Engine::notice() const {
     return time_ < noticeUntil_ ? notice_ : none;
 }
 
+void Engine::pictureFailed(std::string_view sprite) {
+    if (pictureFailedToLoad(sprite) || failedPictures_.size() >= 64) return;
+    failedPictures_.emplace_back(sprite);
+    logError("picture '" + std::string(sprite.substr(0, 200)) + "' did not load");
+}
+
+bool Engine::pictureFailedToLoad(std::string_view sprite) const {
+    for (const std::string& s : failedPictures_)
+        if (s == sprite) return true;
+    return false;
+}
+
 // ---------------------------------------------------------------- objects
 
 SceneObject* Engine::createObject(std::string name, SceneObject* parent) {

@@ -107,6 +107,10 @@ public:
     // shown by the host over the game for `seconds`; empty when there is none.
     void showNotice(std::string text, double seconds);
     const std::string& notice() const;
+    // A picture the host could not load (a park map picture missing from the site): logged once
+    // as an error; what shows it asks, and does without it.
+    void pictureFailed(std::string_view sprite);
+    bool pictureFailedToLoad(std::string_view sprite) const;
 
     // ---- objects
     SceneObject* createObject(std::string name, SceneObject* parent = nullptr);
@@ -251,6 +255,7 @@ private:
     std::string pendingScene_;
     std::string notice_;
     double noticeUntil_ = 0;
+    std::vector<std::string> failedPictures_;
     bool loadPending_ = false;
     uint32_t sceneSerial_ = 0;
     double time_ = 0;

@@ -228,9 +228,10 @@ public:
     const std::vector<std::unique_ptr<ClassInfoBase>>& all() const { return order_; }
 
     // A check of a data document for the content check: `doc` is null when the scene list names
-    // no such document; each fault is one message naming the file, object and field.
-    using DataCheck =
-        std::function<void(const nlohmann::json* doc, const std::string& file, std::vector<std::string>& problems)>;
+    // no such document; `dir` is the content folder (empty for content held in memory), for
+    // the files a document names; each fault is one message naming the file, object and field.
+    using DataCheck = std::function<void(const nlohmann::json* doc, const std::string& file, const std::string& dir,
+                                         std::vector<std::string>& problems)>;
     struct DataCheckEntry {
         std::string document;
         DataCheck check;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 
+#include "platform/engine/behaviour.h"
 #include "platform/engine/parts.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/layout.h"
@@ -288,6 +289,39 @@ struct Checker {
             if (isControl(o) && !it.dim && usable(o) && it.rect.area() > 0) {
                 covered(it);
                 target(it);
+            }
+        }
+        clear();
+    }
+
+    // A rectangle that must leave the screen's texts and controls uncovered (a small map beside
+    // them), whether it shows anything now or not.
+    void clear() {
+        std::vector<Behaviour*> all;
+        for (SceneObject* r : e.roots())
+            if (r->alive()) r->collectInChildren(all, false);
+        for (const Behaviour* b : all) {
+            if (!b->keepsClear() || !b->enabled()) continue;
+            const SceneObject& self = b->object();
+            const StageRect r = uiRect(self);
+            if (r.area() <= 0) continue;
+            stage(self, r);
+            // What is drawn after the map lies over it (a dialogue): only what it would cover counts.
+            size_t from = items.size();
+            for (size_t k = 0; k < items.size() && from == items.size(); ++k)
+                if (within(items[k].object, &self)) from = k;
+            for (size_t k = 0; k < from; ++k) {
+                const UiItem& it = items[k];
+                if (it.kind != UiItem::Draw || within(&self, it.object)) continue;
+                const SceneObject& o = *it.object;
+                auto* t = o.get<Text>();
+                const bool hasText = t && t->enabled() && !t->text.empty();
+                if (!hasText && !isControl(o)) continue;
+                StageRect ext = hasText ? textExtent(t->text, t->fontSize, t->align, it.rect) : it.rect;
+                if (it.clipped) ext = intersect(ext, it.clip);
+                if (overlap(r, ext) > 4)
+                    add(self, "clear", &o,
+                        std::string("covers the ") + (isControl(o) ? "control" : "text") + " '" + o.path() + "'");
             }
         }
     }

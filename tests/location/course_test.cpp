@@ -1,6 +1,8 @@
 // The park's course as data: the content check rejects a broken course with the file, the
 // object and the field, and the shipped course is sound.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <functional>
 #include <limits>
@@ -99,6 +101,108 @@ TEST(CourseCheck, ABrokenCourseIsRejectedNamingTheFileObjectAndField) {
         ASSERT_FALSE(problems.empty()) << c.what;
         EXPECT_EQ(problems.front(), c.message) << c.what;
     }
+}
+
+// The park map picture and the guidance's small map: each fault of the option, named by file,
+// object and field. Rows with the content folder also look at the picture file itself.
+TEST(CourseCheck, ABrokenParkMapIsRejectedNamingTheFileObjectAndField) {
+    const std::string fixture = std::string(ZT_CONTENT_DIR) + "/../tests/web/fixture/park-map";
+    const nlohmann::json sample = {{"picture", "park-map.png"},
+                                   {"size", {900, 1000}},
+                                   {"refs",
+                                    {{{"x", 0}, {"y", 0}, {"lat", 35.1915}, {"lon", 129.0375}},
+                                     {{"x", 900}, {"y", 1000}, {"lat", 35.1825}, {"lon", 129.0475}}}}};
+    struct Row {
+        const char* what;
+        std::function<void(nlohmann::json&)> edit;  // on the shipped course with the sample map, option on
+        bool withFolder;
+        const char* message;
+    };
+    const Row rows[] = {
+        {"the option as text", [](auto& d) { d["guidanceMap"] = "yes"; }, false,
+         "course.json: course: field 'guidanceMap': must be true or false"},
+        {"the option on without a picture", [](auto& d) { d.erase("map"); }, false,
+         R"(course.json: course: field 'map': guidanceMap is on, but no park map picture is set ("map": {"picture", "size", "refs"}))"},
+        {"a picture outside the content folder", [](auto& d) { d["map"]["picture"] = "../secret.png"; }, false,
+         R"(course.json: map: field 'picture': must name a PNG or JPEG file in the content folder (e.g. "park-map.png"))"},
+        {"a picture of another kind", [](auto& d) { d["map"]["picture"] = "park.gif"; }, false,
+         R"(course.json: map: field 'picture': must name a PNG or JPEG file in the content folder (e.g. "park-map.png"))"},
+        {"a picture that is not there", [](auto& d) { d["map"]["picture"] = "nowhere.png"; }, true,
+         "course.json: map: field 'picture': nowhere.png: cannot be read"},
+
+        {"a size that is not the picture's",
+         [](auto& d) {
+             d["map"]["size"] = {800, 1000};
+         },
+         true, "course.json: map: field 'size': is 800 x 1000, the picture park-map.png is 900 x 1000"},
+        {"a size of nothing",
+         [](auto& d) {
+             d["map"]["size"] = {0, 1000};
+         },
+         false, "course.json: map: field 'size': must be [width, height] in pixels, whole numbers 1 ... 20000"},
+        {"one reference point", [](auto& d) { d["map"]["refs"].erase(1); }, false,
+         R"(course.json: map: field 'refs': must be two reference points [{"x", "y", "lat", "lon"}, {...}])"},
+        {"a reference point off the globe", [](auto& d) { d["map"]["refs"][1]["lat"] = 95; }, false,
+         "course.json: map: field 'refs[1].lat': latitude 95 is off the globe (-90 ... 90)"},
+        {"a reference point without x", [](auto& d) { d["map"]["refs"][0].erase("x"); }, false,
+         "course.json: map: field 'refs[0].x': must be a number"},
+        {"a reference point off the picture", [](auto& d) { d["map"]["refs"][0]["x"] = 1200; }, false,
+         "course.json: map: field 'refs[0].x': 1200 is off the picture (0 ... 900)"},
+        {"the reference points on one place",
+         [](auto& d) {
+             d["map"]["refs"][1]["lat"] = 35.1915;
+             d["map"]["refs"][1]["lon"] = 129.0375;
+         },
+         false,
+         "course.json: map: field 'refs[1]': is 0 m from refs[0] on the ground; the two reference points lie at "
+         "least 20 m apart"},
+        {"the reference points on one pixel",
+         [](auto& d) {
+             d["map"]["refs"][1]["x"] = 5;
+             d["map"]["refs"][1]["y"] = 5;
+         },
+         false,
+         "course.json: map: field 'refs[1]': is 7 px from refs[0] on the picture; the two reference points lie at "
+         "least 20 px apart"},
+    };
+    for (const Row& row : rows) {
+        nlohmann::json doc = shippedCourse();
+        doc["map"] = sample;
+        doc["guidanceMap"] = true;
+        row.edit(doc);
+        Course c;
+        std::vector<std::string> problems;
+        EXPECT_FALSE(Course::read(doc, "course.json", c, problems, row.withFolder ? fixture : ""));
+        ASSERT_FALSE(problems.empty()) << row.what;
+        EXPECT_EQ(problems.front(), row.message) << row.what;
+    }
+    // A pipe where the picture should be is refused at once, never waited on.
+    {
+        char dir[] = "/tmp/zootrail-map-XXXXXX";
+        ASSERT_NE(::mkdtemp(dir), nullptr);
+        const std::string fifo = std::string(dir) + "/park-map.png";
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        nlohmann::json doc = shippedCourse();
+        doc["map"] = sample;
+        Course c;
+        std::vector<std::string> problems;
+        EXPECT_FALSE(Course::read(doc, "course.json", c, problems, dir));
+        ASSERT_FALSE(problems.empty());
+        EXPECT_EQ(problems.front(), "course.json: map: field 'picture': park-map.png: not a regular file");
+        ::unlink(fifo.c_str());
+        ::rmdir(dir);
+    }
+    // The sample is sound, with its picture; the option off needs no picture.
+    nlohmann::json doc = shippedCourse();
+    doc["map"] = sample;
+    doc["guidanceMap"] = true;
+    Course c;
+    std::vector<std::string> problems;
+    EXPECT_TRUE(Course::read(doc, "course.json", c, problems, fixture)) << problems.front();
+    EXPECT_TRUE(c.hasMap && c.guidanceMap);
+    doc = shippedCourse();
+    doc["guidanceMap"] = false;
+    EXPECT_TRUE(problemsOf(doc).empty());
 }
 
 // The content check runs the course's check, and asks for a course when the list names none.

@@ -54,6 +54,19 @@ const LayoutCase kCases[] = {
     {"pale text on a pale panel",
      R"({"name": "Panel", "size": [600, 300], "components": [{"type": "Image", "color": "#f0f0f0"}], "children": [{"name": "T", "size": [500, 60], "components": [{"type": "Text", "text": "안내", "fontSize": 32, "color": "#c8c8c8"}]}]})",
      "Canvas/Panel/T", "contrast", "Canvas/Panel"},
+    // A small map's rectangle keeps clear of texts and controls even while it shows nothing (the
+    // course may turn it on); what is drawn after it (a dialogue) lies over it, not under.
+    {"a small map over a text",
+     R"({"name": "T", "position": [0, -300], "size": [400, 60], "components": [{"type": "Text", "text": "120 미터", "fontSize": 40}]},
+        {"name": "Map", "position": [0, -380], "size": [600, 200], "components": [{"type": "ScrollView", "scrolling": false}, {"type": "GuidanceMap", "guide": "Canvas/Guide"}]}, {"name": "Guide", "components": [{"type": "MissionModeGPS"}]})",
+     "Canvas/Map", "clear", "Canvas/T"},
+    {"a small map over a button", BTN("Go", 200, -300, 240, 100, "출발") R"(,
+        {"name": "Map", "position": [0, -380], "size": [600, 200], "components": [{"type": "ScrollView", "scrolling": false}, {"type": "GuidanceMap", "guide": "Canvas/Guide"}]}, {"name": "Guide", "components": [{"type": "MissionModeGPS"}]})",
+     "Canvas/Map", "clear", "Canvas/Go"},
+    {"a dialogue drawn over a small map",
+     R"({"name": "Map", "position": [0, -380], "size": [600, 200], "components": [{"type": "ScrollView", "scrolling": false}, {"type": "GuidanceMap", "guide": "Canvas/Guide"}]}, {"name": "Guide", "components": [{"type": "MissionModeGPS"}]},
+        {"name": "Say", "position": [0, -380], "size": [680, 300], "components": [{"type": "Image", "color": "#ffffff"}, {"type": "Button"}], "children": [{"name": "Line", "size": [600, 200], "components": [{"type": "Text", "text": "찾았어요!", "fontSize": 34}]}]})",
+     "", "", ""},
 };
 
 class LayoutRules : public ::testing::TestWithParam<LayoutCase> {};

@@ -388,15 +388,22 @@
 
   // ------------------------------------------------------------ drawing
   const pictures = new Map();
+  // A picture the content keeps as a file of its own (the park map picture, "park-map.png") comes
+  // from the content folder; it is drawn straight from the file, never copied into a bitmap.
+  const contentPicture = (path) => /^[A-Za-z0-9_][A-Za-z0-9_./-]*\.(png|jpe?g)$/.test(path) && !path.includes('..');
   function picture(path) {
     let p = pictures.get(path);
     if (!p) {
-      p = { img: null, ready: false, missing: !resources.has(path + '.svg') };
+      const file = contentPicture(path);
+      p = { img: null, ready: false, file, missing: !file && !resources.has(path + '.svg') };
       if (!p.missing) {
         p.img = new Image();
         p.img.onload = () => { p.ready = true; stale = true; };
-        p.img.onerror = () => { p.missing = true; stale = true; };
-        p.img.src = 'res/' + path + '.svg';
+        p.img.onerror = () => {
+          p.missing = true; stale = true;
+          if (file) { console.error(`picture: content/${path} did not load`); if (M) query({ op: 'pictureFailed', name: path }); }
+        };
+        p.img.src = file ? 'content/' + path : 'res/' + path + '.svg';
       }
       pictures.set(path, p);
     }
@@ -590,7 +597,10 @@
       place(cx, cy, rot);
       ctx.globalAlpha = colourAlpha(color);
       const p = sprite ? picture(sprite) : null;
-      if (p && p.ready) {
+      if (p && p.ready && p.file) {
+        const iw = p.img.naturalWidth, ih = p.img.naturalHeight;
+        ctx.drawImage(p.img, ox * iw, (1 - oy - sy) * ih, Math.max(1, sx * iw), Math.max(1, sy * ih), -w / 2, -h / 2, w, h);
+      } else if (p && p.ready) {
         // The whole picture at the size this part of it shows; texture space starts bottom left,
         // the bitmap's pixels top left.
         const b = bitmap(sprite, p, color, w / Math.max(sx, 1e-3), h / Math.max(sy, 1e-3));
@@ -802,6 +812,9 @@
     devices: () => unwrap(query({ op: 'devices' })),
     scanner: (command) => unwrap(query({ op: 'qr', value: command })),
     targets: () => unwrap(query({ op: 'targets' })),
+    // A park map picture's placement by two reference points ({x, y, lat, lon} each), as the
+    // guidance's small map uses it: picture pixel (u, v) -> [lat, lon], or back with toPicture.
+    mapPoint: (refs, u, v, toPicture = false) => unwrap(query({ op: 'mapPoint', refs, u, v, toPicture })),
     codes: () => unwrap(query({ op: 'codes' })),
     vibrate: () => unwrap(query({ op: 'vibrate' })),
     // The page's power state: the location watch, the sound output, the screen kept awake.

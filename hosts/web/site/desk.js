@@ -1,7 +1,7 @@
 // The desk simulator (?desk=1): plays the park from a desk. A map of the park drawn from the
 // course the game reads, where a click or a drag places the player, and where the course editor
 // moves, adds and removes points and exports the course file (an optional park map picture
-// underneath, placed by two reference points); a walk to the current
+// underneath, placed by two reference points, kept in the course as "map"); a walk to the current
 // target at walking pace with GPS noise; GPX replay; a heading dial; shake and accelerometer;
 // every QR payload; reachability and release-flag switches; a time scale.
 'use strict';
@@ -108,32 +108,22 @@
   const toXY = (p) => [(p.lon - view.minLon) / (view.maxLon - view.minLon) * map.width, (view.maxLat - p.lat) / (view.maxLat - view.minLat) * map.height];
   const fromXY = (x, y) => ({ lat: view.maxLat - (y / map.height) * (view.maxLat - view.minLat), lon: view.minLon + (x / map.width) * (view.maxLon - view.minLon) });
 
-  // The park map picture, placed by two reference points: picture pixel (x, y) <-> (lat, lon).
-  // A similarity (scale, turn, shift) in a local metric frame maps the one onto the other.
-  let picture = null; // {img, refs: [{x, y, lat, lon}, {x, y, lat, lon}]}
-  function pictureTransform() {
+  // The park map picture, placed by two reference points: picture pixel (x, y) <-> (lat, lon),
+  // by the game's own placement (Z.mapPoint), the one the guidance's small map draws with.
+  let picture = null; // {img, name, refs: [{x, y, lat, lon}, {x, y, lat, lon}]}
+  function pictureToGlobe(x, y) {
     if (!picture || !picture.img.complete || picture.refs.length < 2) return null;
-    const [a, b] = picture.refs;
-    const k = Math.cos(a.lat * Math.PI / 180);
-    // Map space in "north-up" units: (lon * k, -lat).
-    const A = { x: a.lon * k, y: -a.lat }, B = { x: b.lon * k, y: -b.lat };
-    const px = { x: b.x - a.x, y: b.y - a.y }, mx = { x: B.x - A.x, y: B.y - A.y };
-    const pl = px.x * px.x + px.y * px.y;
-    if (!pl) return null;
-    // m = s * R * (p - pa) + A, with s*R as the complex ratio mx / px.
-    const re = (mx.x * px.x + mx.y * px.y) / pl, im = (mx.y * px.x - mx.x * px.y) / pl;
-    return { re, im, a, A, k };
+    try { return Z.mapPoint(picture.refs, x, y); } catch { return null; }
+  }
+  function globeToPicture(lat, lon) {
+    try { return Z.mapPoint(picture.refs, lat, lon, true); } catch { return null; }
   }
   function drawPicture() {
-    const t = pictureTransform();
-    if (!t) return;
-    // Picture pixel -> map canvas: through (lat, lon).
-    const toCanvas = (x, y) => {
-      const dx = x - t.a.x, dy = y - t.a.y;
-      const mx = t.A.x + t.re * dx - t.im * dy, my = t.A.y + t.im * dx + t.re * dy;
-      return toXY({ lat: -my, lon: mx / t.k });
-    };
-    const o = toCanvas(0, 0), ex = toCanvas(1, 0), ey = toCanvas(0, 1);
+    // Picture pixel -> map canvas, through (lat, lon): the placement is a similarity, so three
+    // points give the whole of it.
+    const g = [pictureToGlobe(0, 0), pictureToGlobe(1, 0), pictureToGlobe(0, 1)];
+    if (g.some((p) => !p)) return;
+    const [o, ex, ey] = g.map(([lat, lon]) => toXY({ lat, lon }));
     mctx.save();
     mctx.globalAlpha = 0.8;
     mctx.setTransform(ex[0] - o[0], ex[1] - o[1], ey[0] - o[0], ey[1] - o[1], o[0], o[1]);
@@ -357,12 +347,10 @@
   });
   // A reference point: first the spot on the picture as drawn now, then where it truly is.
   function placeRef(x, y) {
-    const t = pictureTransform();
     if (!refPending) {
-      if (!t) return;
-      const m = fromXY(x, y), k = t.k, mx = m.lon * k - t.A.x, my = -m.lat - t.A.y;
-      const d = t.re * t.re + t.im * t.im;
-      refPending = { x: t.a.x + (t.re * mx + t.im * my) / d, y: t.a.y + (-t.im * mx + t.re * my) / d };
+      const m = fromXY(x, y), p = pictureToGlobe(0, 0) && globeToPicture(m.lat, m.lon);
+      if (!p) return;
+      refPending = { x: p[0], y: p[1] };
       picInfo.textContent = `${(picture.placed || []).length + 1}: 이제 그곳의 실제 위치를 지도에서 누르세요`;
       return;
     }
@@ -373,7 +361,11 @@
       picture.refs = picture.placed;
       picture.placed = [];
       placing = false;
-      picInfo.textContent = `${picture.name}: 맞췄습니다 (park.json "map": ${JSON.stringify({ picture: picture.name, refs: picture.refs.map((r) => ({ x: Math.round(r.x), y: Math.round(r.y), lat: +r.lat.toFixed(7), lon: +r.lon.toFixed(7) })) })})`;
+      // The course keeps the picture and its placement; the export writes them ("map").
+      course.map = { picture: picture.name, size: [picture.img.naturalWidth, picture.img.naturalHeight],
+        refs: picture.refs.map((r) => ({ x: Math.round(r.x), y: Math.round(r.y), lat: +r.lat.toFixed(7), lon: +r.lon.toFixed(7) })) };
+      edited = true;
+      picInfo.textContent = `${picture.name}: 맞췄습니다. 그림 파일을 content/에 넣고 course.json을 내보내세요 ("map": ${JSON.stringify(course.map)})`;
     } else picInfo.textContent = '2: 그림에서 알아볼 다른 곳을 누르세요';
     drawMap();
   }
@@ -558,11 +550,14 @@
     park = p;
     extras = park.points || [];
     course = c;
-    if (park.map && park.map.picture && Array.isArray(park.map.refs) && park.map.refs.length === 2) {
+    // The course's park map picture (the one the guidance's small map shows), from the content.
+    const m = course.map;
+    if (m && typeof m.picture === 'string' && Array.isArray(m.refs) && m.refs.length === 2) {
       const img = new Image();
       img.onload = () => drawMap();
-      img.src = park.map.picture;
-      picture = { img, name: park.map.picture, refs: park.map.refs };
+      img.onerror = () => { picInfo.textContent = `content/${m.picture}: 그림을 불러오지 못했습니다`; };
+      img.src = 'content/' + m.picture;
+      picture = { img, name: m.picture, refs: m.refs };
     }
     fillLegend(); fillPick(); view = null; drawMap();
   });

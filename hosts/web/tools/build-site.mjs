@@ -54,6 +54,24 @@ for (const s of [...sceneList.scenes, ...Object.values(sceneList.data || {}).map
   fs.mkdirSync(path.dirname(path.join(out, 'content', rel)), { recursive: true });
   fs.copyFileSync(path.join(contentDir, rel), path.join(out, 'content', rel));
 }
+// The course's park map picture (course.json "map"), when it names one: the desk draws the course
+// on it, and the guidance's small map shows it when the course turns that on.
+{
+  const courseFile = (sceneList.data || {}).course;
+  const course = courseFile ? JSON.parse(fs.readFileSync(path.join(contentDir, courseFile), 'utf8')) : {};
+  const pic = course.map && course.map.picture;
+  if (typeof pic === 'string') {
+    const rel = path.posix.normalize(pic);
+    if (!/^[A-Za-z0-9_][A-Za-z0-9_./-]*\.(png|jpe?g)$/.test(rel) || rel.startsWith('..')) {
+      console.error(`build-site: ${courseFile}: map: field 'picture': must name a PNG or JPEG file in the content folder`);
+      process.exit(1);
+    }
+    if (fs.existsSync(path.join(contentDir, rel))) {
+      fs.mkdirSync(path.dirname(path.join(out, 'content', rel)), { recursive: true });
+      fs.copyFileSync(path.join(contentDir, rel), path.join(out, 'content', rel));
+    } else console.error(`build-site: ${courseFile}: map: field 'picture': no such file in the content folder: ${rel} (the game goes on without the map)`);
+  }
+}
 
 // The decoder from npm, served from our own origin.
 const zxing = path.join(root, 'node_modules/zxing-wasm/dist');

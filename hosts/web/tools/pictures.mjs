@@ -437,6 +437,19 @@ function arrow({ dir = 'up' }) {
   const rot = { up: 0, right: 90, down: 180, left: 270 }[dir];
   return svg(256, 256, `<path d="M128 20 L226 130 H166 V236 H90 V130 H30 Z" fill="#f6b867" ${line()}  transform="rotate(${rot} 128 128)"/>`);
 }
+// The guidance's small map: strong shapes with a dark outline and a white rim, readable on any
+// park picture in sunlight.
+function mapMark({ kind }) {
+  const M = {
+    you: svg(100, 100, `<circle cx="50" cy="50" r="40" fill="#fff" stroke="#1c1c1c" stroke-width="6"/><circle cx="50" cy="50" r="26" fill="#e0472b"/>`),
+    accuracy: svg(200, 200, `<circle cx="100" cy="100" r="93" fill="#e0472b" fill-opacity=".22" stroke="#b8321b" stroke-width="12" stroke-opacity=".85"/>`),
+    target: svg(100, 100, `<circle cx="50" cy="50" r="44" fill="#fff" stroke="#1c1c1c" stroke-width="6"/>${star(50, 52, 34, '#ffc21a')}`),
+    walked: svg(40, 40, `<circle cx="20" cy="20" r="15" fill="#1f5fbf" stroke="#fff" stroke-width="6"/>`),
+    offmap: svg(100, 100, `<circle cx="50" cy="50" r="46" fill="#fff" stroke="#1c1c1c" stroke-width="5"/><path d="M50 12 L80 58 H60 V86 H40 V58 H20 Z" fill="#e0472b" stroke="#1c1c1c" stroke-width="4" stroke-linejoin="round"/>`),
+  };
+  if (!M[kind]) throw new Error(`no map mark '${kind}'`);
+  return M[kind];
+}
 function clockRing() { return svg(200, 200, `<circle cx="100" cy="100" r="86" fill="#fffaf0" ${line()}/><path d="M100 100 V40 M100 100 L140 120" ${line(10)}/><circle cx="100" cy="100" r="10" fill="${INK}"/>`); }
 function bar({ fill = '#8fce8a' }) { return svg(400, 40, `<rect x="3" y="3" width="394" height="34" rx="17" fill="${fill}" ${line(4)}/><rect x="14" y="8" width="372" height="8" rx="4" fill="#fff" opacity=".45"/>`, ' preserveAspectRatio="none"'); }
 function hourglass() { return svg(200, 256, `<path d="M40 20 H160 M40 236 H160" ${line(12)}/><path d="M50 24 Q50 110 100 128 Q150 110 150 24 Z M50 232 Q50 146 100 128 Q150 146 150 232 Z" fill="#fff" ${line()}/><path d="M70 210 Q100 170 130 210 Z M80 60 H120 L100 100 Z" fill="#f5d76e"/>`); }
@@ -498,5 +511,5 @@ export const DRAWINGS = {
   animal: animalPicture, puzzleTile, puzzlePhoto, factCard, habitat, background, parkMap, courseRoute, stationSign,
   padlock, selectRing, missionSpot, missionStamp, food, sparkle, roarWaves, burst, bomb, heart, clearBadge, curtainHalf,
   curtain, ironGate, slideBoard, courseCard, button, tileButton, panel, bubble, frame, bookPage, overlay, ruleGuide, guide, logo, badge,
-  compass, needle, arrow, tick, clockRing, bar, hourglass, wifi, cameraView, scanLine, plant, missionCard, thing,
+  compass, needle, arrow, tick, mapMark, clockRing, bar, hourglass, wifi, cameraView, scanLine, plant, missionCard, thing,
 };
