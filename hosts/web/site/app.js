@@ -815,6 +815,8 @@
     pref: (name) => query({ op: 'pref', name }),
     benchFrames: (n) => unwrap(query({ op: 'benchFrames', value: n })),
     scanStats: () => Object.assign({}, scanStats),
+    // The content files the page holds or fetches: file -> 'fetching', 'here' or 'failed'.
+    contentFiles: () => Object.fromEntries(content.state),
     // The next frame repaints the whole stage (as after a resize).
     redraw: () => { stale = true; },
     timeScale: (v) => unwrap(query({ op: 'timeScale', value: Number(v) })),
@@ -840,18 +842,60 @@
   window.zootrail = api;
 
   // ------------------------------------------------------------ boot
-  const host = { prefs, http, geo, compass, vibrate, qr, ar: (on) => window.ZootrailAr.want(on), open, audio, draw, wake };
-  // The scene list and every scene file and data document it names, as the core's content folder.
-  async function fetchContent() {
-    const text = (r) => { if (!r.ok) throw new Error(`${r.url}: ${r.status}`); return r.text(); };
-    const list = await fetch('content/scenes.json').then(text);
-    const files = [['scenes.json', list]];
+  const host = { prefs, http, geo, compass, vibrate, qr, ar: (on) => window.ZootrailAr.want(on), open, audio, draw, wake, contentReady };
+  // The content folder: the scene list, the title scene's file and the data documents (the
+  // course) at boot; every other scene's file when the game first wants it (the core waits for
+  // it, see contentReady), and those not wanted yet while the phone idles after the start. Each
+  // file is fetched once, and the offline cache takes the page's copies (started()).
+  // state: file -> 'fetching', 'here' or 'failed'; fetches: file -> its fetch; written: files that came before the core
+  const content = { files: [], state: new Map(), fetches: new Map(), written: [] };
+  const contentPath = (f) => typeof f === 'string' && f !== '' && !f.split('/').includes('..');
+  const asText = (r) => { if (!r.ok) throw new Error(`${r.url}: ${r.status}`); return r.text(); };
+  function putContent(rel, text) {
+    if (!M) { content.written.push([rel, text]); return; }
+    const file = '/content/' + rel;
+    M.FS.mkdirTree(file.slice(0, file.lastIndexOf('/')));
+    M.FS.writeFile(file, text);
+  }
+  function fetchContentFile(rel) {
+    const now = content.state.get(rel);
+    if (now === 'fetching' || now === 'here') return content.fetches.get(rel);
+    content.state.set(rel, 'fetching');
+    const p = fetch('content/' + rel).then(asText).then(
+      (text) => { putContent(rel, text); content.state.set(rel, 'here'); },
+      (e) => { content.state.set(rel, 'failed'); console.error('content: ' + (e && e.message || e)); });
+    content.fetches.set(rel, p);
+    return p;
+  }
+  // The core asks before it builds a scene: true when the file is here, or its fetch failed (the
+  // core then reports the fault and a later change asks again); false while it comes.
+  function contentReady(rel) {
+    const now = content.state.get(rel);
+    if (now === 'here') return true;
+    if (now === 'failed') { content.state.delete(rel); return true; }
+    if (!contentPath(rel)) return true;
+    fetchContentFile(rel);
+    return false;
+  }
+  async function fetchBootContent() {
+    const list = await fetch('content/scenes.json').then(asText);
+    putContent('scenes.json', list);
     const parsed = JSON.parse(list);
-    const names = [...parsed.scenes.map((s) => s.file), ...Object.values(parsed.data || {})]
-      .filter((f) => typeof f === 'string' && !f.split('/').includes('..'));
-    const scenes = await Promise.all(names.map((f) => fetch('content/' + f).then(text)));
-    names.forEach((f, i) => files.push([f, scenes[i]]));
-    return files;
+    content.files = parsed.scenes.map((s) => s.file).filter(contentPath);
+    const boot = [content.files[0], ...Object.values(parsed.data || {}).filter(contentPath)];
+    await Promise.all(boot.map(fetchContentFile));
+    const missing = boot.filter((f) => content.state.get(f) !== 'here');
+    if (missing.length) throw new Error(`content/${missing[0]} could not be fetched`);
+  }
+  // After the start, two at a time when the phone has nothing else to do.
+  const whenIdle = (fn) => (window.requestIdleCallback ? requestIdleCallback(fn, { timeout: 1500 }) : setTimeout(fn, 200));
+  function prefetchContent() {
+    const rest = content.files.filter((f) => !content.state.has(f));
+    const one = () => new Promise((done) => whenIdle(done)).then(() => {
+      const f = rest.shift();
+      return f === undefined ? null : fetchContentFile(f).then(one);
+    });
+    return Promise.all([one(), one()]);
   }
 
   // From the first paint until the title is drawn, the page shows its progress (index.html).
@@ -874,8 +918,8 @@
     // The core is fetched and compiled (as it streams in) while the rest arrives.
     const core = window.createZootrail({ zt: host, locateFile: (p) => p, print: (t) => console.log(t), printErr: (t) => console.error(t) });
     core.then(bootStep, () => {});
-    const content = fetchContent();
-    content.then(bootStep, () => {});
+    const bootContent = fetchBootContent();
+    bootContent.then(bootStep, () => {});
     const [s, r] = await Promise.all([
       fetch('settings.json').then((x) => x.json()).catch(() => ({})),
       fetch('res/index.json').then((x) => x.json()).catch(() => []),
@@ -886,20 +930,16 @@
     for (const [k, v] of Object.entries(s)) settings[k] = typeof v === 'string' && v.startsWith('/') ? location.origin + v : String(v);
     // The desk simulator is for testers: their status lines and the frame-time overlay show.
     if (deskMode && settings.testers === undefined) settings.testers = '1';
-    let module, files;
+    let module;
     try {
-      [module, files] = await Promise.all([core, content]);
+      [module] = await Promise.all([core, bootContent]);
     } catch (e) {
       bootFailed('the game could not be loaded: ' + (e && e.message || e));
       return;
     }
     M = module;
     window.ZootrailAr.attach(call, settings);
-    for (const [rel, text] of files) {
-      const file = '/content/' + rel;
-      M.FS.mkdirTree(file.slice(0, file.lastIndexOf('/')));
-      M.FS.writeFile(file, text);
-    }
+    for (const [rel, text] of content.written.splice(0)) putContent(rel, text);
     for (const [k, v] of Object.entries(settings)) call('zt_set_setting', null, ['string', 'string'], [k, v]);
     if (navigator.permissions && navigator.permissions.query && !deskMode) {
       navigator.permissions.query({ name: 'geolocation' })
@@ -915,22 +955,24 @@
       document.body.appendChild(d);
     }
   }
-  // The title is drawn: the progress goes, and the offline cache is filled after the start, not
-  // against it. On a first visit the worker takes from the browser's cache what this page already
-  // fetched (the list below), so nothing comes over the network twice.
+  // The title is drawn: the progress goes; the other scene files come while the phone idles, and
+  // then the offline cache is filled, after the start, not against it. On a first visit the
+  // worker takes from the browser's cache what this page already fetched (the list below), so
+  // nothing comes over the network twice.
   function started() {
     bootStep();
     if (loading) loading.classList.add('done');
+    const prefetched = prefetchContent();
     if (!('serviceWorker' in navigator) || location.protocol === 'file:') return;
     const fetched = () => {
       const mine = [location.href, ...performance.getEntriesByType('resource').map((e) => e.name)]
         .map((u) => new URL(u, location.href)).filter((u) => u.origin === location.origin).map((u) => u.pathname);
       return new Response(JSON.stringify([...new Set(mine)]), { headers: { 'Content-Type': 'application/json' } });
     };
-    const first = !navigator.serviceWorker.controller && window.caches
+    prefetched.then(() => (!navigator.serviceWorker.controller && window.caches
       ? caches.open('zootrail-fetched').then((c) => c.put('fetched.json', fetched())).catch(() => {})
-      : Promise.resolve();
-    first.then(() => navigator.serviceWorker.register('sw.js')).catch((e) => console.error('offline cache: ' + e.message));
+      : null))
+      .then(() => navigator.serviceWorker.register('sw.js')).catch((e) => console.error('offline cache: ' + e.message));
   }
   boot();
 })();
