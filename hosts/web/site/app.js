@@ -403,17 +403,34 @@
     return p;
   }
   // Each picture is drawn once into a bitmap at the size it shows on the screen, in device pixels
-  // (and multiplied by its colour; white leaves it as drawn); later frames copy the bitmap. Sizes
-  // are rounded to steps of about 9 %, so a picture that grows or shrinks makes a few bitmaps,
-  // not one a frame; the least recently used go when they hold too many pixels.
+  // (and multiplied by its colour; white leaves it as drawn); later frames copy the bitmap. An
+  // upright picture gets a bitmap of exactly its size in canvas pixels, copied pixel for pixel
+  // (a scaled copy costs the browser's software drawing several times as much; placed to a
+  // third of a screen point on a phone); a picture seen at many sizes (one that grows, shrinks or
+  // turns) has its sizes rounded to steps of about 9 %, so it makes a few bitmaps, not one a
+  // frame, and is scaled to its size. The least recently used go when they hold too many pixels.
   const bitmaps = new Map();
   const BITMAP_PIXELS = 12e6;
   let bitmapPixels = 0;
   const step = (n) => Math.max(1, Math.min(4096, Math.round(2 ** (Math.round(Math.log2(Math.max(1, n)) * 8) / 8))));
-  function bitmap(path, p, color, w, h) {
+  const tintOf = (color) => {
     const rgb = (color || '').slice(0, 7).toLowerCase();
-    const tint = /^#[0-9a-f]{6}$/.test(rgb) && rgb !== '#ffffff' ? rgb : '';
-    const bw = step(w * scale), bh = step(h * scale);
+    return /^#[0-9a-f]{6}$/.test(rgb) && rgb !== '#ffffff' ? rgb : '';
+  };
+  const bitmap = (path, p, color, w, h) => bitmapOf(path, p, tintOf(color), step(w * scale), step(h * scale));
+  // Exact sizes made per picture and colour; past a few, the picture is one that changes size.
+  const exactSizes = new Map(), MOST_EXACT_SIZES = 6;
+  function exactBitmap(path, p, color, bw, bh) {
+    const tint = tintOf(color), id = `${path}|${tint}`;
+    let sizes = exactSizes.get(id);
+    if (!sizes) exactSizes.set(id, sizes = new Set());
+    if (!sizes.has(`${bw}|${bh}`)) {
+      if (sizes.size >= MOST_EXACT_SIZES) return null;
+      sizes.add(`${bw}|${bh}`);
+    }
+    return bitmapOf(path, p, tint, bw, bh);
+  }
+  function bitmapOf(path, p, tint, bw, bh) {
     const key = `${path}|${tint}|${bw}|${bh}`;
     let c = bitmaps.get(key);
     if (c) { bitmaps.delete(key); bitmaps.set(key, c); return c; }
@@ -579,7 +596,16 @@
         ctx.fillRect(-w / 2, -h / 2, w, h);
       } else {
         const p = picture(sprite);
-        if (p.ready) ctx.drawImage(bitmap(sprite, p, color, w, h), -w / 2, -h / 2, w, h);
+        if (p.ready && !rot && fill >= 1) {
+          // Upright: at whole canvas pixels, the bitmap of exactly that size copied as it is.
+          const l = Math.round((cx - w / 2) * scale), t = Math.round((cy - h / 2) * scale);
+          const bw = Math.max(1, Math.round((cx + w / 2) * scale) - l), bh = Math.max(1, Math.round((cy + h / 2) * scale) - t);
+          const b = exactBitmap(sprite, p, color, bw, bh);
+          if (b) {
+            ctx.setTransform(1, 0, 0, 1, 0, 0);
+            ctx.drawImage(b, l, t);
+          } else ctx.drawImage(bitmap(sprite, p, color, w, h), -w / 2, -h / 2, w, h);
+        } else if (p.ready) ctx.drawImage(bitmap(sprite, p, color, w, h), -w / 2, -h / 2, w, h);
         else if (p.missing) placeholder(w, h);
       }
       ctx.restore();
