@@ -939,13 +939,30 @@
     if (loading) loading.querySelector('p').textContent = '게임을 시작하지 못했어요. 잠시 뒤에 다시 열어 주세요.';
   }
 
+  // The start's steps, as marks on the page's clock (the browser benchmark reads them): the
+  // scripts ran, the core was compiled, the boot content came, the core booted; then the first frame.
+  const mark = (name) => { if (performance.mark) performance.mark('zootrail:' + name); };
   async function boot() {
+    mark('scripts');
     fit();
-    // The core is fetched and compiled (as it streams in) while the rest arrives.
-    const core = window.createZootrail({ zt: host, locateFile: (p) => p, print: (t) => console.log(t), printErr: (t) => console.error(t) });
-    core.then(bootStep, () => {});
+    // The core is fetched and compiled (as it streams in) while the rest arrives: start.js began
+    // it; should that script not have run yet, it is waited for (one fetch of the core either way).
+    const startScript = document.querySelector('script[src="start.js"]');
+    const compiled = window.zootrailCore || (startScript ? new Promise((resolve) => {
+      startScript.addEventListener('load', () => resolve(window.zootrailCore));
+      startScript.addEventListener('error', () => resolve(null));
+    }) : Promise.resolve(null));
+    const options = { zt: host, locateFile: (p) => p, print: (t) => console.log(t), printErr: (t) => console.error(t) };
+    options.instantiateWasm = (imports, receive) => {
+      compiled.then((c) => c || WebAssembly.compileStreaming(fetch('zootrail.wasm', { credentials: 'same-origin' })))
+        .then((mod) => WebAssembly.instantiate(mod, imports).then((instance) => receive(instance, mod)))
+        .catch((e) => bootFailed('the game core could not be compiled: ' + (e && e.message || e)));
+      return {};
+    };
+    const core = window.createZootrail(options);
+    core.then(() => { mark('core'); bootStep(); }, () => {});
     const bootContent = fetchBootContent();
-    bootContent.then(bootStep, () => {});
+    bootContent.then(() => { mark('content'); bootStep(); }, () => {});
     const [s, r] = await Promise.all([
       fetch('settings.json').then((x) => x.json()).catch(() => ({})),
       fetch('res/index.json').then((x) => x.json()).catch(() => []),
@@ -973,6 +990,7 @@
     }
     updateReach();
     if (!call('zt_boot', 'number', [], [])) { bootFailed('the game could not start'); return; }
+    mark('booted');
     // The operator tools: the desk simulator, the walk recorder (?walk=1).
     for (const [on, src] of [[deskMode, 'desk.js'], [params.get('walk') === '1', 'walk.js']]) {
       if (!on) continue;
