@@ -130,7 +130,7 @@ test('a scene file is fetched when first wanted and once; the start fetches only
   await page.waitForFunction((n) => window.zootrail.activeScene() === n, wanted.name);
   // Every scene file comes in the end (the phone idled), then the offline cache fills.
   await page.waitForFunction((n) => Object.values(window.zootrail.contentFiles()).filter((s) => s === 'here').length === n,
-    list.scenes.length + Object.keys(list.data || {}).length, { timeout: 20000 });
+    1 + list.scenes.length + Object.keys(list.data || {}).length, { timeout: 20000 }); // the list, the scenes, the course
   await page.evaluate(() => navigator.serviceWorker.ready);
   const timing = await page.evaluate(() => ({
     first: window.zootrail.frameStats().firstFrameAt,

@@ -875,7 +875,6 @@
   // file is fetched once, and the offline cache takes the page's copies (started()).
   // state: file -> 'fetching', 'here' or 'failed'; fetches: file -> its fetch; written: files that came before the core
   const content = { files: [], state: new Map(), fetches: new Map(), written: [] };
-  const contentPath = (f) => typeof f === 'string' && f !== '' && !f.split('/').includes('..');
   const asText = (r) => { if (!r.ok) throw new Error(`${r.url}: ${r.status}`); return r.text(); };
   function putContent(rel, text) {
     if (!M) { content.written.push([rel, text]); return; }
@@ -899,19 +898,34 @@
     const now = content.state.get(rel);
     if (now === 'here') return true;
     if (now === 'failed') { content.state.delete(rel); return true; }
-    if (!contentPath(rel)) return true;
+    if (!window.zootrailStart.contentPath(rel)) return true;
     fetchContentFile(rel);
     return false;
   }
+  // What start.js began: the compiled core and the boot content (both waited for should that
+  // script, loaded asynchronously, not have run yet).
+  let startWait = null;
+  function startup() {
+    if (window.zootrailStart) return window.zootrailStart;
+    if (!startWait) {
+      const script = document.querySelector('script[src="start.js"]');
+      const ran = new Promise((resolve, reject) => {
+        if (!script) { reject(new Error('the page has no start.js')); return; }
+        script.addEventListener('load', () => (window.zootrailStart ? resolve(window.zootrailStart) : reject(new Error('start.js did not run'))));
+        script.addEventListener('error', () => reject(new Error('start.js could not be loaded')));
+      });
+      startWait = { core: ran.then((s) => s.core), content: ran.then((s) => s.content) };
+    }
+    return startWait;
+  }
   async function fetchBootContent() {
-    const list = await fetch('content/scenes.json').then(asText);
-    putContent('scenes.json', list);
-    const parsed = JSON.parse(list);
-    content.files = parsed.scenes.map((s) => s.file).filter(contentPath);
-    const boot = [content.files[0], ...Object.values(parsed.data || {}).filter(contentPath)];
-    await Promise.all(boot.map(fetchContentFile));
-    const missing = boot.filter((f) => content.state.get(f) !== 'here');
-    if (missing.length) throw new Error(`content/${missing[0]} could not be fetched`);
+    const { scenes, files } = await startup().content;
+    content.files = scenes;
+    for (const [rel, text] of files) {
+      putContent(rel, text);
+      content.state.set(rel, 'here');
+      content.fetches.set(rel, Promise.resolve());
+    }
   }
   // After the start, two at a time when the phone has nothing else to do.
   const whenIdle = (fn) => (window.requestIdleCallback ? requestIdleCallback(fn, { timeout: 1500 }) : setTimeout(fn, 200));
@@ -945,17 +959,10 @@
   async function boot() {
     mark('scripts');
     fit();
-    // The core is fetched and compiled (as it streams in) while the rest arrives: start.js began
-    // it; should that script not have run yet, it is waited for (one fetch of the core either way).
-    const startScript = document.querySelector('script[src="start.js"]');
-    const compiled = window.zootrailCore || (startScript ? new Promise((resolve) => {
-      startScript.addEventListener('load', () => resolve(window.zootrailCore));
-      startScript.addEventListener('error', () => resolve(null));
-    }) : Promise.resolve(null));
+    // The core, fetched and compiled as it streams in while the rest arrives (start.js began it).
     const options = { zt: host, locateFile: (p) => p, print: (t) => console.log(t), printErr: (t) => console.error(t) };
     options.instantiateWasm = (imports, receive) => {
-      compiled.then((c) => c || WebAssembly.compileStreaming(fetch('zootrail.wasm', { credentials: 'same-origin' })))
-        .then((mod) => WebAssembly.instantiate(mod, imports).then((instance) => receive(instance, mod)))
+      startup().core.then((mod) => WebAssembly.instantiate(mod, imports).then((instance) => receive(instance, mod)))
         .catch((e) => bootFailed('the game core could not be compiled: ' + (e && e.message || e)));
       return {};
     };
