@@ -79,6 +79,9 @@ async function gameStart(browser, server, { slow = 1, network = null } = {}) {
     return p ? p.startTime : NaN;
   });
   const indicator = await page.evaluate(() => !!document.getElementById('loading'));
+  // Where the time went: the page's marks (app.js) on the way to the first frame.
+  const steps = await page.evaluate(() => Object.fromEntries(performance.getEntriesByType('mark')
+    .filter((m) => m.name.startsWith('zootrail:')).map((m) => [m.name.slice(9), m.startTime])));
   const wire = await transferredBy(page, first);
   // The offline cache fills after the start: then count the files asked for more than once.
   await page.evaluate(() => Promise.race([navigator.serviceWorker && navigator.serviceWorker.ready, new Promise((r) => setTimeout(r, 15000))]));
@@ -87,7 +90,7 @@ async function gameStart(browser, server, { slow = 1, network = null } = {}) {
   for (const r of server.state.sent) seen.set(r, (seen.get(r) || 0) + 1);
   const twice = [...seen].filter(([, n]) => n > 1).map(([r]) => r);
   await context.close();
-  return { first, paint, indicator, ...wire, twice };
+  return { first, paint, indicator, steps, ...wire, twice };
 }
 
 async function staticStart(browser, server, { slow = 1, network = null } = {}) {
@@ -164,13 +167,18 @@ try {
     fs.rmSync(dir, { recursive: true, force: true });
     const g = median(game.map((x) => x.first)), b = median(base);
     const speed = slow === 1 ? 'full' : `${slow}x`;
+    // The steps' medians: scripts run, core compiled, boot content here, core booted, first frame.
+    const step = (k) => median(game.map((x) => x.steps[k]).filter((t) => t >= 0));
+    const stepLine = ['scripts', 'core', 'content', 'booted'].map((k) => `${k} ${ms(step(k))}`).join(', ');
     if (slow === 1) {
       row('first game frame, loopback', speed, ms(g), '<= 300 ms, <= 3x static', g <= 300 && g / b <= 3, ms(b), (g / b).toFixed(1) + 'x');
+      row('  on the way (page clock)', speed, stepLine, '');
       const one = game[0];
       row('data before the first frame', speed, `${kb(bytes)} on the wire (${kb(one.raw)} raw, ${one.files} files)`, '<= 350 KB compressed', bytes <= 350 * 1024);
       row('files fetched more than once', speed, one.twice.length ? `${one.twice.length}: ${one.twice.slice(0, 4).join(', ')}${one.twice.length > 4 ? ', ...' : ''}` : 'none', 'none', one.twice.length === 0);
     } else {
       row('first game frame, loopback', speed, ms(g), '<= 1.5 s', g <= 1500, ms(b), (g / b).toFixed(1) + 'x');
+      row('  on the way (page clock)', speed, stepLine, '');
     }
   }
 
@@ -191,6 +199,9 @@ try {
     await page.evaluate(() => window.zootrail.setPref('Mission 4 Start', 'int', 1));
     await page.evaluate(() => window.zootrail.load('Mission Mode'));
     await page.waitForFunction(() => window.zootrail.activeScene() === 'Mission Mode');
+    // The scene's own start runs first (its file may have just arrived).
+    const f = await page.evaluate(() => window.zootrail.frameStats().frames);
+    await page.waitForFunction((n) => window.zootrail.frameStats().frames > n + 2, f);
     await page.evaluate(() => { window.zootrail.setField('LoadManager.missionMode', true); window.zootrail.call('MissionManager.MissionPlay'); });
   };
   const scenes = [

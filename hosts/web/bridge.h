@@ -17,6 +17,9 @@ void zt_js_ar(int on);       // the rear camera behind an AR view
 int zt_js_open(const char* url);
 void zt_js_audio(int play, const char* source, const char* clip, int loop);
 void zt_js_wake(int guidanceShown);  // keep the screen awake (1) or let it sleep (0)
+// 1 when a content file (its path in the content folder) is in the module's file system, or its
+// fetch failed (reading it then reports the fault); 0 while it is on its way, asking for it.
+int zt_js_content_ready(const char* file);
 // drawing
 // A frame that repaints only part of the stage names its rectangles first (stage units, left,
 // top, width, height); begin then paints and clips to them alone.

@@ -374,6 +374,8 @@ EMSCRIPTEN_KEEPALIVE int zt_boot() {
     Services svc{&host->prefs,   &host->http, host->filtered.get(), &host->compass, &host->accel,    &host->vibrator,
                  &host->network, &host->qr,   &host->opener,        &host->audio,   &host->settings, &host->arCamera};
     host->engine = std::make_unique<Engine>(host->classes, *host->content, svc);
+    // The page fetches a scene's file when the game first wants it (app.js): a change waits for it.
+    host->engine->setSceneFileReady([](const std::string& file) { return zt_js_content_ready(file.c_str()) != 0; });
     host->engine->random().reseed(static_cast<uint64_t>(emscripten_get_now() * 1000.0) ^ 0x9e3779b97f4a7c15ull);
     // Hours in the park must not grow the journal without end: the last few thousand are kept.
     host->engine->journal().setLimit(2000);

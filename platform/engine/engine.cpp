@@ -90,6 +90,11 @@ void Engine::flushPendingLoad() {
 // The next scene is built first and the current one leaves only once that worked: a scene file
 // that fails to build leaves the player where they were, with a message, never in an empty world.
 void Engine::performLoad() {
+    // A file still on its way: the change waits (the host has been asked for it).
+    if (sceneFileReady_) {
+        int i = content_.indexOf(pendingScene_);
+        if (i >= 0 && !sceneFileReady_(content_.scenes()[static_cast<size_t>(i)].file)) return;
+    }
     loadPending_ = false;
     std::string name = std::move(pendingScene_);
     pendingScene_.clear();

@@ -14,6 +14,7 @@
 //   8. onGUI()
 //   9. deferred destroys, then the pending scene load
 // Everything is deterministic given the frame clock and the random seed.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -103,6 +104,13 @@ public:
     // Builds a scene's objects immediately, beside whatever is loaded; false with the load error
     // logged and nothing of that scene left behind.
     bool buildScene(const std::string& name);
+    // For a host whose scene files arrive over the network (the phone fetches each one when the
+    // game first wants it): says whether a scene's file (its path in the content folder) is at
+    // hand, asking for it when it is not. Until it is, a requested scene change waits and the
+    // current scene stays. Unset, every file is at hand.
+    void setSceneFileReady(std::function<bool(const std::string& file)> ready) { sceneFileReady_ = std::move(ready); }
+    // A scene change that waits for its file (empty when none does).
+    const std::string& waitingScene() const { return loadPending_ ? pendingScene_ : kNone; }
     // A short message from the platform itself to the player (a scene that could not be opened),
     // shown by the host over the game for `seconds`; empty when there is none.
     void showNotice(std::string text, double seconds);
@@ -253,6 +261,8 @@ private:
     size_t guiCount_ = 0;
     std::string activeScene_;
     std::string pendingScene_;
+    std::function<bool(const std::string&)> sceneFileReady_;
+    static inline const std::string kNone;
     std::string notice_;
     double noticeUntil_ = 0;
     std::vector<std::string> failedPictures_;

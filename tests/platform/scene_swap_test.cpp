@@ -74,6 +74,37 @@ TEST_F(SceneSwap, AGoodSceneReplacesTheCurrentOneWithItsHooksInOrder) {
     ASSERT_EQ(w.engine->roots().size(), 1u);
 }
 
+// On the phone a scene's file arrives over the network when the game first wants it: the change
+// waits for it with the current scene running, asks for that file only, and happens once it is here.
+TEST_F(SceneSwap, AChangeWaitsForItsFileWithTheCurrentSceneRunning) {
+    std::vector<std::string> asked;
+    bool here = false;
+    w.engine->setSceneFileReady([&](const std::string& file) {
+        asked.push_back(file);
+        return here;
+    });
+    w.engine->loadScene("good");
+    w.frames(3);
+    EXPECT_EQ(w.engine->activeScene(), "title");
+    EXPECT_EQ(w.engine->waitingScene(), "good");
+    ASSERT_NE(w.find("Here"), nullptr);
+    EXPECT_EQ(gHooks.destroy, 0);
+    EXPECT_EQ(gHooks.updates, 4);
+    ASSERT_FALSE(asked.empty());
+    for (const auto& f : asked) EXPECT_EQ(f, w.engine->content().scenes()[2].file);
+    EXPECT_TRUE(w.engine->notice().empty()) << "waiting is no failure";
+    // A later request replaces the waiting one, as it would replace a pending one.
+    w.engine->loadScene("broken");
+    w.frames(1);
+    EXPECT_EQ(asked.back(), w.engine->content().scenes()[1].file);
+    w.engine->loadScene("good");
+    here = true;
+    w.frames(1);
+    EXPECT_EQ(w.engine->activeScene(), "good");
+    EXPECT_EQ(w.engine->waitingScene(), "");
+    ASSERT_NE(w.find("There"), nullptr);
+}
+
 // A scene being built may name only objects that stay (the kept ones), never one of the scene
 // that is about to leave, even while that one is still there.
 TEST(SceneSwapNames, ANameOfTheLeavingSceneDoesNotResolve) {

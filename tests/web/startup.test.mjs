@@ -7,7 +7,7 @@ import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import { serve, launch, openGame, SITE } from './support.mjs';
+import { serve, launch, openGame, zt, SITE } from './support.mjs';
 
 let server, browser;
 before(async () => { server = await serve(); browser = await launch(); });
@@ -97,6 +97,74 @@ test('a first visit fetches each file once: the offline cache takes what the pag
   const listed = JSON.parse(/const FILES = (\[.*?\]);/s.exec(fs.readFileSync(path.join(SITE, 'sw.js'), 'utf8'))[1]);
   assert.equal(cached.n, listed.length, `${cached.n} files cached of ${listed.length} listed`);
   assert.equal(cached.left, false, 'the list of fetched files is gone once used');
+  await context.close();
+});
+
+// The start fetches the scene list, the title's scene and the course; a scene the game wants
+// later comes when it is first wanted (the title stays meanwhile), the rest while the phone
+// idles; each file once, the offline cache included.
+test('a scene file is fetched when first wanted and once; the start fetches only the title\'s', async () => {
+  const list = JSON.parse(fs.readFileSync(path.join(SITE, 'content/scenes.json'), 'utf8'));
+  const title = list.scenes[0].file, wanted = list.scenes.find((s) => s.name === 'Mission Mode');
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 1, locale: 'ko-KR' });
+  const page = await context.newPage();
+  const preloaded = [];
+  let release;
+  const held = new Promise((r) => { release = r; });
+  await page.route('**/content/scenes/*.json', async (route) => {
+    if (!route.request().url().endsWith('/' + title)) await held;
+    await route.continue();
+  });
+  server.state.sent.length = 0;
+  await page.goto(server.url + '/');
+  await page.waitForFunction(() => { try { return window.zootrail.frameStats().drawn > 0; } catch { return false; } });
+  preloaded.push(...await page.evaluate(() => [...document.querySelectorAll('link[rel=preload]')].map((l) => new URL(l.href).pathname)));
+  assert.deepEqual(preloaded.filter((p) => p.startsWith('/content/')).sort(),
+    ['/content/' + title, '/content/course.json', '/content/scenes.json'].sort());
+  // Wanted while its file is still on the way: the title stays until it is here.
+  await zt(page, 'load', wanted.name);
+  await page.waitForTimeout(400);
+  assert.equal(await zt(page, 'activeScene'), list.scenes[0].name);
+  assert.equal((await zt(page, 'contentFiles'))[wanted.file], 'fetching');
+  release();
+  await page.waitForFunction((n) => window.zootrail.activeScene() === n, wanted.name);
+  // Every scene file comes in the end (the phone idled), then the offline cache fills.
+  await page.waitForFunction((n) => Object.values(window.zootrail.contentFiles()).filter((s) => s === 'here').length === n,
+    1 + list.scenes.length + Object.keys(list.data || {}).length, { timeout: 20000 }); // the list, the scenes, the course
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  const timing = await page.evaluate(() => ({
+    first: window.zootrail.frameStats().firstFrameAt,
+    scenes: performance.getEntriesByType('resource').filter((r) => /\/content\/scenes\//.test(r.name))
+      .map((r) => [new URL(r.name).pathname, r.startTime]),
+  }));
+  for (const [p, t] of timing.scenes) if (p !== '/content/' + title) assert.ok(t > timing.first, `${p} was asked for before the first frame`);
+  const counts = new Map();
+  for (const r of server.state.sent) if (r.startsWith('/content/')) counts.set(r, (counts.get(r) || 0) + 1);
+  for (const s of list.scenes) assert.equal(counts.get('/content/' + s.file), 1, s.file);
+  await context.close();
+});
+
+// A scene whose file does not come (the network dropped before the phone had it): the player
+// stays where they are, told so, and the next try fetches it again.
+test('a scene file that fails to come leaves the player on the current scene, and a later try fetches it', async () => {
+  const list = JSON.parse(fs.readFileSync(path.join(SITE, 'content/scenes.json'), 'utf8'));
+  const title = list.scenes[0].file, wanted = list.scenes.find((s) => s.name === 'Mission Mode');
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 1, locale: 'ko-KR' });
+  const page = await context.newPage();
+  let failing = true;
+  await page.route('**/content/scenes/*.json', async (route) => {
+    if (route.request().url().endsWith('/' + title)) return route.continue();
+    if (failing) return route.abort('internetdisconnected');
+    return route.continue();
+  });
+  await page.goto(server.url + '/');
+  await page.waitForFunction(() => { try { return window.zootrail.frameStats().drawn > 0; } catch { return false; } });
+  await zt(page, 'load', wanted.name);
+  await page.waitForFunction((f) => window.zootrail.journal().some((e) => e.kind === 'error' && e.text.includes(f)), wanted.file);
+  assert.equal(await zt(page, 'activeScene'), list.scenes[0].name);
+  failing = false;
+  await zt(page, 'load', wanted.name);
+  await page.waitForFunction((n) => window.zootrail.activeScene() === n, wanted.name);
   await context.close();
 });
 

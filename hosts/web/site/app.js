@@ -410,17 +410,34 @@
     return p;
   }
   // Each picture is drawn once into a bitmap at the size it shows on the screen, in device pixels
-  // (and multiplied by its colour; white leaves it as drawn); later frames copy the bitmap. Sizes
-  // are rounded to steps of about 9 %, so a picture that grows or shrinks makes a few bitmaps,
-  // not one a frame; the least recently used go when they hold too many pixels.
+  // (and multiplied by its colour; white leaves it as drawn); later frames copy the bitmap. An
+  // upright picture gets a bitmap of exactly its size in canvas pixels, copied pixel for pixel
+  // (a scaled copy costs the browser's software drawing several times as much; placed to a
+  // third of a screen point on a phone); a picture seen at many sizes (one that grows, shrinks or
+  // turns) has its sizes rounded to steps of about 9 %, so it makes a few bitmaps, not one a
+  // frame, and is scaled to its size. The least recently used go when they hold too many pixels.
   const bitmaps = new Map();
   const BITMAP_PIXELS = 12e6;
   let bitmapPixels = 0;
   const step = (n) => Math.max(1, Math.min(4096, Math.round(2 ** (Math.round(Math.log2(Math.max(1, n)) * 8) / 8))));
-  function bitmap(path, p, color, w, h) {
+  const tintOf = (color) => {
     const rgb = (color || '').slice(0, 7).toLowerCase();
-    const tint = /^#[0-9a-f]{6}$/.test(rgb) && rgb !== '#ffffff' ? rgb : '';
-    const bw = step(w * scale), bh = step(h * scale);
+    return /^#[0-9a-f]{6}$/.test(rgb) && rgb !== '#ffffff' ? rgb : '';
+  };
+  const bitmap = (path, p, color, w, h) => bitmapOf(path, p, tintOf(color), step(w * scale), step(h * scale));
+  // Exact sizes made per picture and colour; past a few, the picture is one that changes size.
+  const exactSizes = new Map(), MOST_EXACT_SIZES = 6;
+  function exactBitmap(path, p, color, bw, bh) {
+    const tint = tintOf(color), id = `${path}|${tint}`;
+    let sizes = exactSizes.get(id);
+    if (!sizes) exactSizes.set(id, sizes = new Set());
+    if (!sizes.has(`${bw}|${bh}`)) {
+      if (sizes.size >= MOST_EXACT_SIZES) return null;
+      sizes.add(`${bw}|${bh}`);
+    }
+    return bitmapOf(path, p, tint, bw, bh);
+  }
+  function bitmapOf(path, p, tint, bw, bh) {
     const key = `${path}|${tint}|${bw}|${bh}`;
     let c = bitmaps.get(key);
     if (c) { bitmaps.delete(key); bitmaps.set(key, c); return c; }
@@ -586,7 +603,16 @@
         ctx.fillRect(-w / 2, -h / 2, w, h);
       } else {
         const p = picture(sprite);
-        if (p.ready) ctx.drawImage(bitmap(sprite, p, color, w, h), -w / 2, -h / 2, w, h);
+        if (p.ready && !rot && fill >= 1) {
+          // Upright: at whole canvas pixels, the bitmap of exactly that size copied as it is.
+          const l = Math.round((cx - w / 2) * scale), t = Math.round((cy - h / 2) * scale);
+          const bw = Math.max(1, Math.round((cx + w / 2) * scale) - l), bh = Math.max(1, Math.round((cy + h / 2) * scale) - t);
+          const b = exactBitmap(sprite, p, color, bw, bh);
+          if (b) {
+            ctx.setTransform(1, 0, 0, 1, 0, 0);
+            ctx.drawImage(b, l, t);
+          } else ctx.drawImage(bitmap(sprite, p, color, w, h), -w / 2, -h / 2, w, h);
+        } else if (p.ready) ctx.drawImage(bitmap(sprite, p, color, w, h), -w / 2, -h / 2, w, h);
         else if (p.missing) placeholder(w, h);
       }
       ctx.restore();
@@ -828,6 +854,8 @@
     pref: (name) => query({ op: 'pref', name }),
     benchFrames: (n) => unwrap(query({ op: 'benchFrames', value: n })),
     scanStats: () => Object.assign({}, scanStats),
+    // The content files the page holds or fetches: file -> 'fetching', 'here' or 'failed'.
+    contentFiles: () => Object.fromEntries(content.state),
     // The next frame repaints the whole stage (as after a resize).
     redraw: () => { stale = true; },
     timeScale: (v) => unwrap(query({ op: 'timeScale', value: Number(v) })),
@@ -853,18 +881,74 @@
   window.zootrail = api;
 
   // ------------------------------------------------------------ boot
-  const host = { prefs, http, geo, compass, vibrate, qr, ar: (on) => window.ZootrailAr.want(on), open, audio, draw, wake };
-  // The scene list and every scene file and data document it names, as the core's content folder.
-  async function fetchContent() {
-    const text = (r) => { if (!r.ok) throw new Error(`${r.url}: ${r.status}`); return r.text(); };
-    const list = await fetch('content/scenes.json').then(text);
-    const files = [['scenes.json', list]];
-    const parsed = JSON.parse(list);
-    const names = [...parsed.scenes.map((s) => s.file), ...Object.values(parsed.data || {})]
-      .filter((f) => typeof f === 'string' && !f.split('/').includes('..'));
-    const scenes = await Promise.all(names.map((f) => fetch('content/' + f).then(text)));
-    names.forEach((f, i) => files.push([f, scenes[i]]));
-    return files;
+  const host = { prefs, http, geo, compass, vibrate, qr, ar: (on) => window.ZootrailAr.want(on), open, audio, draw, wake, contentReady };
+  // The content folder: the scene list, the title scene's file and the data documents (the
+  // course) at boot; every other scene's file when the game first wants it (the core waits for
+  // it, see contentReady), and those not wanted yet while the phone idles after the start. Each
+  // file is fetched once, and the offline cache takes the page's copies (started()).
+  // state: file -> 'fetching', 'here' or 'failed'; fetches: file -> its fetch; written: files that came before the core
+  const content = { files: [], state: new Map(), fetches: new Map(), written: [] };
+  const asText = (r) => { if (!r.ok) throw new Error(`${r.url}: ${r.status}`); return r.text(); };
+  function putContent(rel, text) {
+    if (!M) { content.written.push([rel, text]); return; }
+    const file = '/content/' + rel;
+    M.FS.mkdirTree(file.slice(0, file.lastIndexOf('/')));
+    M.FS.writeFile(file, text);
+  }
+  function fetchContentFile(rel) {
+    const now = content.state.get(rel);
+    if (now === 'fetching' || now === 'here') return content.fetches.get(rel);
+    content.state.set(rel, 'fetching');
+    const p = fetch('content/' + rel).then(asText).then(
+      (text) => { putContent(rel, text); content.state.set(rel, 'here'); },
+      (e) => { content.state.set(rel, 'failed'); console.error('content: ' + (e && e.message || e)); });
+    content.fetches.set(rel, p);
+    return p;
+  }
+  // The core asks before it builds a scene: true when the file is here, or its fetch failed (the
+  // core then reports the fault and a later change asks again); false while it comes.
+  function contentReady(rel) {
+    const now = content.state.get(rel);
+    if (now === 'here') return true;
+    if (now === 'failed') { content.state.delete(rel); return true; }
+    if (!window.zootrailStart.contentPath(rel)) return true;
+    fetchContentFile(rel);
+    return false;
+  }
+  // What start.js began: the compiled core and the boot content (both waited for should that
+  // script, loaded asynchronously, not have run yet).
+  let startWait = null;
+  function startup() {
+    if (window.zootrailStart) return window.zootrailStart;
+    if (!startWait) {
+      const script = document.querySelector('script[src="start.js"]');
+      const ran = new Promise((resolve, reject) => {
+        if (!script) { reject(new Error('the page has no start.js')); return; }
+        script.addEventListener('load', () => (window.zootrailStart ? resolve(window.zootrailStart) : reject(new Error('start.js did not run'))));
+        script.addEventListener('error', () => reject(new Error('start.js could not be loaded')));
+      });
+      startWait = { core: ran.then((s) => s.core), content: ran.then((s) => s.content) };
+    }
+    return startWait;
+  }
+  async function fetchBootContent() {
+    const { scenes, files } = await startup().content;
+    content.files = scenes;
+    for (const [rel, text] of files) {
+      putContent(rel, text);
+      content.state.set(rel, 'here');
+      content.fetches.set(rel, Promise.resolve());
+    }
+  }
+  // After the start, two at a time when the phone has nothing else to do.
+  const whenIdle = (fn) => (window.requestIdleCallback ? requestIdleCallback(fn, { timeout: 1500 }) : setTimeout(fn, 200));
+  function prefetchContent() {
+    const rest = content.files.filter((f) => !content.state.has(f));
+    const one = () => new Promise((done) => whenIdle(done)).then(() => {
+      const f = rest.shift();
+      return f === undefined ? null : fetchContentFile(f).then(one);
+    });
+    return Promise.all([one(), one()]);
   }
 
   // From the first paint until the title is drawn, the page shows its progress (index.html).
@@ -882,13 +966,23 @@
     if (loading) loading.querySelector('p').textContent = '게임을 시작하지 못했어요. 잠시 뒤에 다시 열어 주세요.';
   }
 
+  // The start's steps, as marks on the page's clock (the browser benchmark reads them): the
+  // scripts ran, the core was compiled, the boot content came, the core booted; then the first frame.
+  const mark = (name) => { if (performance.mark) performance.mark('zootrail:' + name); };
   async function boot() {
+    mark('scripts');
     fit();
-    // The core is fetched and compiled (as it streams in) while the rest arrives.
-    const core = window.createZootrail({ zt: host, locateFile: (p) => p, print: (t) => console.log(t), printErr: (t) => console.error(t) });
-    core.then(bootStep, () => {});
-    const content = fetchContent();
-    content.then(bootStep, () => {});
+    // The core, fetched and compiled as it streams in while the rest arrives (start.js began it).
+    const options = { zt: host, locateFile: (p) => p, print: (t) => console.log(t), printErr: (t) => console.error(t) };
+    options.instantiateWasm = (imports, receive) => {
+      startup().core.then((mod) => WebAssembly.instantiate(mod, imports).then((instance) => receive(instance, mod)))
+        .catch((e) => bootFailed('the game core could not be compiled: ' + (e && e.message || e)));
+      return {};
+    };
+    const core = window.createZootrail(options);
+    core.then(() => { mark('core'); bootStep(); }, () => {});
+    const bootContent = fetchBootContent();
+    bootContent.then(() => { mark('content'); bootStep(); }, () => {});
     const [s, r] = await Promise.all([
       fetch('settings.json').then((x) => x.json()).catch(() => ({})),
       fetch('res/index.json').then((x) => x.json()).catch(() => []),
@@ -899,20 +993,16 @@
     for (const [k, v] of Object.entries(s)) settings[k] = typeof v === 'string' && v.startsWith('/') ? location.origin + v : String(v);
     // The desk simulator is for testers: their status lines and the frame-time overlay show.
     if (deskMode && settings.testers === undefined) settings.testers = '1';
-    let module, files;
+    let module;
     try {
-      [module, files] = await Promise.all([core, content]);
+      [module] = await Promise.all([core, bootContent]);
     } catch (e) {
       bootFailed('the game could not be loaded: ' + (e && e.message || e));
       return;
     }
     M = module;
     window.ZootrailAr.attach(call, settings);
-    for (const [rel, text] of files) {
-      const file = '/content/' + rel;
-      M.FS.mkdirTree(file.slice(0, file.lastIndexOf('/')));
-      M.FS.writeFile(file, text);
-    }
+    for (const [rel, text] of content.written.splice(0)) putContent(rel, text);
     for (const [k, v] of Object.entries(settings)) call('zt_set_setting', null, ['string', 'string'], [k, v]);
     if (navigator.permissions && navigator.permissions.query && !deskMode) {
       navigator.permissions.query({ name: 'geolocation' })
@@ -920,6 +1010,7 @@
     }
     updateReach();
     if (!call('zt_boot', 'number', [], [])) { bootFailed('the game could not start'); return; }
+    mark('booted');
     // The operator tools: the desk simulator, the walk recorder (?walk=1).
     for (const [on, src] of [[deskMode, 'desk.js'], [params.get('walk') === '1', 'walk.js']]) {
       if (!on) continue;
@@ -928,22 +1019,24 @@
       document.body.appendChild(d);
     }
   }
-  // The title is drawn: the progress goes, and the offline cache is filled after the start, not
-  // against it. On a first visit the worker takes from the browser's cache what this page already
-  // fetched (the list below), so nothing comes over the network twice.
+  // The title is drawn: the progress goes; the other scene files come while the phone idles, and
+  // then the offline cache is filled, after the start, not against it. On a first visit the
+  // worker takes from the browser's cache what this page already fetched (the list below), so
+  // nothing comes over the network twice.
   function started() {
     bootStep();
     if (loading) loading.classList.add('done');
+    const prefetched = prefetchContent();
     if (!('serviceWorker' in navigator) || location.protocol === 'file:') return;
     const fetched = () => {
       const mine = [location.href, ...performance.getEntriesByType('resource').map((e) => e.name)]
         .map((u) => new URL(u, location.href)).filter((u) => u.origin === location.origin).map((u) => u.pathname);
       return new Response(JSON.stringify([...new Set(mine)]), { headers: { 'Content-Type': 'application/json' } });
     };
-    const first = !navigator.serviceWorker.controller && window.caches
+    prefetched.then(() => (!navigator.serviceWorker.controller && window.caches
       ? caches.open('zootrail-fetched').then((c) => c.put('fetched.json', fetched())).catch(() => {})
-      : Promise.resolve();
-    first.then(() => navigator.serviceWorker.register('sw.js')).catch((e) => console.error('offline cache: ' + e.message));
+      : null))
+      .then(() => navigator.serviceWorker.register('sw.js')).catch((e) => console.error('offline cache: ' + e.message));
   }
   boot();
 })();

@@ -66,8 +66,10 @@ window.ZootrailAr = (() => {
   // a browser without it) leaves the orientation-anchored view.
   const xr = { enabled: false, checked: false, supported: false, session: null, button: null, lastPageFrame: 0 };
   const PAGE_FRAME_STALE_MS = 200;
-  function pageFrames(t) { xr.lastPageFrame = t; requestAnimationFrame(pageFrames); }
-  requestAnimationFrame(pageFrames);
+  // While a session runs: whether the page's own animation frames still come (a browser may
+  // pause them meanwhile; the session's frames then drive the game). Watched only then, since it
+  // wakes the page at the display's rate.
+  function pageFrames(t) { xr.lastPageFrame = t; if (xr.session) requestAnimationFrame(pageFrames); }
 
   function xrButton() {
     if (xr.button) return xr.button;
@@ -105,6 +107,8 @@ window.ZootrailAr = (() => {
     const session = await navigator.xr.requestSession('immersive-ar',
       { requiredFeatures: ['hit-test', 'dom-overlay'], domOverlay: { root } });
     xr.session = session;
+    xr.lastPageFrame = performance.now();
+    requestAnimationFrame(pageFrames);
     showXrButton();
     const gl = document.createElement('canvas').getContext('webgl', { xrCompatible: true, alpha: true });
     await session.updateRenderState({ baseLayer: new XRWebGLLayer(session, gl) });

@@ -133,9 +133,11 @@ const csp = [
 ].join('; ');
 const indexFile = path.join(out, 'index.html');
 // What the start needs is asked for at once with the page, not a round trip or two later, when
-// the scripts ask (a slow link's round trips cost more than its bytes).
+// the scripts ask (a slow link's round trips cost more than its bytes): the core, the settings,
+// the picture list, the scene list, the title scene and the data documents. The other scenes
+// come when first wanted, or while the phone idles after the start (app.js).
 const preload = ['zootrail.wasm', 'settings.json', 'res/index.json', 'content/scenes.json',
-  ...sceneList.scenes.map((sc) => 'content/' + path.posix.normalize(sc.file))]
+  ...[sceneList.scenes[0].file, ...Object.values(sceneList.data || {})].map((f) => 'content/' + path.posix.normalize(f))]
   .map((f) => `<link rel="preload" href="${encodeURI(f)}" as="fetch" crossorigin>`).join('\n');
 fs.writeFileSync(indexFile, fs.readFileSync(indexFile, 'utf8').replace('@CSP@', csp).replace('<!--@PRELOAD@-->', preload));
 fs.writeFileSync(path.join(out, 'csp.txt'), csp + '\n');

@@ -1,0 +1,31 @@
+// The first script the page runs: it starts what the start waits for while the page's other
+// scripts still arrive. The game core is compiled as it comes (the longest step of the start);
+// the boot content comes beside it: the scene list, the title's scene file and the data
+// documents (the course). app.js takes both over; every other scene file it fetches when the game
+// first wants it. These are the same fetches as the page's preloads, so each crosses once.
+'use strict';
+(() => {
+  const fetchOk = (path) => fetch(path, { credentials: 'same-origin' }).then((r) => {
+    if (!r.ok) throw new Error(`${path}: ${r.status}`);
+    return r;
+  });
+  const core = fetchOk('zootrail.wasm').then((r) => {
+    // A server that does not say application/wasm gets the whole file compiled once it is here.
+    const streams = WebAssembly.compileStreaming && /^application\/wasm\b/.test(r.headers.get('Content-Type') || '');
+    return streams ? WebAssembly.compileStreaming(r) : r.arrayBuffer().then((b) => WebAssembly.compile(b));
+  });
+  // A content path stays inside the content folder.
+  const contentPath = (f) => typeof f === 'string' && f !== '' && !f.split('/').includes('..');
+  const text = (path) => fetchOk(path).then((r) => r.text());
+  // [[file, text]...] with the scene list first, and the scene files the list names.
+  const content = text('content/scenes.json').then((list) => {
+    const parsed = JSON.parse(list);
+    const scenes = (parsed.scenes || []).map((s) => s.file).filter(contentPath);
+    const boot = [scenes[0], ...Object.values(parsed.data || {}).filter(contentPath)];
+    return Promise.all(boot.map((f) => text('content/' + f).then((t) => [f, t])))
+      .then((files) => ({ scenes, files: [['scenes.json', list], ...files] }));
+  });
+  core.catch(() => {}); // app.js reports a failure
+  content.catch(() => {});
+  window.zootrailStart = { core, content, contentPath };
+})();
