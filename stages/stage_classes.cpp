@@ -2,6 +2,7 @@
 #include "stages/animal_encounter.h"
 #include "stages/animal_model.h"
 #include "stages/answer_checker.h"
+#include "stages/encounter_traits.h"
 #include "stages/ox_quiz.h"
 #include "stages/quiz_timer.h"
 #include "stages/station_stage.h"
@@ -25,6 +26,7 @@ void registerStageClasses(ClassRegistry& r) {
     r.add<SeagulAR>("SeagulAR");
     r.add<AlligatorAR>("AlligatorAR");
     r.add<GiraffeAR>("GiraffeAR");
+    registerEncounterCheck(r);
 
     r.add<AnimSup>("AnimSup");
     r.add<BearPos>("BearPos");

@@ -13,7 +13,7 @@ import sys
 sys.dont_write_bytecode = True  # keep the content folder free of caches
 sys.path.insert(0, os.path.dirname(__file__))
 from scenelib import Outputs, particle  # noqa: E402
-from stations import GIRAFFE, OX_QUESTIONS, STATIONS  # noqa: E402
+from stations import GIRAFFE, OX_QUESTIONS, PROPS, STATIONS  # noqa: E402
 
 CONTENT = os.path.normpath(os.path.join(os.path.dirname(__file__), ".."))
 MAP = "04.Stage_AR"
@@ -301,66 +301,14 @@ def stage_scene(st):
 
 # ---------------------------------------------------------------- AR encounters
 
-# Per encounter: the action buttons in the scroll view, which field each one fills, the blocks the
-# encounter runs, the animation events of the model, where the encounter behaviour sits, and how
-# the model's animation parameters move its picture in the AR view (param, motion, seconds).
-AR_LAYOUT = {
-    "RabbitAR": dict(poses=[("isGromming", "sway", 1.2), ("isDig", "dig", 1.5), ("isEat", "hop", 1.0)],
-                 buttons=[("Gromming Btn", "털 고르기", None), ("Dig Btn", "땅 파기", None),
-                              ("Eat Btn", "당근 먹기", None)],
-                     sleep=False, on_model=False,
-                     blocks=[("CarrotOff", [{"wait": 2}, {"hide": "Carrot"}])], events=[]),
-    "PandaAR": dict(poses=[("isHello", "sway", 1.2), ("isRoar", "grow", 1.0), ("isSleep", "lie", 2.0)],
-                 buttons=[("Hello Btn", "인사하기", "eatBtn"), ("Roar Btn", "울기", "roarBtn")],
-                    sleep="isSleep", on_model=True,
-                    blocks=[("Roar Snd", [say("판다가 크게 울었어요!", "판다", 1.5)])],
-                    events=[("isRoar", 0.5, "Roar_AR_Bool.Roar"), ("isRoar", 0.5, "BearPos.Roar"),
-                            ("isHello", 1.0, "BearPos.AppleDisable")]),
-    "ElephantAR": dict(poses=[("isAttack", "dig", 1.5), ("isRoar", "grow", 1.2), ("isDead", "lie", 2.0)],
-                 buttons=[("Dig Btn", "땅 파기", "eatBtn"), ("Water Btn", "물 뿌리기", "roarBtn")],
-                       sleep="isDead", on_model=True,
-                       blocks=[("AttackAnim", [{"wait": 1.5}, {"call": "ElephantAR.AttackBool"}])], events=[]),
-    "TigerAR": dict(poses=[("isEat", "dig", 1.5), ("isRoar", "grow", 1.0), ("isSleep", "lie", 2.0)],
-                 buttons=[("Eat Btn", "고기 먹기", "eatBtn"), ("Roar Btn", "포효하기", "roarBtn")],
-                    sleep="isSleep", on_model=True,
-                    blocks=[("MeatOff", [{"wait": 2.5}, {"hide": "Meat"}]),
-                            ("Roar Snd", [say("어흥! 호랑이가 포효해요.", "호랑이", 1.5)])],
-                    events=[("isRoar", 0.3, "TigerPos.Roar"), ("isEat", 2.0, "TigerPos.MeatDisable"),
-                            ("isEat", 0.5, "AnimSup.EffectOn"), ("isRoar", 0.9, "AnimSup.AttackBool")]),
-    "GorillaAR": dict(poses=[("isAttacking", "hop", 1.0), ("isChestHit", "shake", 1.2), ("isDead", "lie", 2.0)],
-                 buttons=[("Hi-Five Btn", "하이파이브", "eatBtn"), ("Chest-Hit Btn", "가슴 치기", "roarBtn")],
-                      sleep="isDead", on_model=True,
-                      blocks=[("AttackBool", [{"wait": 1.5}, {"call": "GorillaAR.AttackBool"}])], events=[]),
-    "SeagulAR": dict(poses=[("isEat", "dig", 1.5), ("isFlyEat", "dig", 1.5), ("isFly", "fly", 2.0), ("isDead", "lie", 2.0),
-                            ("isFlyDead", "lie", 2.0)],
-                 buttons=[("Eat Btn", "먹이 먹기", "eatBtn"), ("Fly Btn", "날기", "flyBtn")],
-                     sleep="isDead", on_model=False, blocks=[], events=[]),
-    "AlligatorAR": dict(poses=[("isAttacking_2", "shake", 1.2), ("isDead", "lie", 2.0)],
-                 buttons=[("Dig Btn", "사냥하기", "eatBtn")], sleep="isDead", on_model=False,
-                        blocks=[("AttackAnim", [{"wait": 1.5}, {"call": "AlligatorAR.AttackBool"}])], events=[]),
-    "GiraffeAR": dict(poses=[("isEat", "sway", 1.5), ("isDead", "lie", 2.0)],
-                 buttons=[("Eat Btn", "잎 먹기", "eatBtn")], sleep="isDead", on_model=True,
-                      blocks=[("DisTree", [{"wait": 3}, {"call": "GiraffeAR.TreeDisable"}])],
-                      events=[("isEat", 2.5, "MoosePos.GrassDisenable")]),
-}
-
-
-# The animal's picture height (centimetres) and how far ahead it stands (metres): about a quarter
-# of the screen's height when the AR view opens, between the heading and the action buttons.
-AR_SIZE = {"RabbitAR": (70, 2.5), "PandaAR": (120, 4.3), "ElephantAR": (250, 9.0), "TigerAR": (140, 5.0),
-           "GorillaAR": (150, 5.4), "SeagulAR": (60, 2.2), "AlligatorAR": (180, 6.5), "GiraffeAR": (320, 11.5)}
-# The things the animals eat or make: name, shown at first, place and size in hundredths of the
-# animal's height (z in centimetres), and which encounters have them.
-AR_PROPS = [("Carrot", False, (55, 0, 20), 35), ("Meat", False, (55, 0, 20), 30), ("Water", False, (-60, 0, 10), 40),
-            ("RoarEffect", False, (0, 95, 0), 45), ("Apple", True, (55, 0, 20), 25), ("Tree", False, (75, 0, -30), 90),
-            ("Leaves", True, (0, 100, 0), 30)]
-AR_PROPS_OF = {"RabbitAR": ("Carrot",), "TigerAR": ("Meat", "Water", "RoarEffect"), "PandaAR": ("Apple",),
-               "GiraffeAR": ("Tree", "Leaves")}
-
-
 def ar_scene(st, scene_key, next_back=None):
+    """The encounter's scene from its entry of content/encounters.json (`st["encounter"]`): the
+    action buttons with the fields they fill, the blocks it runs, the model's animation events
+    and poses, where the behaviour sits, the animal's size and the things it eats or makes."""
     cls, ko, key = st["ar"], st["ko"], scene_key
-    lay = AR_LAYOUT[cls]
+    e = st["encounter"]
+    row = [(a["button"], a["label"], a.get("slot")) for a in e["actions"] if "label" in a]
+    foods = {a["food"] for a in e["actions"] if "food" in a}
     n = len(st["right"])
     who = ko
 
@@ -369,31 +317,31 @@ def ar_scene(st, scene_key, next_back=None):
            "rabbitBg": "Canvas/RabbitBg", "rabbitOn": "RabbitOn", "effect": "Canvas/Effect"}
     if n == 3:
         enc["text3"] = "Canvas/Found/Text3"
-    if cls != "GiraffeAR":
+    if e["arWarning"]:
         enc["arWaring"] = "Canvas/ARWarning"
-    if cls == "RabbitAR":
-        enc["carrot"] = "Carrot"
-    else:
+    if e["sleepPicture"]:
         enc["scroll"] = "Canvas/Actions"
         enc["sleepBtnImg"] = "Canvas/Sleep Btn"
         enc["pBtn"] = "Canvas/Prev Btn"
         enc["nBtn"] = "Canvas/Next Btn"
-        for b, _, field in lay["buttons"]:
+        for b, _, field in row:
             if field:
                 enc[field] = "Canvas/Actions/Content/" + b
-        if cls == "SeagulAR":
+        if e.get("flies"):
             enc["flyBtnImg"] = "Canvas/Actions/Content/Fly Btn"
-    if cls == "TigerAR":
+    if "carrot" in foods:
+        enc["carrot"] = "Carrot"
+    if "meat" in foods:
         enc["meat"] = "Meat"
+    if e["hold"] == "tiger":
         enc["tiger"] = key
     if cls == "PandaAR":
         enc["roar"] = "AR/" + key + "/Roar"
-    if cls == "GiraffeAR":
+    if "tree" in foods:
         enc["tree"] = "Tree"
 
     model_comps = [{"type": "Renderer", "sprite": "AR/" + key},
-                   {"type": "Animator", "events": [{"param": p, "after": a, "call": c} for p, a, c in lay["events"]],
-                    "poses": [{"param": p, "motion": m, "seconds": t} for p, m, t in lay["poses"]]}]
+                   {"type": "Animator", "events": e["events"], "poses": e["poses"]}]
     model_kids = []
     if cls == "PandaAR":
         model_comps += [{"type": "BearPos", "roar": "AR/" + key + "/Roar", "apple": "Apple"}, {"type": "BearPanda"},
@@ -407,21 +355,23 @@ def ar_scene(st, scene_key, next_back=None):
         model_comps.append({"type": "MoosePos", "grass": "Leaves"})
     if cls == "SeagulAR":
         model_comps.append({"type": "RaccoonPos"})
-    if lay["on_model"]:
+    if e["onModel"]:
         model_comps.insert(2, enc)
     # The AR content, in centimetres around the world origin where the animal stands: x to the
     # right, y up, z towards the player. The platform's AR view anchors it in the camera view.
-    height, distance = AR_SIZE[cls]
+    # The animal's picture is about a quarter of the screen's height when the view opens.
+    height, distance = e["height"], e["distance"]
     model = obj(key, [0, 0, 0], [height, height], comps=model_comps, children=model_kids or None)
     content = [model, obj("RabbitOn", [0, 0, 0], [60, 60], active=False,
                           comps=[{"type": "Renderer", "sprite": "AR/Cleared"}])]
-    if not lay["on_model"]:
+    if not e["onModel"]:
         content.append(obj("ARManager", comps=[enc]))
-    for name, active, pos, size in AR_PROPS:
-        if name in AR_PROPS_OF.get(cls, ()):
-            x, y, z = pos
-            content.append(obj(name, [x * height / 100, y * height / 100, z], [size * height / 100] * 2,
-                               active=active, comps=[{"type": "Renderer", "sprite": "AR/%s" % name}]))
+    # Its props: place and size in hundredths of the animal's height (z in centimetres).
+    for prop in PROPS:
+        if prop["name"] in e["props"]:
+            x, y, z = prop["at"]
+            content.append(obj(prop["name"], [x * height / 100, y * height / 100, z], [prop["size"] * height / 100] * 2,
+                               active=prop["shown"], comps=[{"type": "Renderer", "sprite": "AR/%s" % prop["name"]}]))
     world = [obj("AR", [0, 0, 0], comps=[{"type": "ARView", "backdrop": "Canvas/RabbitBg",
                                           "notice": "Canvas/CameraNotice", "distance": distance,
                                           # The animal first stands between the heading and
@@ -461,9 +411,9 @@ def ar_scene(st, scene_key, next_back=None):
     # dialogue, which would otherwise cover its last buttons.
     blocks = [("Right", [{"call": cls + ".Save"}, {"hide": "Canvas/QuizUI"}, say("모두 맞혔어요! %s 박사가 되었네요." % ko, who),
                          say("스테이션 클리어! 지도에서 다음 동물을 만나러 가요.", who)])]
-    blocks += lay["blocks"]
+    blocks += [(b["name"], b["steps"]) for b in e["blocks"]]
     blocks.append(("Wrong Answer", [{"show": "Canvas/QuizUI/Wrong"}, {"wait": 2.5}, {"hide": "Canvas/QuizUI/Wrong"}]))
-    if cls == "RabbitAR":
+    if e.get("oxQuiz"):
         blocks.append(("OX Quiz", [{"load": "06.OX_Quiz"}]))
 
     clear_kids = [button("Map Btn", "지도로", (0, 0), [click(), {"load": MAP}])]
@@ -483,14 +433,13 @@ def ar_scene(st, scene_key, next_back=None):
         # Above the dialogue panel, so its buttons stay whole while the last line is said.
         obj("ClearPanel", [0, -200], [680, 300], [{"type": "Image", "sprite": "UI/Clear"}], clear_kids, active=False),
     ]
-    if cls == "RabbitAR":
+    if not e["sleepPicture"]:
         canvas.append(obj("Actions", [0, ACTION_ROW], [680, 100], None, [
             button(b, label, (-230 + 230 * i, 0), [{"call": cls + ".PlayAnim"}], size=(210, 90))
-            for i, (b, label, _) in enumerate(lay["buttons"])]))
-        canvas.append(button("OX Btn", "O/X 퀴즈", (270, 570), [{"call": "RabbitAR.OXQuiz"}], size=(170, 90)))
+            for i, (b, label, _) in enumerate(row)]))
     else:
         content = [button(b, label, (-230 + 230 * i, 0), [{"call": cls + ".PlayAnim"}], size=(210, 90))
-                   for i, (b, label, _) in enumerate(lay["buttons"])]
+                   for i, (b, label, _) in enumerate(row)]
         # The action buttons across the screen; below them previous, sleep and next.
         canvas.append(obj("Actions", [0, ACTION_ROW], [680, 100], [{"type": "ScrollView", "content": "Canvas/Actions/Content"}],
                           [obj("Content", [0, 0], [900, 100], None, content)]))
@@ -498,7 +447,9 @@ def ar_scene(st, scene_key, next_back=None):
                              sprite="BtnImg/%sSleep" % key))
         canvas.append(button("Prev Btn", "◀", (-295, ACTION_ROW - 100), [click()], size=(100, 90)))
         canvas.append(button("Next Btn", "▶", (295, ACTION_ROW - 100), [click()], size=(100, 90)))
-    if cls != "GiraffeAR":
+    if e.get("oxQuiz"):
+        canvas.append(button("OX Btn", "O/X 퀴즈", (270, 570), [{"call": cls + ".OXQuiz"}], size=(170, 90)))
+    if e["arWarning"]:
         canvas.append(obj("ARWarning", [0, 0], [620, 480], [{"type": "Image", "sprite": "UI/Warning"}], [
             text("Notice", "AR을 볼 때는 주변의 사람과 물건을 조심하세요.", (0, 80), (560, 160), 30),
             button("Close", "확인", (0, -140), [click(), {"hide": "Canvas/ARWarning"}])]))

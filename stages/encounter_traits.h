@@ -1,0 +1,68 @@
+#pragma once
+// What differs between the animals' AR encounters, as data: the content's data document
+// "encounters" (content/encounters.json), which content/tools/make_scenes.py writes the AR
+// scenes from too. Each entry names its encounter class:
+//
+//   {"class": "TigerAR", "clearKey": "Tiger Clear", "oxMusic": "Tiger", "oxQuiz": false,
+//    "arWarning": true, "hold": "tiger", "flies": false, "sleepPicture": "BtnImg/TigerSleep",
+//    "quiz": {"question": "...", "right": ["...", ...], "wrong": [...], "found": [...]},
+//    "actions": [{"button": "Eat Btn", "param": "isEat", "guarded": true, "releaseAfter": 1.0,
+//                 "food": "meat", "block": "MeatOff", "label": "고기 먹기", "slot": "eatBtn"},
+//                {"button": "Sleep Btn", "sleep": "isSleep"}],
+//    "blocks": [{"name": "MeatOff", "steps": [...]}], ...}
+//
+// The game reads the keys named here; the others (labels, slots, poses, events, blocks' steps,
+// size, props) are the scene generator's. This file maps the data's words to the behaviour's.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace zt {
+
+class ContentLibrary;
+class ClassRegistry;
+
+struct EncounterAction {
+    std::string button;
+    bool guarded = false;  // ignored while `attack` is set, and sets it
+    enum Kind { Trigger, ToggleSleep } kind = Trigger;
+    std::string param;  // animation parameter: triggered, or the boolean the sleep toggles
+    enum Food { NoFood, Carrot, Meat, Tree } food = NoFood;
+    std::string block;       // run after the animation starts; empty for none
+    float releaseAfter = 0;  // > 0: `AttackBool` is called after this many seconds
+};
+
+struct EncounterTraits {
+    static constexpr const char* kDocument = "encounters";
+
+    int answers = 0;  // 2 or 3; 0 while the traits are unknown
+    std::string clearKey;
+    std::string oxMusic;       // music stopped on the way into the O/X quiz
+    std::string sleepPicture;  // the sleep button's picture while awake; empty: no sleep button
+    enum Hold { HoldNothing, HoldRabbitOn, HoldSelf, HoldTiger } hold = HoldNothing;
+    bool showsArWarning = false;
+    bool seagull = false;  // flies and eats in flight (its own action rules)
+    bool entersOxQuiz = false;
+    std::vector<EncounterAction> actions;
+
+    // The blocks the member starts by name besides the family's "Right": "OX Quiz" when it
+    // enters the quiz, and its actions' blocks.
+    std::vector<std::string> blocks() const;
+
+    // Reads and checks every entry of an encounters document; each fault is appended as
+    // "FILE: CLASS: field 'FIELD': what is wrong". True when there was none.
+    static bool readAll(const nlohmann::json& doc, const std::string& file, std::vector<std::string>& problems);
+    // The traits of encounter class `cls` from the content; false with the first fault.
+    static bool of(const ContentLibrary& content, std::string_view cls, EncounterTraits& out, std::string& err);
+};
+
+// The encounter classes, in station order (the giraffe last): one entry each.
+inline constexpr const char* kEncounterClasses[] = {"RabbitAR",  "PandaAR",  "ElephantAR",  "TigerAR",
+                                                    "GorillaAR", "SeagulAR", "AlligatorAR", "GiraffeAR"};
+
+// Registers the encounters document's check with the content check.
+void registerEncounterCheck(ClassRegistry& r);
+
+}  // namespace zt
