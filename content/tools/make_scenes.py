@@ -293,8 +293,8 @@ def stage_scene(st):
 
 def ar_scene(st, scene_key, next_back=None):
     """The encounter's scene from its entry of content/encounters.json (`st["encounter"]`): the
-    action buttons with the fields they fill, the blocks it runs, the model's animation events
-    and poses, where the behaviour sits, the animal's size and the things it eats or makes."""
+    action buttons with the fields they fill, the blocks it runs, the model's animation events,
+    poses and parts, where the behaviour sits, the animal's size and the things it eats or makes."""
     cls, ko, key = st["ar"], st["ko"], scene_key
     e = st["encounter"]
     row = [(a["button"], a["label"], a.get("slot")) for a in e["actions"] if "label" in a]
@@ -325,27 +325,16 @@ def ar_scene(st, scene_key, next_back=None):
         enc["meat"] = "Meat"
     if e["hold"] == "tiger":
         enc["tiger"] = key
-    if cls == "PandaAR":
+    if e["model"].get("wiresRoar"):
         enc["roar"] = "AR/" + key + "/Roar"
     if "tree" in foods:
         enc["tree"] = "Tree"
 
     model_comps = [{"type": "Renderer", "sprite": "AR/" + key},
-                   {"type": "Animator", "events": e["events"], "poses": e["poses"]}]
+                   {"type": "Animator", "events": e["events"], "poses": e["poses"]}] + e["model"]["parts"]
     model_kids = []
-    if cls == "PandaAR":
-        model_comps += [{"type": "BearPos", "roar": "AR/" + key + "/Roar", "apple": "Apple"}, {"type": "BearPanda"},
-                        {"type": "Roar_AR_Bool"}]
-        model_kids.append(obj("Roar", {"type": "AudioSource", "clip": "Sound/PandaRoar"}))
-    if cls == "TigerAR":
-        model_comps += [{"type": "AnimSup", "water": "Water"},
-                        {"type": "TigerPos", "roar": "AR/" + key + "/Roar", "roarEffect": "RoarEffect",
-                         "meat": "Meat"}]
-        model_kids.append(obj("Roar", {"type": "AudioSource", "clip": "Sound/TigerRoar"}))
-    if cls == "GiraffeAR":
-        model_comps.append({"type": "MoosePos", "grass": "Leaves"})
-    if cls == "SeagulAR":
-        model_comps.append({"type": "RaccoonPos"})
+    if "roar" in e["model"]:
+        model_kids.append(obj("Roar", {"type": "AudioSource", "clip": e["model"]["roar"]}))
     if e["onModel"]:
         model_comps.insert(2, enc)
     # The AR content, in centimetres around the world origin where the animal stands: x to the
@@ -415,8 +404,9 @@ def ar_scene(st, scene_key, next_back=None):
 
     clear_kids = [label_button("Map Btn", "지도로", "BtnImg/Small", [click(), {"load": MAP}], (0, 0), size=(220, 90),
                                font=28, label_box=True)]
-    if cls == "SeagulAR":
-        clear_kids.append(label_button("Giraffe Btn", "기린 만나기", "BtnImg/Small", [click(), {"load": "AR_Giraffe"}],
+    if key == GIRAFFE["after"]:
+        clear_kids.append(label_button("Giraffe Btn", "%s 만나기" % GIRAFFE["ko"], "BtnImg/Small",
+                                       [click(), {"load": "AR_" + GIRAFFE["key"]}],
                                        (0, -100), size=(220, 90), font=28, label_box=True))
     canvas = [
         # The drawn background, shown only where the camera image cannot be; the heading and the
@@ -555,7 +545,7 @@ def main():
     for st in STATIONS:
         stage_scene(st)
         ar_scene(st, st["key"])
-    ar_scene(GIRAFFE, "Giraffe", next_back="AR_Seagull")
+    ar_scene(GIRAFFE, "Giraffe", next_back="AR_" + GIRAFFE["after"])
     ox_scene()
     scene_list()
     return OUT.finish()

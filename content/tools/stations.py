@@ -46,7 +46,8 @@ STATIONS = [
                 "악어는 알을 낳고, 알의 온도에 따라 새끼의 성별이 정해져요."]),
 ]
 
-GIRAFFE = dict(key="Giraffe", ko="기린", ar="GiraffeAR", music="Giraffe")
+# Met after the seagull: its encounter is offered on the seagull's clear panel.
+GIRAFFE = dict(key="Giraffe", ko="기린", ar="GiraffeAR", music="Giraffe", after="Seagull")
 
 with open(ENCOUNTERS_FILE, encoding="utf-8") as _f:
     ENCOUNTER_DATA = json.load(_f)
