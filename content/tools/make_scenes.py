@@ -12,8 +12,8 @@ import sys
 
 sys.dont_write_bytecode = True  # keep the content folder free of caches
 sys.path.insert(0, os.path.dirname(__file__))
-from scenelib import (Outputs, block, click, flowchart, image, label_button, obj, particle, say, text,  # noqa: E402
-                      write_scene)
+from scenelib import (Outputs, block, button, canvas, click, flowchart, image, label_button, obj,  # noqa: E402
+                      particle, say, text, write_scene)
 from stations import GIRAFFE, OX_QUESTIONS, PROPS, STATIONS  # noqa: E402
 
 CONTENT = os.path.normpath(os.path.join(os.path.dirname(__file__), ".."))
@@ -35,6 +35,10 @@ OUT = Outputs("content/tools/make_scenes.py")
 
 
 
+# The scenes' buttons: the label centred on the button in the font size 28; most have the small picture.
+BUTTON = dict(font=28, label_box=True)
+SMALL = "BtnImg/Small"
+
 # The encounter's action buttons: a row above the quiz panel, under the animal.
 ACTION_ROW = 150
 
@@ -43,11 +47,15 @@ BOARD_POS, BOARD_SIZE = [0, -10], [680, 660]
 
 
 def say_panel(pos=(0, -470)):
-    return obj("Say", {"type": "Image", "sprite": "UI/Dialogue"},
-               {"type": "Button", "onClick": [{"call": "Flowchart.Continue", "on": "Flowchart"}]}, position=list(pos),
-               size=[680, 240],
+    return obj("Say", image("UI/Dialogue"), button({"call": "Flowchart.Continue", "on": "Flowchart"}),
+               position=list(pos), size=[680, 240],
                children=[obj("Who", text("", 28), position=[-220, 80], size=[200, 50]),
                          obj("Line", text("", 30), position=[0, -10], size=[640, 160])], active=False)
+
+
+def say_flowchart(blocks):
+    """The scene's flowchart from (name, steps) pairs, saying its lines into the panel say_panel makes."""
+    return flowchart(*[block(name, *steps) for name, steps in blocks], panel="Canvas/Say", who="Who")
 
 
 def write(file, comment, objects, templates=None):
@@ -70,7 +78,7 @@ def pieces(st):
         col, row = i % 4, i // 4
         out.append(obj(str(i + 1),
                        {"type": "Renderer", "sprite": "Puzzle/%s_%d" % (st["key"], i + 1), "sortingOrder": 16},
-                       {"type": "Button", "onClick": [{"call": st["stage"] + ".PuzzleEND"}]},
+                       button({"call": st["stage"] + ".PuzzleEND"}),
                        position=[-225 + 150 * col, 225 - 150 * row], size=[140, 140]))
     return out
 
@@ -81,13 +89,12 @@ def typed_quiz(st):
         checker = {"type": "InputFieldAnserChecker", "_flowchart": "Flowchart", "isMulti": False,
                    "_inputField": "Canvas/Quiz/Answer", "answers": ["코", "trunk"], "isBlock": True,
                    "completeBlock": "Typed Right", "failed": "Canvas/Quiz/Failed", "StageName": "Stage3"}
-        return obj("Quiz", {"type": "Image", "sprite": "UI/Panel"}, checker, position=[0, 0], size=[680, 900],
-                   children=[
+        return obj("Quiz", image("UI/Panel"), checker, position=[0, 0], size=[680, 900], children=[
             obj("Question", text("코끼리가 물을 빨아올리고 먹이를 집을 때 쓰는 몸의 부분은 무엇일까요?"), position=[0, 300], size=[640, 160]),
             obj("Answer", {"type": "InputField", "placeholder": "정답을 입력하세요"}, position=[0, 80], size=[420, 90]),
-            label_button("Check", "확인", "BtnImg/Small",
+            label_button("Check", "확인", SMALL,
                          [{"hide": "Canvas/Quiz/Failed"}, {"call": "InputFieldAnserChecker.AnswerCheck"}], (0, -80),
-                         size=(220, 90), font=28, label_box=True),
+                         size=(220, 90), **BUTTON),
             obj("Failed", text("다시 생각해 보세요!"), position=[0, -220], size=[640, 80], active=False)], active=False)
     checker = {"type": "InputFieldAnserChecker", "_flowchart": "Flowchart", "isMulti": True,
                "multiInput": ["Canvas/Quiz/Field1", "Canvas/Quiz/Field2"],
@@ -95,14 +102,13 @@ def typed_quiz(st):
                "isBlock": True, "completeBlock": "Typed Right", "failed": "Canvas/Quiz/Failed", "StageName": "Stage4"}
     timer = {"type": "Quiz_Timer", "fc": "Flowchart", "SL": "Canvas/Quiz/Timer", "BlockName": "Tiger Hint",
              "Anim": "Canvas/Quiz/Hourglass"}
-    return obj("Quiz", {"type": "Image", "sprite": "UI/Panel"}, checker, timer, position=[0, 0], size=[680, 900],
-               children=[
+    return obj("Quiz", image("UI/Panel"), checker, timer, position=[0, 0], size=[680, 900], children=[
         obj("Question", text("호랑이는 ( ① )과 동물이고, 주로 ( ② )에 사냥해요. 빈칸을 채워 보세요."), position=[0, 320], size=[640, 160]),
         obj("Field1", {"type": "InputField", "placeholder": "①"}, position=[-150, 120], size=[260, 90]),
         obj("Field2", {"type": "InputField", "placeholder": "②"}, position=[150, 120], size=[260, 90]),
-        label_button("Check", "확인", "BtnImg/Small",
+        label_button("Check", "확인", SMALL,
                      [{"hide": "Canvas/Quiz/Failed"}, {"call": "InputFieldAnserChecker.MultiAnswerCheck"}], (0, -40),
-                     size=(220, 90), font=28, label_box=True),
+                     size=(220, 90), **BUTTON),
         obj("Failed", text("아직 틀린 칸이 있어요!"), position=[0, -160], size=[640, 80], active=False),
         obj("Timer", {"type": "Slider", "value": 1, "interactable": False}, position=[0, -260], size=[500, 30]),
         obj("Hourglass", image("UI/Hourglass"), position=[-290, -260], size=[50, 50]),
@@ -179,87 +185,77 @@ def stage_scene(st):
     cards = []
     for i in range(4):
         card = label_button("Card%d" % (i + 1), "카드 %d" % (i + 1), "Card/%s_%d" % (key, i + 1),
-                            [{"call": cls + ".CardClick"}], (-240 + 160 * i, 0), size=(140, 200), font=28,
-                            label_box=True)
+                            [{"call": cls + ".CardClick"}], (-240 + 160 * i, 0), size=(140, 200), **BUTTON)
         # The label in the strip under the card's picture.
         card["children"][0].update(position=[0, -68], size=[140, 50])
         cards.append(card)
     canvas_children = [
         obj("Background", image("Stage/%s_Bg" % key), position=[0, 0], size=[720, 1280]),
         obj("Heading", text("%d번 스테이션 · %s" % (st["num"], ko), 44), position=[0, 560], size=[640, 90]),
-        label_button("Back", "", "BtnImg/Back", [click(), {"load": MAP}], (-295, 560), size=(110, 90), font=28,
-                     label_box=True),
+        label_button("Back", "", "BtnImg/Back", [click(), {"load": MAP}], (-295, 560), size=(110, 90), **BUTTON),
         obj("Cleared", image("Stage/%s_Clear" % key), position=[0, 405], size=[300, 170], active=False),
         obj("CoverL", image("Stage/CoverLeft"), position=[-180, 405], size=[180, 170]),
         obj("CoverR", image("Stage/CoverRight"), position=[180, 405], size=[180, 170]),
-        obj("Puzzle", {"type": "Image", "sprite": "UI/Panel"}, position=BOARD_POS, size=BOARD_SIZE, children=[
+        obj("Puzzle", image("UI/Panel"), position=BOARD_POS, size=BOARD_SIZE, children=[
             obj("Guide", text("그림 조각을 눌러 제자리에 놓아 보세요.", 30), position=[0, 295], size=[640, 60]),
             obj("Pieces", position=[0, -25], size=[620, 620], children=pieces(st))]),
-        obj("Cards", {"type": "Image", "sprite": "UI/Panel"}, position=BOARD_POS, size=BOARD_SIZE, children=[
+        obj("Cards", image("UI/Panel"), position=BOARD_POS, size=BOARD_SIZE, children=[
             obj("Guide", text("카드를 눌러 %s 이야기를 읽어 보세요." % ko, 30), position=[0, 295], size=[640, 60]),
             obj("Idle", position=[0, 140], size=[680, 240], children=cards),
             obj("Viewing", position=[0, 0], size=[680, 400]),
-            obj("CardView", {"type": "Image", "sprite": "UI/CardFront"}, position=[0, -110], size=[600, 240],
-                children=[
+            obj("CardView", image("UI/CardFront"), position=[0, -110], size=[600, 240], children=[
                 obj("Fact", text("", 30), position=[0, 35], size=[560, 130]),
-                label_button("CardBack", "돌아가기", "BtnImg/Small", [{"call": cls + ".CardBack"}], (0, -70),
-                             size=(220, 90), font=28, label_box=True)], active=False),
-            label_button("Next", "다음", "BtnImg/Small", [{"call": cls + ".OnBtnClick"},
-                                              {"block": "Open Quiz" if has_quiz else "Show Warning"}], (0, -270), size=(220, 90), font=28, label_box=True)], active=False),
-        obj("ArWarning", {"type": "Image", "sprite": "UI/Warning"}, position=[0, 0], size=[620, 520], children=[
+                label_button("CardBack", "돌아가기", SMALL, [{"call": cls + ".CardBack"}], (0, -70),
+                             size=(220, 90), **BUTTON)], active=False),
+            label_button("Next", "다음", SMALL,
+                         [{"call": cls + ".OnBtnClick"}, {"block": "Open Quiz" if has_quiz else "Show Warning"}],
+                         (0, -270), size=(220, 90), **BUTTON)], active=False),
+        obj("ArWarning", image("UI/Warning"), position=[0, 0], size=[620, 520], children=[
             obj("Notice", text("주변을 잘 살피고, 안전한 곳에서 카메라를 비춰 주세요.", 30), position=[0, 130], size=[560, 160]),
-            label_button("Run Btn", "AR 보기", "BtnImg/Small",
-                         [{"call": cls + ".OnBtnClick"}, {"call": cls + ".ARWaring"}], (-140, -150), size=(220, 90),
-                         font=28, label_box=True),
-            label_button("Answer Btn", "문제 보기", "BtnImg/Small", [{"call": cls + ".OnBtnClick"},
-                                                          {"call": cls + ".ARWaring"}], (140, -150), size=(220, 90), font=28, label_box=True)], active=False),
-        obj("AnswerPanel", {"type": "Image", "sprite": "UI/Panel"}, position=[0, 0], size=[620, 400], children=[
+            label_button("Run Btn", "AR 보기", SMALL, [{"call": cls + ".OnBtnClick"}, {"call": cls + ".ARWaring"}],
+                         (-140, -150), size=(220, 90), **BUTTON),
+            label_button("Answer Btn", "문제 보기", SMALL, [{"call": cls + ".OnBtnClick"}, {"call": cls + ".ARWaring"}],
+                         (140, -150), size=(220, 90), **BUTTON)], active=False),
+        obj("AnswerPanel", image("UI/Panel"), position=[0, 0], size=[620, 400], children=[
             obj("Notice", text(st["question"], 30), position=[0, 0], size=[560, 200])], active=False),
         say_panel(),
     ]
     if cls in MUSIC_OPS:
-        canvas_children.insert(3,
-                               label_button("Music", "음악", "BtnImg/Small", [{"call": cls + ".PlayBgm"}], (295, 560),
-                                            size=(110, 90), font=28, label_box=True))
+        canvas_children.insert(3, label_button("Music", "음악", SMALL, [{"call": cls + ".PlayBgm"}], (295, 560),
+                                               size=(110, 90), **BUTTON))
         canvas_children += [obj("Effect", image("Stage/Sparkle"), position=[0, 405], size=[300, 170]),
                             obj("Treat", image("Stage/%s_Treat" % key), position=[250, 405], size=[100, 100],
                                 active=False)]
     if has_open:
-        canvas_children.insert(-1,
-                               obj("Gate", {"type": "Image", "sprite": "Stage/Gate"}, position=BOARD_POS,
-                                   size=BOARD_SIZE, children=[
+        canvas_children.insert(-1, obj("Gate", image("Stage/Gate"), position=BOARD_POS, size=BOARD_SIZE, children=[
             obj("Guide", text("철문을 열어 %s 만나 볼까요?" % particle(ko, "을/를"), 30), position=[0, 300], size=[640, 60]),
-            obj("Open", {"type": "Image", "sprite": "BtnImg/Open"},
-                {"type": "Button", "onClick": [{"call": cls + ".IronOpen"}]}, position=[0, 0], size=[260, 260]),
+            obj("Open", image("BtnImg/Open"), button({"call": cls + ".IronOpen"}), position=[0, 0], size=[260, 260]),
             obj("OpenSnd", {"type": "AudioSource", "clip": "Sound/IronDoor"})], active=False))
     if has_quiz:
         canvas_children.insert(-1, typed_quiz(st))
     if has_slide:
         canvas_children.insert(-1, obj("SlideInfo", position=[0, 480], size=[680, 200], children=[
             obj("Guide", text("구멍 옆의 조각을 눌러 밀어 보세요.", 30), position=[0, 40], size=[640, 60]),
-            label_button("Pass", "건너뛰기", "BtnImg/Small", [{"call": "ST_PuzzleDisplay.Pass"}], (0, -50),
-                         size=(220, 90), active=False, font=28, label_box=True)], active=False))
+            label_button("Pass", "건너뛰기", SMALL, [{"call": "ST_PuzzleDisplay.Pass"}], (0, -50),
+                         size=(220, 90), active=False, **BUTTON)], active=False))
         # The roar (first game) and the sliding puzzle (second) open the third game, feeding the
         # panda bamboo: from then on its small button in the heading (its holder is shown again
         # every frame) opens the game's panel, which the player plays or closes. Clearing it shows
         # the reward below the panels from then on, where it covers no control.
         canvas_children.insert(-1, obj("Game3", position=[275, 560], size=[150, 90], children=[
-            label_button("Open", "판다 놀이", "BtnImg/Small", [click(), {"show": "Canvas/Game3Panel"}], (0, 0),
-                         size=(150, 90), font=28, label_box=True)], active=False))
-        canvas_children.insert(-1,
-                               obj("Reward", image("Stage/Panda_Reward"), position=[0, -530], size=[200, 200],
-                                   active=False))
-        canvas_children.insert(-1,
-                               obj("Game3Panel", {"type": "Image", "sprite": "UI/Panel"}, position=BOARD_POS,
-                                   size=BOARD_SIZE, children=[
+            label_button("Open", "판다 놀이", SMALL, [click(), {"show": "Canvas/Game3Panel"}], (0, 0),
+                         size=(150, 90), **BUTTON)], active=False))
+        canvas_children.insert(-1, obj("Reward", image("Stage/Panda_Reward"), position=[0, -530], size=[200, 200],
+                                       active=False))
+        canvas_children.insert(-1, obj("Game3Panel", image("UI/Panel"), position=BOARD_POS, size=BOARD_SIZE, children=[
             obj("Guide", text("판다의 세 번째 놀이가 열렸어요! 대나무를 건네 주세요.", 30), position=[0, 200], size=[640, 120]),
-            label_button("Feed", "대나무 주기", "BtnImg/Small", [{"call": "ClearCheck.Clear_Check"}, click(),
-                                                     {"hide": "Canvas/Game3Panel"}, {"block": "Bamboo"}], (0, -100), size=(220, 90), font=28, label_box=True),
-            label_button("Close", "닫기", "BtnImg/Small", [click(), {"hide": "Canvas/Game3Panel"}], (0, -250),
-                         size=(220, 90), font=28, label_box=True)], active=False))
-        canvas_children.insert(-1,
-                               obj("MiniGames", {"type": "GameClearCheck", "Game3": "Canvas/Game3"},
-                                   {"type": "ClearCheck"}, {"type": "StageController", "stage": ["Canvas/Reward"]}))
+            label_button("Feed", "대나무 주기", SMALL, [{"call": "ClearCheck.Clear_Check"}, click(),
+                                                     {"hide": "Canvas/Game3Panel"}, {"block": "Bamboo"}],
+                         (0, -100), size=(220, 90), **BUTTON),
+            label_button("Close", "닫기", SMALL, [click(), {"hide": "Canvas/Game3Panel"}], (0, -250),
+                         size=(220, 90), **BUTTON)], active=False))
+        canvas_children.insert(-1, obj("MiniGames", {"type": "GameClearCheck", "Game3": "Canvas/Game3"},
+                                       {"type": "ClearCheck"}, {"type": "StageController", "stage": ["Canvas/Reward"]}))
 
     stage_obj = obj("Stage", stage)
     templates = None
@@ -268,9 +264,11 @@ def stage_scene(st):
         # on the panel, three 200-pixel tiles a side. Its tiles draw above the panel.
         board = obj("SlidingPuzzle",
                     {"type": "ST_PuzzleDisplay", "PuzzleImage": "Puzzle/PandaPhoto", "Height": 3, "Width": 3,
-             "PuzzlePosition": [360, 600, 0], "PuzzleScale": [60, 20, 60], "SeperationBetweenTiles": 0.2,
-             "Tile": "Tile", "PuzzleShader": "Unlit/Texture",
-             "flowchart": "Flowchart", "nextBlock": "Pass Slide", "passButton": "Canvas/SlideInfo/Pass"}, {"type": "PuzzleGameManager", "stp": "Stage/SlidingPuzzle", "fc": "Flowchart"}, position=[360, 600, 0], active=False)
+                     "PuzzlePosition": [360, 600, 0], "PuzzleScale": [60, 20, 60], "SeperationBetweenTiles": 0.2,
+                     "Tile": "Tile", "PuzzleShader": "Unlit/Texture",
+                     "flowchart": "Flowchart", "nextBlock": "Pass Slide", "passButton": "Canvas/SlideInfo/Pass"},
+                    {"type": "PuzzleGameManager", "stp": "Stage/SlidingPuzzle", "fc": "Flowchart"},
+                    position=[360, 600, 0], active=False)
         board["rotation"] = [-90, 0, 0]
         # Under the tiles, above the panel: the board's frame and its dark slots, so the empty
         # slot shows as a hole. In the board's scale (60 pixels a unit) it spans 642 pixels.
@@ -282,8 +280,7 @@ def stage_scene(st):
                    {"type": "Collider3D", "size": [10, 10, 1]}, size=[10, 10])
         templates = [tile]
 
-    objects = [flowchart(*[block(n, *steps) for n, steps in blocks], panel="Canvas/Say", who="Who"), stage_obj,
-               obj("Canvas", position=[360, 640], size=[720, 1280], children=canvas_children)]
+    objects = [say_flowchart(blocks), stage_obj, canvas(*canvas_children)]
     write("stage_%s.json" % key.lower(),
           "Station %d (%s): picture puzzle, cards%s, the AR warning; leads to %s." %
           (st["num"], key, ", the open button" if has_open else "", ar_scene), objects, templates)
@@ -341,7 +338,7 @@ def ar_scene(st, scene_key, next_back=None):
     # right, y up, z towards the player. The platform's AR view anchors it in the camera view.
     # The animal's picture is about a quarter of the screen's height when the view opens.
     height, distance = e["height"], e["distance"]
-    model = obj(key, *(model_comps or ()), position=[0, 0, 0], size=[height, height], children=model_kids or None)
+    model = obj(key, *model_comps, position=[0, 0, 0], size=[height, height], children=model_kids or None)
     content = [model,
                obj("RabbitOn", {"type": "Renderer", "sprite": "AR/Cleared"}, position=[0, 0, 0], size=[60, 60],
                    active=False)]
@@ -354,11 +351,11 @@ def ar_scene(st, scene_key, next_back=None):
             content.append(obj(prop["name"], {"type": "Renderer", "sprite": "AR/%s" % prop["name"]},
                                position=[x * height / 100, y * height / 100, z],
                                size=[prop["size"] * height / 100] * 2, active=None if prop["shown"] else False))
-    world = [obj("AR", {"type": "ARView", "backdrop": "Canvas/RabbitBg",
-                                          "notice": "Canvas/CameraNotice", "distance": distance,
-                                          # The animal first stands between the heading and
-                                          # the action row, clear of the buttons.
-                                          "startAt": [0, 200]}, position=[0, 0, 0], children=content)]
+    world = [obj("AR", {"type": "ARView", "backdrop": "Canvas/RabbitBg", "notice": "Canvas/CameraNotice",
+                        "distance": distance,
+                        # The animal first stands between the heading and the action row, clear
+                        # of the buttons.
+                        "startAt": [0, 200]}, position=[0, 0, 0], children=content)]
 
     choices = [("Answer Btn %d" % (i + 1), t) for i, t in enumerate(st["right"])] + \
               [("Wrong Btn", t) for t in st["wrong"]]
@@ -378,88 +375,83 @@ def ar_scene(st, scene_key, next_back=None):
                       [{"block": "Wrong Answer"}]
         else:
             actions = [{"call": cls + ".AnswerBtn"}, {"show": marks[name]}]
-        choice = label_button(name, label, "BtnImg/Small", actions, (0, 0), size=(600, 84), font=28, label_box=True)
+        choice = label_button(name, label, SMALL, actions, (0, 0), size=(600, 84), **BUTTON)
         if name != "Wrong Btn":
             choice["children"].append(obj("Mark", image("UI/RightMark"), position=[-265, 0], size=[48, 48],
                                           active=False))
         quiz_kids.append(obj("Choice %d" % (slot + 1), position=[0, 125 - 86 * slot], size=[600, 86],
                              children=[choice]))
-    wrong = obj("Label", text("아쉬워요, 틀렸어요! 찾은 정답이 지워졌어요. 처음부터 다시 찾아보세요.", 28), position=[0, 0], size=[600, 100])
+    wrong = obj("Label", text("아쉬워요, 틀렸어요! 찾은 정답이 지워졌어요. 처음부터 다시 찾아보세요.", 28),
+                position=[0, 0], size=[600, 100])
     wrong["components"][0]["color"] = "#9c2f22"
-    quiz_kids.append(obj("Wrong", {"type": "Image", "sprite": "UI/Notice"}, position=[0, 220], size=[640, 110],
+    quiz_kids.append(obj("Wrong", image("UI/Notice"), position=[0, 220], size=[640, 110],
                          children=[wrong], active=False))
     found = [obj("Text%d" % (i + 1), text(st["found"][i], 28), position=[0, 60 - 50 * i], size=[620, 50],
-                 active=False)
-             for i in range(n)]
+                 active=False) for i in range(n)]
 
     # Saved first: leaving during the messages keeps the clear. The quiz gives way before the
     # dialogue, which would otherwise cover its last buttons.
-    blocks = [("Right",
-               [{"call": cls + ".Save"}, {"hide": "Canvas/QuizUI"}, say("모두 맞혔어요! %s 박사가 되었네요." % ko, who, 2.5),
+    blocks = [("Right", [{"call": cls + ".Save"}, {"hide": "Canvas/QuizUI"},
+                         say("모두 맞혔어요! %s 박사가 되었네요." % ko, who, 2.5),
                          say("스테이션 클리어! 지도에서 다음 동물을 만나러 가요.", who, 2.5)])]
     blocks += [(b["name"], b["steps"]) for b in e["blocks"]]
     blocks.append(("Wrong Answer", [{"show": "Canvas/QuizUI/Wrong"}, {"wait": 2.5}, {"hide": "Canvas/QuizUI/Wrong"}]))
     if e.get("oxQuiz"):
         blocks.append(("OX Quiz", [{"load": "06.OX_Quiz"}]))
 
-    clear_kids = [label_button("Map Btn", "지도로", "BtnImg/Small", [click(), {"load": MAP}], (0, 0), size=(220, 90),
-                               font=28, label_box=True)]
+    clear_kids = [label_button("Map Btn", "지도로", SMALL, [click(), {"load": MAP}], (0, 0), size=(220, 90),
+                               **BUTTON)]
     if key == GIRAFFE["after"]:
-        clear_kids.append(label_button("Giraffe Btn", "%s 만나기" % GIRAFFE["ko"], "BtnImg/Small",
+        clear_kids.append(label_button("Giraffe Btn", "%s 만나기" % GIRAFFE["ko"], SMALL,
                                        [click(), {"load": "AR_" + GIRAFFE["key"]}],
-                                       (0, -100), size=(220, 90), font=28, label_box=True))
-    canvas = [
+                                       (0, -100), size=(220, 90), **BUTTON))
+    screen = [
         # The drawn background, shown only where the camera image cannot be; the heading and the
         # back button stay above it.
         obj("RabbitBg", image("AR/Background"), position=[0, 0], size=[720, 1280]),
         obj("Heading", text("%s 만나 보세요" % particle(ko, "을/를"), 40), position=[0, 570], size=[400, 80]),
         label_button("Back", "", "BtnImg/Back", [click(), {"load": next_back or MAP}], (-295, 570), size=(110, 90),
-                     font=28, label_box=True),
+                     **BUTTON),
         obj("Effect", image("AR/Sparkle"), position=[270, 380], size=[90, 90]),
-        obj("CameraNotice", {"type": "Image", "sprite": "UI/Notice"}, position=[0, 310], size=[660, 100],
+        obj("CameraNotice", image("UI/Notice"), position=[0, 310], size=[660, 100],
             children=[obj("Label", text("", 24), position=[0, 0], size=[620, 90])], active=False),
-        obj("QuizUI", {"type": "Image", "sprite": "UI/Panel"}, position=[0, -290], size=[680, 580],
-            children=quiz_kids),
+        obj("QuizUI", image("UI/Panel"), position=[0, -290], size=[680, 580], children=quiz_kids),
         obj("Found", position=[0, 420], size=[680, 200], children=found),
         # Above the dialogue panel, so its buttons stay whole while the last line is said.
-        obj("ClearPanel", {"type": "Image", "sprite": "UI/Clear"}, position=[0, -200], size=[680, 300],
-            children=clear_kids, active=False),
+        obj("ClearPanel", image("UI/Clear"), position=[0, -200], size=[680, 300], children=clear_kids, active=False),
     ]
     if not e["sleepPicture"]:
-        canvas.append(obj("Actions", position=[0, ACTION_ROW], size=[680, 100], children=[
-            label_button(b, label, "BtnImg/Small", [{"call": cls + ".PlayAnim"}], (-230 + 230 * i, 0), size=(210, 90),
-                         font=28, label_box=True)
+        screen.append(obj("Actions", position=[0, ACTION_ROW], size=[680, 100], children=[
+            label_button(b, label, SMALL, [{"call": cls + ".PlayAnim"}], (-230 + 230 * i, 0), size=(210, 90),
+                         **BUTTON)
             for i, (b, label, _) in enumerate(row)]))
     else:
-        content = [label_button(b, label, "BtnImg/Small", [{"call": cls + ".PlayAnim"}], (-230 + 230 * i, 0),
-                                size=(210, 90), font=28, label_box=True)
+        content = [label_button(b, label, SMALL, [{"call": cls + ".PlayAnim"}], (-230 + 230 * i, 0),
+                                size=(210, 90), **BUTTON)
                    for i, (b, label, _) in enumerate(row)]
         # The action buttons across the screen; below them previous, sleep and next.
-        canvas.append(obj("Actions", {"type": "ScrollView", "content": "Canvas/Actions/Content"},
+        screen.append(obj("Actions", {"type": "ScrollView", "content": "Canvas/Actions/Content"},
                           position=[0, ACTION_ROW], size=[680, 100],
                           children=[obj("Content", position=[0, 0], size=[900, 100], children=content)]))
-        canvas.append(label_button("Sleep Btn", "", "BtnImg/%sSleep" % key, [{"call": cls + ".PlayAnim"}],
-                                   (0, ACTION_ROW - 100), size=(100, 90), font=28, label_box=True))
-        canvas.append(label_button("Prev Btn", "◀", "BtnImg/Small", [click()], (-295, ACTION_ROW - 100),
-                                   size=(100, 90), font=28, label_box=True))
-        canvas.append(label_button("Next Btn", "▶", "BtnImg/Small", [click()], (295, ACTION_ROW - 100),
-                                   size=(100, 90), font=28, label_box=True))
+        screen.append(label_button("Sleep Btn", "", "BtnImg/%sSleep" % key, [{"call": cls + ".PlayAnim"}],
+                                   (0, ACTION_ROW - 100), size=(100, 90), **BUTTON))
+        screen.append(label_button("Prev Btn", "◀", SMALL, [click()], (-295, ACTION_ROW - 100),
+                                   size=(100, 90), **BUTTON))
+        screen.append(label_button("Next Btn", "▶", SMALL, [click()], (295, ACTION_ROW - 100),
+                                   size=(100, 90), **BUTTON))
     if e.get("oxQuiz"):
-        canvas.append(label_button("OX Btn", "O/X 퀴즈", "BtnImg/Small", [{"call": cls + ".OXQuiz"}], (270, 570),
-                                   size=(170, 90), font=28, label_box=True))
+        screen.append(label_button("OX Btn", "O/X 퀴즈", SMALL, [{"call": cls + ".OXQuiz"}], (270, 570),
+                                   size=(170, 90), **BUTTON))
     if e["arWarning"]:
-        canvas.append(obj("ARWarning", {"type": "Image", "sprite": "UI/Warning"}, position=[0, 0], size=[620, 480],
-                          children=[
+        screen.append(obj("ARWarning", image("UI/Warning"), position=[0, 0], size=[620, 480], children=[
             obj("Notice", text("AR을 볼 때는 주변의 사람과 물건을 조심하세요.", 30), position=[0, 80], size=[560, 160]),
-            label_button("Close", "확인", "BtnImg/Small", [click(), {"hide": "Canvas/ARWarning"}], (0, -140),
-                         size=(220, 90), font=28, label_box=True)]))
+            label_button("Close", "확인", SMALL, [click(), {"hide": "Canvas/ARWarning"}], (0, -140),
+                         size=(220, 90), **BUTTON)]))
     # The encounter's dialogue sits at the top, over the found lines: the quiz and the action
     # buttons below stay whole while the animal speaks.
-    canvas.append(say_panel((0, 390)))
+    screen.append(say_panel((0, 390)))
 
-    objects = [flowchart(*[block(n, *steps) for n, steps in blocks],
-                         panel="Canvas/Say",
-                         who="Who")] + world + [obj("Canvas", position=[360, 640], size=[720, 1280], children=canvas)]
+    objects = [say_flowchart(blocks)] + world + [canvas(*screen)]
     write("ar_%s.json" % key.lower(), "AR encounter with the %s: action buttons, the answer quiz, the save." % key,
           objects)
 
@@ -491,9 +483,9 @@ def ox_scene():
         for mark, x in (("O", -150), ("X", 150)):
             chosen = "Q%d Right" % q if mark == right else "Q%d Wrong" % q
             kids.append(label_button(mark, "", "BtnImg/" + mark, [click(), {"block": chosen}], (x, -150),
-                                     size=(200, 200), font=28, label_box=True))
+                                     size=(200, 200), **BUTTON))
             buttons.append("Canvas/Q%d/%s" % (q, mark))
-        panels.append(obj("Q%d" % q, {"type": "Image", "sprite": "UI/Panel"}, position=[0, -60], size=[680, 600],
+        panels.append(obj("Q%d" % q, image("UI/Panel"), position=[0, -60], size=[680, 600],
                           children=kids, active=False))
     blocks.append(("Quiz End", [{"call": "RabbitOXQuiz.OXSave"}, say("O/X 퀴즈 끝! 이제 토끼 박사예요.", who, 2.5),
                                 {"call": "RabbitOXQuiz.RabbitOXClear"}]))
@@ -502,21 +494,19 @@ def ox_scene():
     blocks.append(("Back Stage", leave + [{"load": "Stage_Rabbit"}]))
     quiz = {"type": "RabbitOXQuiz", "flowchart": "Flowchart", "timeGauges": ["Canvas/Clock/Ring", "Canvas/Clock/Bar"],
             "btnList": buttons, "quizNum": 0, "StartTIme": 10}
-    canvas = [
+    screen = [
         obj("Heading", text("토끼 O/X 퀴즈", 44), position=[0, 560], size=[560, 80]),
         label_button("Back", "", "BtnImg/Back", [click()] + leave + [{"load": "AR_Rabbit"}], (-295, 560),
-                     size=(110, 90), font=28, label_box=True),
+                     size=(110, 90), **BUTTON),
         obj("Clock", position=[0, 400], size=[600, 120],
             children=[obj("Ring", image("UI/ClockRing"), position=[-200, 0], size=[100, 100]),
-                                                   obj("Bar", image("UI/ClockBar"), position=[60, 0],
-                                                       size=[400, 30])]),
-        obj("Intro", {"type": "Image", "sprite": "UI/Panel"}, position=[0, -60], size=[680, 600], children=[
+                      obj("Bar", image("UI/ClockBar"), position=[60, 0], size=[400, 30])]),
+        obj("Intro", image("UI/Panel"), position=[0, -60], size=[680, 600], children=[
             obj("Guide", text("토끼에 대한 문장을 읽고 맞으면 O, 틀리면 X를 눌러요. 문제마다 10초!"), position=[0, 100], size=[620, 200]),
-            label_button("Go", "시작", "BtnImg/Small", [click(), {"block": "Begin"}], (0, -150), size=(220, 90),
-                         font=28, label_box=True)]),
+            label_button("Go", "시작", SMALL, [click(), {"block": "Begin"}], (0, -150), size=(220, 90),
+                         **BUTTON)]),
     ] + panels + [say_panel()]
-    objects = [flowchart(*[block(n, *steps) for n, steps in blocks], panel="Canvas/Say", who="Who"),
-               obj("Quiz", quiz), obj("Canvas", position=[360, 640], size=[720, 1280], children=canvas)]
+    objects = [say_flowchart(blocks), obj("Quiz", quiz), canvas(*screen)]
     write("ox_quiz.json", "The rabbit's O/X quiz: five questions of ten seconds each; back to the rabbit's stage.",
           objects)
 
