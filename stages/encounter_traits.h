@@ -1,18 +1,12 @@
 #pragma once
 // What differs between the animals' AR encounters, as data: the content's data document
-// "encounters" (content/encounters.json), which content/tools/make_scenes.py writes the AR
-// scenes from too. Each entry names its encounter class:
-//
-//   {"class": "TigerAR", "clearKey": "Tiger Clear", "oxMusic": "Tiger", "oxQuiz": false,
-//    "arWarning": true, "hold": "tiger", "flies": false, "sleepPicture": "BtnImg/TigerSleep",
-//    "quiz": {"question": "...", "right": ["...", ...], "wrong": [...], "found": [...]},
-//    "actions": [{"button": "Eat Btn", "param": "isEat", "guarded": true, "releaseAfter": 1.0,
-//                 "food": "meat", "block": "MeatOff", "label": "고기 먹기", "slot": "eatBtn"},
-//                {"button": "Sleep Btn", "sleep": "isSleep"}],
-//    "blocks": [{"name": "MeatOff", "steps": [...]}], ...}
-//
-// The game reads the keys named here; the others (labels, slots, poses, events, blocks' steps,
-// size, props) are the scene generator's. This file maps the data's words to the behaviour's.
+// "encounters" (content/encounters.json, its format in docs/content.md), which
+// content/tools/make_scenes.py writes the AR scenes from too. Each entry names its encounter
+// class ("class"); the game reads "clearKey", "oxMusic", "oxQuiz", "arWarning", "hold", "flies",
+// "sleepPicture", the count of "quiz.right" and each action's "button", "param" or "sleep",
+// "guarded", "releaseAfter", "food" and "block". The other keys (labels, slots, poses, events,
+// the model, the blocks' steps, size, props) are the scene generator's. This file maps the
+// data's words to the behaviour's.
 #include <string>
 #include <string_view>
 #include <vector>
