@@ -52,8 +52,7 @@ const EncounterTraits& AnimalEncounter::traits() const {
     if (!traitsRead_) {
         traitsRead_ = true;
         std::string err;
-        if (!EncounterTraits::of(engine().content(), member_, traits_, err))
-            engine().logError(std::string(member_) + ": " + err);
+        if (!EncounterTraits::of(engine().content(), member_, traits_, err)) engine().logError(err);
     }
     return traits_;
 }

@@ -242,7 +242,9 @@ bool EncounterTraits::readAll(const nlohmann::json& doc, const std::string& file
 bool EncounterTraits::of(const ContentLibrary& content, std::string_view cls, EncounterTraits& out, std::string& err) {
     const DataEntry* doc = content.document(kDocument);
     if (!doc)
-        return err = "scenes.json: field 'data': names no encounters (\"encounters\": \"encounters.json\")", false;
+        return err = "scenes.json: field 'data': names no encounters (\"encounters\": \"encounters.json\"), which " +
+                     std::string(cls) + " reads",
+               false;
     std::vector<std::string> problems;
     out = EncounterTraits{};
     if (const nlohmann::json* list = entries(doc->data, doc->file, problems))

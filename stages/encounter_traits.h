@@ -48,7 +48,8 @@ struct EncounterTraits {
     // Reads and checks every entry of an encounters document; each fault is appended as
     // "FILE: CLASS: field 'FIELD': what is wrong". True when there was none.
     static bool readAll(const nlohmann::json& doc, const std::string& file, std::vector<std::string>& problems);
-    // The traits of encounter class `cls` from the content; false with the first fault.
+    // The traits of encounter class `cls` from the content; false with the first fault, which
+    // names the class.
     static bool of(const ContentLibrary& content, std::string_view cls, EncounterTraits& out, std::string& err);
 };
 

@@ -147,8 +147,8 @@ TEST(EncounterWithoutItsEntry, SaysWhyAndNeitherSolvesNorPlaysNorSaves) {
         bool document;  // the scene list names an encounters document, one without the rabbit
         const char* error;
     };
-    for (Case c : {Case{"no document", false, "RabbitAR: scenes.json: field 'data': names no encounters"},
-                   Case{"no entry", true, "RabbitAR: encounters.json: RabbitAR: field 'encounters': has no entry"}}) {
+    for (Case c : {Case{"no document", false, "scenes.json: field 'data': names no encounters"},
+                   Case{"no entry", true, "encounters.json: RabbitAR: field 'encounters': has no entry"}}) {
         test::World w;
         std::vector<DataEntry> docs;
         for (DataEntry d : w.documents) {
@@ -168,6 +168,7 @@ TEST(EncounterWithoutItsEntry, SaysWhyAndNeitherSolvesNorPlaysNorSaves) {
         auto errors = w.journal(Event::Error);
         ASSERT_FALSE(errors.empty()) << c.what;
         EXPECT_EQ(errors.front().rfind(c.error, 0), 0u) << c.what << ": " << errors.front();
+        EXPECT_NE(errors.front().find("RabbitAR"), std::string::npos) << c.what << ": " << errors.front();
         auto* enc = dynamic_cast<AnimalEncounter*>(w.find("Enc")->components()[0].get());
         ASSERT_NE(enc, nullptr);
         for (const char* b : {"Answer Btn 1", "Answer Btn 2", "Answer Btn 3"})
