@@ -6,6 +6,7 @@
 #include "platform/content/library.h"
 #include "platform/engine/reflect.h"
 #include "shell/pref_keys.h"
+#include "stages/station_stage.h"
 
 namespace zt {
 namespace {
@@ -23,6 +24,17 @@ constexpr Word<EncounterTraits::Hold> kHolds[] = {{"nothing", EncounterTraits::H
                                                   {"tiger", EncounterTraits::HoldTiger}};
 constexpr Word<EncounterAction::Food> kFoods[] = {
     {"carrot", EncounterAction::Carrot}, {"meat", EncounterAction::Meat}, {"tree", EncounterAction::Tree}};
+// The stage's games after the puzzle and the cards: the scene generator's words, checked here.
+enum class ExtraGame { SlidingPuzzle, TypedQuiz };
+constexpr Word<ExtraGame> kExtraGames[] = {{"slidingPuzzle", ExtraGame::SlidingPuzzle},
+                                           {"typedQuiz", ExtraGame::TypedQuiz}};
+constexpr int kCardFacts = 4;
+
+const StageShape* builtShape(const std::string& cls) {
+    for (const StationMember& m : kStationMembers)
+        if (cls == m.name) return m.shape;
+    return nullptr;
+}
 
 template <class E, size_t N>
 std::string wordsOf(const Word<E> (&table)[N]) {
@@ -81,7 +93,10 @@ struct Entry {
         if (text(o, "", "clearKey", t.clearKey) && !isClearKey(t.clearKey))
             fault("clearKey",
                   "'" + t.clearKey + "' is no station's clear key (\"Rabbit Clear\" ... \"Giraffe Clear\")");
-        text(o, "", "oxMusic", t.oxMusic);
+        std::string name;
+        text(o, "", "animal", name);
+        text(o, "", "name", name);
+        text(o, "", "music", t.oxMusic);
         t.entersOxQuiz = flag(o, "", "oxQuiz");
         t.showsArWarning = flag(o, "", "arWarning");
         t.seagull = flag(o, "", "flies");
@@ -93,6 +108,7 @@ struct Entry {
                 t.sleepPicture = p->get<std::string>();
         }
         quiz(t);
+        if (const nlohmann::json* st = find(o, "station")) station(*st, t);
         std::vector<std::string> blockNames;
         if (const nlohmann::json* bs = find(o, "blocks"); bs && bs->is_array()) {
             for (size_t i = 0; i < bs->size(); ++i) {
@@ -113,6 +129,48 @@ struct Entry {
         const nlohmann::json* as = find(o, "actions");
         if (!as || !as->is_array()) return fault("actions", "must be a list of the animal's action buttons");
         for (size_t i = 0; i < as->size(); ++i) action((*as)[i], "actions[" + std::to_string(i) + "]", t, blockNames);
+    }
+
+    // The station part: the stage class and the parts its scene wires, which must be the ones
+    // the class was built with (the generator's table, stages/station_members.inc).
+    void station(const nlohmann::json& s, EncounterTraits& t) {
+        if (!s.is_object()) return fault("station", "must be {\"number\", \"class\", ..., \"facts\"}");
+        const nlohmann::json* n = find(s, "number");
+        if (!n || !n->is_number_integer() || n->get<long long>() < 1 ||
+            n->get<long long>() > static_cast<long long>(std::size(kStationMembers)))
+            fault("station.number", "must be the station's number on the course, 1 to " +
+                                        std::to_string(std::size(kStationMembers)));
+        const StageShape* built = nullptr;
+        if (text(s, "station.", "class", t.stageClass) && !(built = builtShape(t.stageClass)))
+            fault("station.class", "'" + t.stageClass + "' is no stage class (RabbitStage ... AlligatorStage)");
+        std::string picture;
+        text(s, "station.", "clearedPicture", picture);
+        const bool gate = flag(s, "station.", "gate"), music = flag(s, "station.", "musicButton");
+        const bool treat = flag(s, "station.", "treat"), lists = flag(s, "station.", "pieceLists");
+        t.findsSlidingPuzzle = flag(s, "station.", "findsSlidingPuzzle");
+        if (const nlohmann::json* x = find(s, "extraGame"); x && !x->is_null()) {
+            ExtraGame g{};
+            word(s, "station.", "extraGame", kExtraGames, g);
+        }
+        const nlohmann::json* facts = find(s, "facts");
+        bool ok = facts && facts->is_array() && facts->size() == kCardFacts;
+        for (size_t i = 0; ok && i < facts->size(); ++i)
+            ok = (*facts)[i].is_string() && !(*facts)[i].get_ref<const std::string&>().empty();
+        if (!ok) fault("station.facts", "must be the " + std::to_string(kCardFacts) + " cards' texts, none empty");
+        if (!built) return;
+        const std::string rebuilt = " (run content/tools/make_scenes.py and build the game again)";
+        if (!picture.empty() && picture != built->clearedPictureField)
+            fault("station.clearedPicture", "'" + picture + "', but " + t.stageClass + " was built with '" +
+                                                built->clearedPictureField + "'" + rebuilt);
+        const std::pair<const char*, std::pair<bool, bool>> parts[] = {{"gate", {gate, built->gate}},
+                                                                       {"musicButton", {music, built->musicButton}},
+                                                                       {"treat", {treat, built->treat}},
+                                                                       {"pieceLists", {lists, built->pieceLists}}};
+        for (const auto& [key, p] : parts)
+            if (p.first != p.second)
+                fault(std::string("station.") + key, std::string(p.first ? "true" : "false") + ", but " +
+                                                         t.stageClass + " was built " + (p.second ? "with" : "without") +
+                                                         " it" + rebuilt);
     }
 
     void quiz(EncounterTraits& t) {
@@ -208,7 +266,7 @@ bool EncounterTraits::readAll(const nlohmann::json& doc, const std::string& file
     const size_t before = problems.size();
     const nlohmann::json* list = entries(doc, file, problems);
     if (!list) return false;
-    std::vector<std::string> seen;
+    std::vector<std::string> seen, stages;
     for (size_t i = 0; i < list->size(); ++i) {
         const nlohmann::json& e = (*list)[i];
         const std::string cls = classOf(e);
@@ -230,11 +288,31 @@ bool EncounterTraits::readAll(const nlohmann::json& doc, const std::string& file
         seen.push_back(cls);
         EncounterTraits t;
         Entry{file, cls, problems, e}.read(t);
+        if (t.stageClass.empty()) continue;
+        for (const std::string& s : stages)
+            if (s == t.stageClass)
+                problems.push_back(file + ": " + cls + ": field 'station.class': another entry's station is " + s);
+        stages.push_back(t.stageClass);
     }
     for (const char* c : kEncounterClasses) {
         bool found = false;
         for (const std::string& s : seen) found = found || s == c;
         if (!found) problems.push_back(file + ": " + c + ": field 'encounters': has no entry for this encounter");
+    }
+    for (const StationMember& m : kStationMembers) {
+        bool found = false;
+        for (const std::string& s : stages) found = found || s == m.name;
+        if (!found) problems.push_back(file + ": " + m.name + ": field 'station': no entry has this station");
+    }
+    // An animal met after a station's (the giraffe's "after") names that station's animal.
+    for (const nlohmann::json& e : *list) {
+        if (!e.is_object() || !e.contains("after")) continue;
+        const nlohmann::json& a = e["after"];
+        bool known = false;
+        for (const nlohmann::json& other : *list)
+            known = known || (a.is_string() && other.is_object() && other.contains("station") &&
+                              other.value("animal", std::string()) == a.get<std::string>());
+        if (!known) problems.push_back(file + ": " + classOf(e) + ": field 'after': must name a station's \"animal\"");
     }
     return problems.size() == before;
 }
@@ -259,6 +337,32 @@ bool EncounterTraits::of(const ContentLibrary& content, std::string_view cls, En
     err = problems.empty()
               ? doc->file + ": " + std::string(cls) + ": field 'encounters': has no entry for this encounter"
               : problems.front();
+    return false;
+}
+
+bool StationTraits::of(const ContentLibrary& content, std::string_view cls, StationTraits& out, std::string& err) {
+    out = StationTraits{};
+    const DataEntry* doc = content.document(EncounterTraits::kDocument);
+    if (!doc)
+        return err = "scenes.json: field 'data': names no encounters (\"encounters\": \"encounters.json\"), which " +
+                     std::string(cls) + " reads",
+               false;
+    std::vector<std::string> problems;
+    if (const nlohmann::json* list = entries(doc->data, doc->file, problems))
+        for (const nlohmann::json& e : *list) {
+            const nlohmann::json* st = e.is_object() && e.contains("station") ? &e["station"] : nullptr;
+            if (!st || !st->is_object() || st->value("class", std::string()) != cls) continue;
+            EncounterTraits t;
+            const std::string name = classOf(e);
+            Entry{doc->file, name, problems, e}.read(t);
+            if (!problems.empty()) return err = problems.front(), false;
+            out.music = t.oxMusic;
+            out.clearKey = t.clearKey;
+            out.findsSlidingPuzzle = t.findsSlidingPuzzle;
+            return true;
+        }
+    err = problems.empty() ? doc->file + ": " + std::string(cls) + ": field 'station': no entry has this station"
+                           : problems.front();
     return false;
 }
 

@@ -1,12 +1,15 @@
 #pragma once
-// What differs between the animals' AR encounters, as data: the content's data document
-// "encounters" (content/encounters.json, its format in docs/content.md), which
-// content/tools/make_scenes.py writes the AR scenes from too. Each entry names its encounter
-// class ("class"); the game reads "clearKey", "oxMusic", "oxQuiz", "arWarning", "hold", "flies",
-// "sleepPicture", the count of "quiz.right" and each action's "button", "param" or "sleep",
-// "guarded", "releaseAfter", "food" and "block". The other keys (labels, slots, poses, events,
-// the model, the blocks' steps, size, props) are the scene generator's. This file maps the
-// data's words to the behaviour's.
+// What differs between the animals, as data: the content's data document "encounters"
+// (content/encounters.json, its format in docs/content.md), one entry per animal, which
+// content/tools/make_scenes.py writes the stage and AR scenes from too. Each entry names its
+// encounter class ("class"); the game reads "clearKey", "music", "oxQuiz", "arWarning", "hold",
+// "flies", "sleepPicture", the count of "quiz.right" and each action's "button", "param" or
+// "sleep", "guarded", "releaseAfter", "food" and "block"; a station's stage reads its entry's
+// "station" part ("class", "findsSlidingPuzzle") with the music and the clear key. The other keys
+// (names, labels, slots, poses, events, the model, the blocks' steps, size, props, the station's
+// number, parts, extra game and facts) are the scene generator's; the content check proves the
+// station's parts are the ones its stage class was built with. This file maps the data's words
+// to the behaviour's.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,13 +36,15 @@ struct EncounterTraits {
 
     int answers = 0;  // 2 or 3; 0 while the traits are unknown
     std::string clearKey;
-    std::string oxMusic;       // music stopped on the way into the O/X quiz
+    std::string oxMusic;       // "music": the station's music, stopped on the way into the O/X quiz
     std::string sleepPicture;  // the sleep button's picture while awake; empty: no sleep button
     enum Hold { HoldNothing, HoldRabbitOn, HoldSelf, HoldTiger } hold = HoldNothing;
     bool showsArWarning = false;
     bool seagull = false;  // flies and eats in flight (its own action rules)
     bool entersOxQuiz = false;
     std::vector<EncounterAction> actions;
+    std::string stageClass;  // the station part's stage class; empty for an animal without a station
+    bool findsSlidingPuzzle = false;
 
     // The blocks the member starts by name besides the family's "Right": "OX Quiz" when it
     // enters the quiz, and its actions' blocks.
@@ -56,6 +61,17 @@ struct EncounterTraits {
 // The encounter classes, in station order (the giraffe last): one entry each.
 inline constexpr const char* kEncounterClasses[] = {"RabbitAR",  "PandaAR",  "ElephantAR",  "TigerAR",
                                                     "GorillaAR", "SeagulAR", "AlligatorAR", "GiraffeAR"};
+
+// A station's stage as its animal's entry sets it.
+struct StationTraits {
+    std::string music;
+    std::string clearKey;
+    bool findsSlidingPuzzle = false;
+
+    // The traits of stage class `cls` from the entry whose station part names it; false with the
+    // first fault, which names the class.
+    static bool of(const ContentLibrary& content, std::string_view cls, StationTraits& out, std::string& err);
+};
 
 // Registers the encounters document's check with the content check.
 void registerEncounterCheck(ClassRegistry& r);

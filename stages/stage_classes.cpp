@@ -10,13 +10,9 @@
 namespace zt {
 
 void registerStageClasses(ClassRegistry& r) {
-    r.add<RabbitStage>("RabbitStage");
-    r.add<PandaStage>("PandaStage");
-    r.add<ElephantStage>("ElephantStage");
-    r.add<TigerStage>("TigerStage");
-    r.add<GorillaStage>("GorillaStage");
-    r.add<GiraffeStage>("GiraffeStage");
-    r.add<AlligatorStage>("AlligatorStage");
+#define ZT_STATION(Name, ...) r.add<Name>(#Name);
+#include "stages/station_members.inc"
+#undef ZT_STATION
 
     r.add<RabbitAR>("RabbitAR");
     r.add<PandaAR>("PandaAR");

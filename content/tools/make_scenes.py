@@ -3,7 +3,8 @@
 
 The seven stations' scenes share one layout; this script keeps them alike so that a change of
 layout is made once. Run it from anywhere; it rewrites content/scenes/stage_*.json, ar_*.json and
-ox_quiz.json and adds missing entries to content/scenes.json. The JSON files are committed.
+ox_quiz.json, the stage classes' table stages/station_members.inc (rebuild the game after it changes)
+and adds missing entries to content/scenes.json. The JSON files are committed.
 With --check it writes nothing and exits 1 if a committed file differs from what it would write.
 """
 import json
@@ -12,7 +13,7 @@ import sys
 
 sys.dont_write_bytecode = True  # keep the content folder free of caches
 sys.path.insert(0, os.path.dirname(__file__))
-from scenelib import (Outputs, block, button, canvas, click, flowchart, image, label_button, obj,  # noqa: E402
+from scenelib import (ROOT, Outputs, block, button, canvas, click, flowchart, image, label_button, obj,  # noqa: E402
                       particle, say, text, write_scene)
 from stations import GIRAFFE, OX_QUESTIONS, PROPS, STATIONS  # noqa: E402
 
@@ -67,11 +68,6 @@ def write(file, comment, objects, templates=None):
 
 # ---------------------------------------------------------------- stage scenes
 
-OPEN_STATIONS = {"PandaStage", "TigerStage", "GorillaStage", "GiraffeStage"}
-MUSIC_OPS = {"RabbitStage", "ElephantStage", "AlligatorStage"}
-CLEARED_FIELD = {"RabbitStage": "rabbitImage", "AlligatorStage": "rabbitImage", "ElephantStage": "ElephantImage"}
-
-
 def pieces(st):
     out = []
     for i in range(16):
@@ -85,7 +81,7 @@ def pieces(st):
 
 def typed_quiz(st):
     """The elephant asks one typed answer, the tiger a row of two against the quiz timer."""
-    if st["key"] == "Elephant":
+    if st["key"] == "Elephant":  # the quiz texts are this script's: one station asks each
         checker = {"type": "InputFieldAnserChecker", "_flowchart": "Flowchart", "isMulti": False,
                    "_inputField": "Canvas/Quiz/Answer", "answers": ["코", "trunk"], "isBlock": True,
                    "completeBlock": "Typed Right", "failed": "Canvas/Quiz/Failed", "StageName": "Stage3"}
@@ -117,22 +113,24 @@ def typed_quiz(st):
 
 
 def stage_scene(st):
-    cls, key, ko = st["stage"], st["key"], st["ko"]
+    """The stage scene from the animal's station part (`st["station"]`): the gate, the music button,
+    the treat, the puzzle's piece lists, the extra game and the card facts."""
+    cls, key, ko, shape = st["stage"], st["key"], st["ko"], st["station"]
     who = ko
-    has_open = cls in OPEN_STATIONS
-    has_slide = key == "Panda"
-    has_quiz = key in ("Elephant", "Tiger")
+    has_open = shape["gate"]
+    has_slide = shape["extraGame"] == "slidingPuzzle"
+    has_quiz = shape["extraGame"] == "typedQuiz"
     ar_scene = "AR_" + key
     after_puzzle = [{"show": "Canvas/Gate"}] if has_open else [{"show": "Canvas/Cards"}]
-    stop_music = ({"call": cls + ".StopBgm"} if cls in MUSIC_OPS
+    stop_music = ({"call": cls + ".StopBgm"} if shape["musicButton"]
                   else {"call": "SoundManager.Stop", "arg": st["music"]})
 
-    stage = {"type": cls, "flowchart": "Flowchart", CLEARED_FIELD.get(cls, "pandaImage"): "Canvas/Cleared",
+    stage = {"type": cls, "flowchart": "Flowchart", shape["clearedPicture"]: "Canvas/Cleared",
              "lc": "Canvas/CoverL", "rc": "Canvas/CoverR"}
-    if cls == "RabbitStage":
+    if shape["pieceLists"]:
         stage["posList"] = [[-225 + 150 * (i % 4), 225 - 150 * (i // 4), 0] for i in range(16)]
         stage["piceList"] = ["Canvas/Puzzle/Pieces/%d" % (i + 1) for i in range(16)]
-    if cls in MUSIC_OPS:
+    if shape["treat"]:
         stage["effect"] = "Canvas/Effect"
         stage["carrot"] = "Canvas/Treat"
     if has_open:
@@ -220,9 +218,10 @@ def stage_scene(st):
             obj("Notice", text(st["question"], 30), position=[0, 0], size=[560, 200])], active=False),
         say_panel(),
     ]
-    if cls in MUSIC_OPS:
+    if shape["musicButton"]:
         canvas_children.insert(3, label_button("Music", "음악", SMALL, [{"call": cls + ".PlayBgm"}], (295, 560),
                                                size=(110, 90), **BUTTON))
+    if shape["treat"]:
         canvas_children += [obj("Effect", image("Stage/Sparkle"), position=[0, 405], size=[300, 170]),
                             obj("Treat", image("Stage/%s_Treat" % key), position=[250, 405], size=[100, 100],
                                 active=False)]
@@ -433,7 +432,7 @@ def ar_scene(st, scene_key, next_back=None):
         screen.append(obj("Actions", {"type": "ScrollView", "content": "Canvas/Actions/Content"},
                           position=[0, ACTION_ROW], size=[680, 100],
                           children=[obj("Content", position=[0, 0], size=[900, 100], children=content)]))
-        screen.append(label_button("Sleep Btn", "", "BtnImg/%sSleep" % key, [{"call": cls + ".PlayAnim"}],
+        screen.append(label_button("Sleep Btn", "", e["sleepPicture"], [{"call": cls + ".PlayAnim"}],
                                    (0, ACTION_ROW - 100), size=(100, 90), **BUTTON))
         screen.append(label_button("Prev Btn", "◀", SMALL, [click()], (-295, ACTION_ROW - 100),
                                    size=(100, 90), **BUTTON))
@@ -531,7 +530,21 @@ def scene_list():
                        for s in data["scenes"]) + "\n  ]\n}\n")
 
 
+def stage_members():
+    """The stage classes' tables are the game's from its build on: each station's class and the
+    parts its scene wires, as the C++ stage family declares them (stages/station_stage.h)."""
+    lines = ["// Written by content/tools/make_scenes.py from the \"station\" parts of content/encounters.json",
+             "// (run it after a change there): each station's stage class and the parts its scene wires, in",
+             "// course order: ZT_STATION(class, cleared picture field, gate, music button, treat, piece lists)."]
+    for st in STATIONS:
+        s = st["station"]
+        lines.append("ZT_STATION(%s, %s, %s)" % (s["class"], json.dumps(s["clearedPicture"]), ", ".join(
+            "true" if s[f] else "false" for f in ("gate", "musicButton", "treat", "pieceLists"))))
+    OUT.put(os.path.join(ROOT, "stages", "station_members.inc"), "\n".join(lines) + "\n")
+
+
 def main():
+    stage_members()
     for st in STATIONS:
         stage_scene(st)
         ar_scene(st, st["key"])

@@ -12,7 +12,6 @@ from scenelib import ROOT, Outputs  # noqa: E402
 from stations import GIRAFFE, STATIONS  # noqa: E402
 
 OUT = Outputs("content/tools/make_station_scenarios.py")
-OPEN = {"Panda", "Tiger", "Gorilla", "Seagull"}
 
 
 def q(s):
@@ -54,12 +53,12 @@ def station(st):
     lines.append("# The picture puzzle: sixteen pieces placed.")
     lines += ["tap Canvas/Puzzle/Pieces/%d" % i for i in range(1, 17)]
     lines += ["frames 1", 'expect ran "Puzzle Clear"', "wait 3"]
-    if key == "Panda":
+    if st["station"]["extraGame"] == "slidingPuzzle":
         lines += ["# The sliding puzzle, passed once its pass button shows (solving it has its own walk).",
                   "expect shown Stage/SlidingPuzzle", "expect hidden Canvas/SlideInfo/Pass", "wait 10",
                   "expect shown Canvas/SlideInfo/Pass", "tap Canvas/SlideInfo/Pass", 'expect ran "Pass Slide"',
                   "expect pref Panda_Game2 missing", "wait 3"]
-    if key in OPEN:
+    if st["station"]["gate"]:
         lines += ["# The open button: one of three opening blocks, then the cards.", "expect shown Canvas/Gate",
                   "tap Canvas/Gate/Open", "expect sound OpenSnd", "wait 5"]
     lines += ["expect shown Canvas/Cards", "tap Canvas/Cards/Idle/Card1", 'expect ran "Card 1"',
