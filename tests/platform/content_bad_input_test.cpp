@@ -138,6 +138,38 @@ std::vector<ContentRow> rows() {
                         for (size_t i = 0; i < list.size(); ++i)
                             if (list[i]["class"] == "ElephantAR") list.erase(i);
                     })},
+        {"a station part naming no stage class", Make::SceneText, kTitle, Stage::Lint,
+         "encounters.json: GorillaAR: field 'station.class': 'GorilaStage' is no stage class",
+         encounters("GorillaAR", [](nlohmann::json& e) { e["station"]["class"] = "GorilaStage"; })},
+        {"a station part whose gate its stage class was built without", Make::SceneText, kTitle, Stage::Lint,
+         "encounters.json: RabbitAR: field 'station.gate': true, but RabbitStage was built without it (run "
+         "content/tools/make_scenes.py",
+         encounters("RabbitAR", [](nlohmann::json& e) { e["station"]["gate"] = true; })},
+        {"a station part with another cleared picture field than its class", Make::SceneText, kTitle, Stage::Lint,
+         "encounters.json: ElephantAR: field 'station.clearedPicture': 'pandaImage', but ElephantStage was built "
+         "with 'ElephantImage'",
+         encounters("ElephantAR", [](nlohmann::json& e) { e["station"]["clearedPicture"] = "pandaImage"; })},
+        {"a station part with three card facts", Make::SceneText, kTitle, Stage::Lint,
+         "encounters.json: TigerAR: field 'station.facts': must be the 4 cards' texts, none empty",
+         encounters("TigerAR", [](nlohmann::json& e) { e["station"]["facts"].erase(3); })},
+        {"a station part with an extra game the generator has not", Make::SceneText, kTitle, Stage::Lint,
+         "encounters.json: PandaAR: field 'station.extraGame': must be one of \"slidingPuzzle\", \"typedQuiz\"",
+         encounters("PandaAR", [](nlohmann::json& e) { e["station"]["extraGame"] = "sliding"; })},
+        {"two animals on one station", Make::SceneText, kTitle, Stage::Lint,
+         "encounters.json: AlligatorAR: field 'station.class': another entry's station is GiraffeStage",
+         encounters("AlligatorAR",
+                    [](nlohmann::json& e) {
+                        e["station"]["class"] = "GiraffeStage";
+                        e["station"]["clearedPicture"] = "pandaImage";
+                        e["station"]["gate"] = true;
+                        e["station"]["musicButton"] = e["station"]["treat"] = false;
+                    })},
+        {"an animal without its music", Make::SceneText, kTitle, Stage::Lint,
+         "encounters.json: SeagulAR: field 'music': must be a text that is not empty",
+         encounters("SeagulAR", [](nlohmann::json& e) { e.erase("music"); })},
+        {"an animal met after no station's animal", Make::SceneText, kTitle, Stage::Lint,
+         "encounters.json: GiraffeAR: field 'after': must name a station's \"animal\"",
+         encounters("GiraffeAR", [](nlohmann::json& e) { e["after"] = "Seagul"; })},
         {"an encounter scene without the block its action runs", Make::SceneText, R"({"objects": [
             {"name": "Flowchart", "components": [{"type": "Flowchart", "blocks": [{"name": "Right", "steps": []},
               {"name": "OX Quiz", "steps": []}]}]},
