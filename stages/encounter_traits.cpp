@@ -138,8 +138,8 @@ struct Entry {
         const nlohmann::json* n = find(s, "number");
         if (!n || !n->is_number_integer() || n->get<long long>() < 1 ||
             n->get<long long>() > static_cast<long long>(std::size(kStationMembers)))
-            fault("station.number", "must be the station's number on the course, 1 to " +
-                                        std::to_string(std::size(kStationMembers)));
+            fault("station.number",
+                  "must be the station's number on the course, 1 to " + std::to_string(std::size(kStationMembers)));
         const StageShape* built = nullptr;
         if (text(s, "station.", "class", t.stageClass) && !(built = builtShape(t.stageClass)))
             fault("station.class", "'" + t.stageClass + "' is no stage class (RabbitStage ... AlligatorStage)");
@@ -168,9 +168,9 @@ struct Entry {
                                                                        {"pieceLists", {lists, built->pieceLists}}};
         for (const auto& [key, p] : parts)
             if (p.first != p.second)
-                fault(std::string("station.") + key, std::string(p.first ? "true" : "false") + ", but " +
-                                                         t.stageClass + " was built " + (p.second ? "with" : "without") +
-                                                         " it" + rebuilt);
+                fault(std::string("station.") + key, std::string(p.first ? "true" : "false") + ", but " + t.stageClass +
+                                                         " was built " + (p.second ? "with" : "without") + " it" +
+                                                         rebuilt);
     }
 
     void quiz(EncounterTraits& t) {

@@ -111,13 +111,13 @@ void StationStage::describeStage(ClassInfo<T>& c, const StageShape& t) {
 }
 
 // The seven stations, in course order.
-#define ZT_STATION(Name, picture, gate, musicButton, treat, pieceLists)                          \
-    class Name final : public StationStage {                                                     \
-    public:                                                                                      \
-        static constexpr const char* kTypeName = #Name;                                          \
-        static constexpr StageShape kShape{picture, gate, musicButton, treat, pieceLists};       \
-        Name() : StationStage(kTypeName, kShape) {}                                              \
-        static void describe(ClassInfo<Name>& c);                                                \
+#define ZT_STATION(Name, picture, gate, musicButton, treat, pieceLists)                    \
+    class Name final : public StationStage {                                               \
+    public:                                                                                \
+        static constexpr const char* kTypeName = #Name;                                    \
+        static constexpr StageShape kShape{picture, gate, musicButton, treat, pieceLists}; \
+        Name() : StationStage(kTypeName, kShape) {}                                        \
+        static void describe(ClassInfo<Name>& c);                                          \
     };
 #include "stages/station_members.inc"
 #undef ZT_STATION

@@ -215,8 +215,9 @@ TEST(StageWithoutItsStation, SaysWhyPlaysNothingAndNeverShowsTheClearedView) {
         bool document;  // the scene list names an encounters document, one without the tiger's station
         const char* error;
     };
-    for (Case c : {Case{"no document", false, "scenes.json: field 'data': names no encounters"},
-                   Case{"no station", true, "encounters.json: TigerStage: field 'station': no entry has this station"}}) {
+    for (Case c :
+         {Case{"no document", false, "scenes.json: field 'data': names no encounters"},
+          Case{"no station", true, "encounters.json: TigerStage: field 'station': no entry has this station"}}) {
         test::World w;
         std::vector<DataEntry> docs;
         for (DataEntry d : w.documents) {
