@@ -2,8 +2,10 @@
 // member of the family.
 #include <iterator>
 
-#include "missions/mission_manager.h"
+#include "missions/mission_banner.h"
+
 #include "missions/mission_quiz.h"
+#include "platform/engine/field_codecs.h"
 #include "shell/sound_manager.h"
 
 namespace zt {
@@ -37,21 +39,27 @@ static_assert(std::size(kBanners) == static_cast<size_t>(Banner::Number) + 1);
 }  // namespace
 
 float MissionManager::ShowBanner(Banner b) {
+    if (auto* banner = game<MissionBanner>()) return banner->Show(b);
+    engine().log("ShowBanner: no MissionBanner on the run's object");
+    return -1;
+}
+
+float MissionBanner::Show(Banner b) {
     // The step that closes each member's banner, in the order of the table.
-    static constexpr void (MissionManager::*kClose[])() = {
-        &MissionManager::CloseBanner<Banner::Cards>,   &MissionManager::CloseBanner<Banner::Spots>,
-        &MissionManager::CloseBanner<Banner::Names>,   &MissionManager::CloseBanner<Banner::Answers>,
-        &MissionManager::CloseBanner<Banner::Falling>, &MissionManager::CloseBanner<Banner::StopAndGo>,
-        &MissionManager::CloseBanner<Banner::Car>,     &MissionManager::CloseBanner<Banner::Animal>,
-        &MissionManager::CloseBanner<Banner::Boxes>,   &MissionManager::CloseBanner<Banner::Number>,
+    static constexpr void (MissionBanner::*kClose[])() = {
+        &MissionBanner::Close<Banner::Cards>,   &MissionBanner::Close<Banner::Spots>,
+        &MissionBanner::Close<Banner::Names>,   &MissionBanner::Close<Banner::Answers>,
+        &MissionBanner::Close<Banner::Falling>, &MissionBanner::Close<Banner::StopAndGo>,
+        &MissionBanner::Close<Banner::Car>,     &MissionBanner::Close<Banner::Animal>,
+        &MissionBanner::Close<Banner::Boxes>,   &MissionBanner::Close<Banner::Number>,
     };
     static_assert(std::size(kClose) == std::size(kBanners));
     const BannerRow& r = kBanners[static_cast<int>(b)];
-    if (bannerUp_) {
+    if (up_) {
         engine().log("ShowBanner: a clear banner already stands");
         return -1;
     }
-    bannerUp_ = true;
+    up_ = true;
     if (auto* s = SoundManager::Ins()) {
         if (r.stopFirst) s->Stop(r.stopFirst);
         for (const char* sound : r.sounds)
@@ -65,14 +73,21 @@ float MissionManager::ShowBanner(Banner b) {
 }
 
 template <MissionManager::Banner B>
-void MissionManager::CloseBanner() {
+void MissionBanner::Close() {
     const BannerRow& r = kBanners[static_cast<int>(B)];
     if (clearText) clearText->setLocalScale({0, 0, 0});
     setShown(clear, false);
-    bannerUp_ = false;
+    up_ = false;
     if (r.quiz < 0) return;
-    setShown(curGame, false);
-    if (auto* q = game<QuizPanel>()) q->Open(r.quiz);
+    MissionManager* m = run();
+    if (!m) return;
+    setShown(m->curGame, false);
+    if (auto* q = m->game<QuizPanel>()) q->Open(r.quiz);
+}
+
+void MissionBanner::describe(ClassInfo<MissionBanner>& c) {
+    c.field("clear", &MissionBanner::clear).field("clearEffect", &MissionBanner::clearEffect);
+    c.field("clearText", &MissionBanner::clearText);
 }
 
 void MissionManager::M6Clear() { ShowBanner(Banner::Car); }

@@ -3,6 +3,7 @@
 #include "missions/car_controller.h"
 #include "missions/mission_animals.h"
 #include "missions/mission_answers.h"
+#include "missions/mission_banner.h"
 #include "missions/mission_cards.h"
 #include "missions/mission_falling.h"
 #include "missions/mission_manager.h"
@@ -18,6 +19,7 @@ namespace zt {
 void registerMissionClasses(ClassRegistry& r) {
     r.add<MissionManager>("MissionManager");
     r.add<QuizPanel>("QuizPanel");
+    r.add<MissionBanner>("MissionBanner");
     r.add<MissionCards>("MissionCards");
     r.add<MissionSpots>("MissionSpots");
     r.add<MissionAnswers>("MissionAnswers");

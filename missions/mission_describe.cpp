@@ -3,6 +3,7 @@
 // used; a step that belongs to a mission game is handed on to that game's part.
 #include "missions/mission_animals.h"
 #include "missions/mission_answers.h"
+#include "missions/mission_banner.h"
 #include "missions/mission_cards.h"
 #include "missions/mission_falling.h"
 #include "missions/mission_manager.h"
@@ -60,6 +61,7 @@ Outcome<> MissionManager::checkContent() const {
         }
     }
     if (!flowchart) return fault("flowchart: not wired");
+    if (!game<MissionBanner>()) return fault("MissionBanner: the clear banner must be a part on this object");
     if (maxHp < 1) return fault("maxHp: must be at least 1");
     return {};
 }
@@ -77,7 +79,6 @@ void MissionManager::describe(ClassInfo<MissionManager>& c) {
     c.field("qrCam", &M::qrCam).field("qrScanner", &M::qrScanner).field("canvas", &M::canvas);
     c.field("gps", &M::gps).field("toast", &M::toast);
     c.field("result", &M::result).field("leftMission", &M::leftMission).field("end", &M::end);
-    c.field("clear", &M::clear).field("clearEffect", &M::clearEffect).field("clearText", &M::clearText);
     c.field("leftMissionText", &M::leftMissionText);
     c.field("targetImage", &M::targetImage).field("resultImage", &M::resultImage);
     c.field("endScoreText", &M::endScoreText).field("endTimeText", &M::endTimeText);

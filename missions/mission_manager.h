@@ -1,13 +1,13 @@
 #pragma once
 // Mission Mode's run: the pool of missions still to draw, the current mission, hearts, score,
-// rank and play-time clock, the result and end panels, the clear banner and the scanner view.
+// rank and play-time clock, the result and end panels and the scanner view.
 // The run is kept in the preference store so that a restart, or the system ending the game
 // without warning, resumes it.
 //
 // Each mission's game is a part of its own on the same scene object (mission_cards.h …
-// mission_number.h; mission 6's car is CarController), and the quiz after each mission is the
-// part QuizPanel. Content keeps calling every step as "MissionManager.<step>": the run's
-// operation table hands a game's steps on to the game's part.
+// mission_number.h; mission 6's car is CarController), the quiz after each mission is the
+// part QuizPanel and the clear banner the part MissionBanner. Content keeps calling every step
+// as "MissionManager.<step>": the run's operation table hands a game's steps on to the game's part.
 #include <string>
 #include <vector>
 
@@ -49,9 +49,6 @@ public:
     Ref<SceneObject> result;
     Ref<SceneObject> leftMission;
     Ref<SceneObject> end;
-    Ref<SceneObject> clear;
-    Ref<SceneObject> clearEffect;
-    Ref<SceneObject> clearText;
     Ref<Text> leftMissionText;
     Ref<Image> targetImage;
     Ref<Image> resultImage;
@@ -95,9 +92,10 @@ public:
     // ---- for the mission games
     // The clear banner's members, in the order of the table in mission_banner.cpp.
     enum class Banner { Cards, Spots, Names, Answers, Falling, StopAndGo, Car, Animal, Boxes, Number };
-    // Raises the banner with its sounds and closes it when it has stood its time, which is
-    // returned: a half that goes on (mission 3's names, mission 7's animal) takes its next step
-    // then. While a banner stands no second one is raised: that returns a negative time.
+    // Raises the banner (the part MissionBanner on this object) with its sounds and closes it
+    // when it has stood its time, which is returned: a half that goes on (mission 3's names,
+    // mission 7's animal) takes its next step then. While a banner stands no second one is
+    // raised: that returns a negative time.
     float ShowBanner(Banner b);
     // Shows the scanner view over everything (the codes of the mission's spot, of mission 5's
     // lines and of the recovery).
@@ -126,8 +124,6 @@ private:
     void ShowHeartLoss(int heart);
     Sequence Toast();
     void showToast(const std::string& text);
-    template <Banner B>
-    void CloseBanner();
 
     // The steps content calls on the run but a game carries out (see describe).
     template <auto Step>
@@ -139,7 +135,6 @@ private:
 
     bool guide = false;
     bool timer = false;
-    bool bannerUp_ = false;       // the clear banner stands
     bool resultReached_ = false;  // the current mission's quiz was answered right
     std::string toastText_;       // the notice's own text, from the scene
     std::string scratch_;         // the per-frame texts are composed here, without allocating

@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "platform/content/library.h"
 #include "platform/engine/content_check.h"
 #include "platform/engine/field_codecs.h"
 #include "platform/services/prefs.h"
@@ -32,9 +33,19 @@ constexpr std::array<Station, StageManager::kStations> kStationTable{{
     {"Stage 7 DC", "Stage 7 C", "Stage 7", "Stage 7 Clear"},
 }};
 
-// The station themes stopped when the map opens, in this order.
-constexpr std::array<const char*, 7> kThemesStopped{"Rabbit",  "Panda",    "Aligator", "Tiger",
-                                                    "Giraffe", "Elephant", "Gorila"};
+// The station themes stopped when the map opens: each animal's "music" in the content's
+// encounters document (content/encounters.json), which the stages play.
+void stopThemes(const ContentLibrary& content, SoundManager& sound) {
+    const DataEntry* doc = content.document("encounters");
+    if (!doc || !doc->data.is_object()) return;
+    auto list = doc->data.find("encounters");
+    if (list == doc->data.end() || !list->is_array()) return;
+    for (const nlohmann::json& e : *list) {
+        if (!e.is_object()) continue;
+        auto music = e.find("music");
+        if (music != e.end() && music->is_string()) sound.Stop(music->get<std::string>());
+    }
+}
 
 constexpr std::array<Ref<SceneObject> StageManager::*, 7> kOpen{
     &StageManager::dc1, &StageManager::dc2, &StageManager::dc3, &StageManager::dc4,
@@ -82,7 +93,7 @@ void StageManager::start() {
     SoundManager* sound = SoundManager::Ins();
     if (!sound) return;
     sound->Play("Title Bgm");
-    for (const char* theme : kThemesStopped) sound->Stop(theme);
+    stopThemes(engine().content(), *sound);
     if (isTrue(engine().prefs(), keys::kRabbitClear)) stage1Select = false;
     // The station chosen for the player shows its highlight, as one the player picks does.
     if (stage1Select && !selectList.empty()) setShown(selectList[0], true);

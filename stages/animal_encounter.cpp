@@ -10,150 +10,62 @@
 namespace zt {
 namespace {
 
-using A = EncounterAction;
-using T = EncounterTraits;
-
-const EncounterTraits kRabbit{.answers = 2,
-                              .clearKey = keys::kRabbitClear,
-                              .oxMusic = "Rabbit",
-                              .sleepPicture = nullptr,
-                              .hold = T::HoldRabbitOn,
-                              .showsArWarning = true,
-                              .seagull = false,
-                              .entersOxQuiz = true,
-                              .actions = {{"Gromming Btn", false, A::Trigger, "isGromming", A::NoFood, nullptr},
-                                          {"Dig Btn", false, A::Trigger, "isDig", A::NoFood, nullptr},
-                                          {"Eat Btn", false, A::Trigger, "isEat", A::Carrot, "CarrotOff"}},
-                              .fields = {"anim", "flowchart", "quizUi", "clearBtn", "text1", "text2", "rabbitBg",
-                                         "rabbitOn", "carrot", "effect", "arWaring"}};
-
-const EncounterTraits kPanda{
-    .answers = 2,
-    .clearKey = keys::kPandaClear,
-    .oxMusic = "Panda",
-    .sleepPicture = "BtnImg/PandaSleep",
-    .hold = T::HoldSelf,
-    .showsArWarning = true,
-    .seagull = false,
-    .entersOxQuiz = false,
-    .actions = {{"Hello Btn", false, A::Trigger, "isHello", A::NoFood, nullptr},
-                {"Sleep Btn", false, A::ToggleSleep, "isSleep", A::NoFood, nullptr},
-                {"Roar Btn", false, A::Trigger, "isRoar", A::NoFood, "Roar Snd"}},
-    .fields = {"anim", "flowchart", "scroll", "quizUi", "clearBtn", "text1", "text2", "eatBtn", "roarBtn",
-               "sleepBtnImg", "pBtn", "nBtn", "sleep", "rabbitBg", "rabbitOn", "effect", "roar", "arWaring"}};
-
-const EncounterTraits kElephant{
-    .answers = 3,
-    .clearKey = keys::kElephantClear,
-    .oxMusic = "Elephant",
-    .sleepPicture = "BtnImg/ESleep",
-    .hold = T::HoldSelf,
-    .showsArWarning = true,
-    .seagull = false,
-    .entersOxQuiz = false,
-    .actions = {{"Dig Btn", true, A::Trigger, "isAttack", A::NoFood, "AttackAnim"},
-                {"Water Btn", true, A::Trigger, "isRoar", A::NoFood, "AttackAnim"},
-                {"Sleep Btn", false, A::ToggleSleep, "isDead", A::NoFood, nullptr}},
-    .fields = {"anim", "flowchart", "scroll", "quizUi", "clearBtn", "text1", "text2", "text3", "eatBtn", "roarBtn",
-               "sleepBtnImg", "pBtn", "nBtn", "sleep", "rabbitBg", "rabbitOn", "effect", "arWaring"}};
-
-// The tiger lets go of its guard by itself, one second after an action.
-const EncounterTraits kTiger{
-    .answers = 3,
-    .clearKey = keys::kTigerClear,
-    .oxMusic = "Tiger",
-    .sleepPicture = "BtnImg/TigerSleep",
-    .hold = T::HoldTiger,
-    .showsArWarning = true,
-    .seagull = false,
-    .entersOxQuiz = false,
-    .actions = {{"Eat Btn", true, A::Trigger, "isEat", A::Meat, "MeatOff", 1.0f},
-                {"Roar Btn", true, A::Trigger, "isRoar", A::NoFood, "Roar Snd", 1.0f},
-                {"Sleep Btn", false, A::ToggleSleep, "isSleep", A::NoFood, nullptr}},
-    .fields = {"anim",  "flowchart", "scroll",   "quizUi",      "clearBtn", "text1", "text2",
-               "text3", "eatBtn",    "roarBtn",  "sleepBtnImg", "pBtn",     "nBtn",  "attack",
-               "sleep", "rabbitBg",  "rabbitOn", "effect",      "meat",     "tiger", "arWaring"}};
-
-const EncounterTraits kGorilla{
-    .answers = 3,
-    .clearKey = keys::kGorillaClear,
-    .oxMusic = "Gorila",
-    .sleepPicture = "BtnImg/GorillaSleep",
-    .hold = T::HoldSelf,
-    .showsArWarning = true,
-    .seagull = false,
-    .entersOxQuiz = false,
-    .actions = {{"Hi-Five Btn", true, A::Trigger, "isAttacking", A::NoFood, "AttackBool"},
-                {"Chest-Hit Btn", true, A::Trigger, "isChestHit", A::NoFood, "AttackBool"},
-                {"Sleep Btn", false, A::ToggleSleep, "isDead", A::NoFood, nullptr}},
-    .fields = {"anim", "flowchart", "scroll", "quizUi", "clearBtn", "text1", "text2", "text3", "eatBtn", "roarBtn",
-               "sleepBtnImg", "pBtn", "nBtn", "sleep", "rabbitBg", "rabbitOn", "effect", "arWaring"}};
-
-// The seagull's actions follow their own rules (flying, eating in flight); its O/X entry stops
-// the music its station actually plays, the sixth stage's.
-const EncounterTraits kSeagul{
-    .answers = 3,
-    .clearKey = keys::kSeagulClear,
-    .oxMusic = "Giraffe",
-    .sleepPicture = "BtnImg/SeagulSleep",
-    .hold = T::HoldNothing,
-    .showsArWarning = true,
-    .seagull = true,
-    .entersOxQuiz = false,
-    .actions = {},
-    .fields = {"anim",    "flowchart", "scroll",    "quizUi",      "clearBtn", "text1",   "text2", "text3",
-               "eatBtn",  "flyBtn",    "flyBtnImg", "sleepBtnImg", "pBtn",     "nBtn",    "fly",   "sleep",
-               "flyDead", "eat",       "rabbitBg",  "rabbitOn",    "effect",   "arWaring"}};
-
-const EncounterTraits kAlligator{
-    .answers = 2,
-    .clearKey = keys::kAlligatorClear,
-    .oxMusic = "Aligator",
-    .sleepPicture = "BtnImg/AligatorSleep",
-    .hold = T::HoldRabbitOn,
-    .showsArWarning = true,
-    .seagull = false,
-    .entersOxQuiz = false,
-    .actions = {{"Dig Btn", true, A::Trigger, "isAttacking_2", A::NoFood, "AttackAnim"},
-                {"Sleep Btn", false, A::ToggleSleep, "isDead", A::NoFood, nullptr}},
-    .fields = {"anim", "flowchart", "scroll", "quizUi", "clearBtn", "text1", "text2", "eatBtn", "sleepBtnImg", "pBtn",
-               "nBtn", "sleep", "rabbitBg", "rabbitOn", "effect", "arWaring"}};
-
-// Met after the seagull; its key is read only here.
-const EncounterTraits kGiraffe{
-    .answers = 2,
-    .clearKey = keys::kGiraffeClear,
-    .oxMusic = "Giraffe",
-    .sleepPicture = "BtnImg/GiraffeSleep",
-    .hold = T::HoldNothing,
-    .showsArWarning = false,
-    .seagull = false,
-    .entersOxQuiz = false,
-    .actions = {{"Sleep Btn", false, A::ToggleSleep, "isDead", A::NoFood, nullptr},
-                {"Eat Btn", false, A::Trigger, "isEat", A::Tree, "DisTree"}},
-    .fields = {"anim", "flowchart", "scroll", "quizUi", "clearBtn", "text1", "text2", "eatBtn", "sleepBtnImg", "pBtn",
-               "nBtn", "sleep", "rabbitBg", "rabbitOn", "effect", "tree"}};
-
 const char* const kAnswerButtons[3] = {"Answer Btn 1", "Answer Btn 2", "Answer Btn 3"};
 
 }  // namespace
 
-RabbitAR::RabbitAR() : AnimalEncounter(kRabbit) {}
-PandaAR::PandaAR() : AnimalEncounter(kPanda) {}
-ElephantAR::ElephantAR() : AnimalEncounter(kElephant) {}
-TigerAR::TigerAR() : AnimalEncounter(kTiger) {}
-GorillaAR::GorillaAR() : AnimalEncounter(kGorilla) {}
-SeagulAR::SeagulAR() : AnimalEncounter(kSeagul) {}
-AlligatorAR::AlligatorAR() : AnimalEncounter(kAlligator) {}
-GiraffeAR::GiraffeAR() : AnimalEncounter(kGiraffe) {}
-void RabbitAR::describe(ClassInfo<RabbitAR>& c) { describeEncounter(c, kRabbit); }
-void PandaAR::describe(ClassInfo<PandaAR>& c) { describeEncounter(c, kPanda); }
-void ElephantAR::describe(ClassInfo<ElephantAR>& c) { describeEncounter(c, kElephant); }
-void TigerAR::describe(ClassInfo<TigerAR>& c) { describeEncounter(c, kTiger); }
-void GorillaAR::describe(ClassInfo<GorillaAR>& c) { describeEncounter(c, kGorilla); }
-void SeagulAR::describe(ClassInfo<SeagulAR>& c) { describeEncounter(c, kSeagul); }
-void AlligatorAR::describe(ClassInfo<AlligatorAR>& c) { describeEncounter(c, kAlligator); }
-void GiraffeAR::describe(ClassInfo<GiraffeAR>& c) { describeEncounter(c, kGiraffe); }
+template <class T>
+void AnimalEncounter::describeEncounter(ClassInfo<T>& c) {
+    using A = AnimalEncounter;
+    c.field("anim", &A::anim).field("flowchart", &A::flowchart).field("scroll", &A::scroll);
+    c.field("quizUi", &A::quizUi).field("clearBtn", &A::clearBtn);
+    c.field("text1", &A::text1).field("text2", &A::text2).field("text3", &A::text3);
+    c.field("eatBtn", &A::eatBtn).field("roarBtn", &A::roarBtn).field("flyBtn", &A::flyBtn);
+    c.field("flyBtnImg", &A::flyBtnImg).field("sleepBtnImg", &A::sleepBtnImg);
+    c.field("pBtn", &A::pBtn).field("nBtn", &A::nBtn);
+    c.field("attack", &A::attack).field("fly", &A::fly).field("sleep", &A::sleep);
+    c.field("flyDead", &A::flyDead).field("eat", &A::eat);
+    c.field("rabbitBg", &A::rabbitBg).field("rabbitOn", &A::rabbitOn).field("effect", &A::effect);
+    c.field("carrot", &A::carrot).field("meat", &A::meat).field("tiger", &A::tiger).field("tree", &A::tree);
+    c.field("roar", &A::roar).field("arWaring", &A::arWaring);
+    c.op("AnswerBtn", &A::AnswerBtn);
+    c.op("PlayAnim", &A::PlayAnim);
+    c.op("Vibrate", &A::Vibrate);
+    c.op("Save", &A::Save);
+    c.op("OXQuiz", &A::OXQuiz);
+    c.op("AttackBool", &A::AttackBool);
+    c.op("TreeDisable", &A::TreeDisable);
+    // The member's own blocks are its data's (blocksStarted).
+    c.usesBlock("Right");
+}
+
+void RabbitAR::describe(ClassInfo<RabbitAR>& c) { describeEncounter(c); }
+void PandaAR::describe(ClassInfo<PandaAR>& c) { describeEncounter(c); }
+void ElephantAR::describe(ClassInfo<ElephantAR>& c) { describeEncounter(c); }
+void TigerAR::describe(ClassInfo<TigerAR>& c) { describeEncounter(c); }
+void GorillaAR::describe(ClassInfo<GorillaAR>& c) { describeEncounter(c); }
+void SeagulAR::describe(ClassInfo<SeagulAR>& c) { describeEncounter(c); }
+void AlligatorAR::describe(ClassInfo<AlligatorAR>& c) { describeEncounter(c); }
+void GiraffeAR::describe(ClassInfo<GiraffeAR>& c) { describeEncounter(c); }
+
+const EncounterTraits& AnimalEncounter::traits() const {
+    if (!traitsRead_) {
+        traitsRead_ = true;
+        // A missing or broken entry leaves the defaults (nothing to play, no key to save).
+        auto read = EncounterTraits::of(engine().content(), member_);
+        if (read)
+            traits_ = std::move(*read);
+        else
+            engine().logError(read.error());
+    }
+    return traits_;
+}
+
+void AnimalEncounter::blocksStarted(std::vector<std::string>& out) const {
+    for (std::string& b : traits().blocks()) out.push_back(std::move(b));
+}
+
+void AnimalEncounter::awake() { traits(); }
 
 Outcome<> AnimalEncounter::checkContent() const {
     if (!flowchart) return fault("flowchart: must be wired to the scene's flowchart");
@@ -161,17 +73,18 @@ Outcome<> AnimalEncounter::checkContent() const {
     return {};
 }
 
-void AnimalEncounter::run(const char* block) {
+void AnimalEncounter::run(const std::string& block) {
     if (flowchart) flowchart->ExecuteBlock(block);
 }
 
 void AnimalEncounter::start() {
-    if (traits_.showsArWarning) setShown(arWaring, engine().prefs().getInt(keys::kArWarning) != 1);
+    if (traits().showsArWarning) setShown(arWaring, engine().prefs().getInt(keys::kArWarning) != 1);
 }
 
 void AnimalEncounter::update() {
+    const EncounterTraits& t = traits();
     const Ref<SceneObject>* held = nullptr;
-    switch (traits_.hold) {
+    switch (t.hold) {
         case EncounterTraits::HoldNothing: break;
         case EncounterTraits::HoldRabbitOn: held = &rabbitOn; break;
         case EncounterTraits::HoldTiger: held = &tiger; break;
@@ -180,17 +93,17 @@ void AnimalEncounter::update() {
     if (held && *held) (*held)->setWorldPosition({0, 0, 0});
 
     const Ref<SceneObject>* texts[3] = {&text1, &text2, &text3};
-    for (int i = 0; i < traits_.answers; ++i) setShown(*texts[i], answer[i]);
+    for (int i = 0; i < t.answers; ++i) setShown(*texts[i], answer[i]);
 
-    if (traits_.seagull && flyBtnImg) flyBtnImg->sprite = fly ? "BtnImg/SeagulLanding" : "BtnImg/SeagulFly";
+    if (t.seagull && flyBtnImg) flyBtnImg->sprite = fly ? "BtnImg/SeagulLanding" : "BtnImg/SeagulFly";
 
-    if (traits_.sleepPicture) {
+    if (!t.sleepPicture.empty()) {
         for (auto* b : {&eatBtn, &roarBtn, &flyBtn, &pBtn, &nBtn}) setShown(*b, !sleep);
         if (scroll) scroll->scrolling = !sleep;
-        if (sleepBtnImg) sleepBtnImg->sprite = sleep ? "BtnImg/Awake" : traits_.sleepPicture;
+        if (sleepBtnImg) sleepBtnImg->sprite = sleep ? "BtnImg/Awake" : t.sleepPicture;
     }
 
-    if (isTrue(engine().prefs(), traits_.clearKey)) {
+    if (!t.clearKey.empty() && isTrue(engine().prefs(), t.clearKey)) {
         setShown(quizUi, false);
         setShown(clearBtn, true);
         setShown(rabbitBg, false);
@@ -200,15 +113,16 @@ void AnimalEncounter::update() {
 }
 
 void AnimalEncounter::AnswerBtn(SceneObject* button) {
-    if (!button) return;
+    const int answers = traits().answers;
+    if (!button || answers == 0) return;  // no traits: nothing can be solved
     const std::string& n = button->name();
     if (n == "Wrong Btn") {
         engine().vibrate();
         for (bool& a : answer) a = false;
     }
-    for (int i = 0; i < traits_.answers; ++i)
+    for (int i = 0; i < answers; ++i)
         if (n == kAnswerButtons[i]) answer[i] = true;
-    for (int i = 0; i < traits_.answers; ++i)
+    for (int i = 0; i < answers; ++i)
         if (!answer[i]) return;
     if (clear) return;
     clear = true;
@@ -217,9 +131,9 @@ void AnimalEncounter::AnswerBtn(SceneObject* button) {
 
 void AnimalEncounter::PlayAnim(SceneObject* button) {
     if (!button || !anim) return;
-    if (traits_.seagull) return seagullAction(button->name());
+    if (traits().seagull) return seagullAction(button->name());
     const bool busy = attack;
-    for (const EncounterAction& a : traits_.actions) {
+    for (const EncounterAction& a : traits().actions) {
         if (button->name() != a.button) continue;
         if (a.guarded) {
             if (busy) return;
@@ -234,7 +148,7 @@ void AnimalEncounter::PlayAnim(SceneObject* button) {
         if (a.food == EncounterAction::Carrot) setShown(carrot, true);
         if (a.food == EncounterAction::Meat) setShown(meat, true);
         if (a.food == EncounterAction::Tree) setShown(tree, true);
-        if (a.block) run(a.block);
+        if (!a.block.empty()) run(a.block);
         if (a.releaseAfter > 0) callLater(&AnimalEncounter::AttackBool, a.releaseAfter);
         return;
     }
@@ -281,7 +195,7 @@ void AnimalEncounter::seagullAction(const std::string& n) {
 }
 
 void AnimalEncounter::AttackBool() {
-    if (traits_.seagull)
+    if (traits().seagull)
         fly = false;
     else
         attack = false;
@@ -302,13 +216,13 @@ void AnimalEncounter::TreeDisable() { setShown(tree, false); }
 void AnimalEncounter::Vibrate() { engine().vibrate(); }
 
 void AnimalEncounter::Save() {
-    if (clear) engine().prefs().setString(traits_.clearKey, keys::kTrue);
+    if (clear && !traits().clearKey.empty()) engine().prefs().setString(traits().clearKey, keys::kTrue);
 }
 
 void AnimalEncounter::OXQuiz() {
     if (auto* s = SoundManager::Ins()) {
         s->Play("Click");
-        s->Stop(traits_.oxMusic);
+        s->Stop(traits().oxMusic);
     }
     run("OX Quiz");
 }

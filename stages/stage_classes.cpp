@@ -2,6 +2,7 @@
 #include "stages/animal_encounter.h"
 #include "stages/animal_model.h"
 #include "stages/answer_checker.h"
+#include "stages/encounter_traits.h"
 #include "stages/ox_quiz.h"
 #include "stages/quiz_timer.h"
 #include "stages/station_stage.h"
@@ -9,13 +10,9 @@
 namespace zt {
 
 void registerStageClasses(ClassRegistry& r) {
-    r.add<RabbitStage>("RabbitStage");
-    r.add<PandaStage>("PandaStage");
-    r.add<ElephantStage>("ElephantStage");
-    r.add<TigerStage>("TigerStage");
-    r.add<GorillaStage>("GorillaStage");
-    r.add<GiraffeStage>("GiraffeStage");
-    r.add<AlligatorStage>("AlligatorStage");
+#define ZT_STATION(Name, ...) r.add<Name>(#Name);
+#include "stages/station_members.inc"
+#undef ZT_STATION
 
     r.add<RabbitAR>("RabbitAR");
     r.add<PandaAR>("PandaAR");
@@ -25,6 +22,7 @@ void registerStageClasses(ClassRegistry& r) {
     r.add<SeagulAR>("SeagulAR");
     r.add<AlligatorAR>("AlligatorAR");
     r.add<GiraffeAR>("GiraffeAR");
+    registerEncounterCheck(r);
 
     r.add<AnimSup>("AnimSup");
     r.add<BearPos>("BearPos");

@@ -11,58 +11,6 @@
 namespace zt {
 namespace {
 
-using S = StageTraits;
-const StageTraits kRabbit{.music = "Rabbit",
-                          .clearKey = keys::kRabbitClear,
-                          .clearedPictureField = "rabbitImage",
-                          .findsSlidingPuzzle = true,
-                          .hasOpenButton = false,
-                          .hasMusicOps = true,
-                          .extras = S::PieceListsAndFoodEffect};
-const StageTraits kPanda{.music = "Panda",
-                         .clearKey = keys::kPandaClear,
-                         .clearedPictureField = "pandaImage",
-                         .findsSlidingPuzzle = true,
-                         .hasOpenButton = true,
-                         .hasMusicOps = false,
-                         .extras = S::NoExtras};
-const StageTraits kElephant{.music = "Elephant",
-                            .clearKey = keys::kElephantClear,
-                            .clearedPictureField = "ElephantImage",
-                            .findsSlidingPuzzle = true,
-                            .hasOpenButton = false,
-                            .hasMusicOps = true,
-                            .extras = S::FoodEffect};
-const StageTraits kTiger{.music = "Tiger",
-                         .clearKey = keys::kTigerClear,
-                         .clearedPictureField = "pandaImage",
-                         .findsSlidingPuzzle = true,
-                         .hasOpenButton = true,
-                         .hasMusicOps = false,
-                         .extras = S::NoExtras};
-const StageTraits kGorilla{.music = "Gorila",
-                           .clearKey = keys::kGorillaClear,
-                           .clearedPictureField = "pandaImage",
-                           .findsSlidingPuzzle = true,
-                           .hasOpenButton = true,
-                           .hasMusicOps = false,
-                           .extras = S::NoExtras};
-// The sixth station is the seagull's: its stage plays the giraffe music and reads the seagull's key.
-const StageTraits kGiraffe{.music = "Giraffe",
-                           .clearKey = keys::kSeagulClear,
-                           .clearedPictureField = "pandaImage",
-                           .findsSlidingPuzzle = true,
-                           .hasOpenButton = true,
-                           .hasMusicOps = false,
-                           .extras = S::NoExtras};
-const StageTraits kAlligator{.music = "Aligator",
-                             .clearKey = keys::kAlligatorClear,
-                             .clearedPictureField = "rabbitImage",
-                             .findsSlidingPuzzle = false,
-                             .hasOpenButton = false,
-                             .hasMusicOps = true,
-                             .extras = S::FoodEffect};
-
 const char* const kCardButtons[4] = {"Card1", "Card2", "Card3", "Card4"};
 const char* const kCardBlocks[4] = {"Card 1", "Card 2", "Card 3", "Card 4"};
 const char* const kCardBackBlocks[4] = {"Card 1 Back Block", "Card 2 Back Block", "Card 3 Back Block",
@@ -70,38 +18,41 @@ const char* const kCardBackBlocks[4] = {"Card 1 Back Block", "Card 2 Back Block"
 
 }  // namespace
 
-RabbitStage::RabbitStage() : StationStage(kRabbit) {}
-PandaStage::PandaStage() : StationStage(kPanda) {}
-ElephantStage::ElephantStage() : StationStage(kElephant) {}
-TigerStage::TigerStage() : StationStage(kTiger) {}
-GorillaStage::GorillaStage() : StationStage(kGorilla) {}
-GiraffeStage::GiraffeStage() : StationStage(kGiraffe) {}
-AlligatorStage::AlligatorStage() : StationStage(kAlligator) {}
-void RabbitStage::describe(ClassInfo<RabbitStage>& c) { describeStage(c, kRabbit); }
-void PandaStage::describe(ClassInfo<PandaStage>& c) { describeStage(c, kPanda); }
-void ElephantStage::describe(ClassInfo<ElephantStage>& c) { describeStage(c, kElephant); }
-void TigerStage::describe(ClassInfo<TigerStage>& c) { describeStage(c, kTiger); }
-void GorillaStage::describe(ClassInfo<GorillaStage>& c) { describeStage(c, kGorilla); }
-void GiraffeStage::describe(ClassInfo<GiraffeStage>& c) { describeStage(c, kGiraffe); }
-void AlligatorStage::describe(ClassInfo<AlligatorStage>& c) { describeStage(c, kAlligator); }
+#define ZT_STATION(Name, ...) \
+    void Name::describe(ClassInfo<Name>& c) { describeStage(c, kShape); }
+#include "stages/station_members.inc"
+#undef ZT_STATION
+
+const StationTraits& StationStage::traits() const {
+    if (!traitsRead_) {
+        traitsRead_ = true;
+        // A missing or broken entry leaves the defaults (nothing to play, no key to save).
+        auto read = StationTraits::of(engine().content(), member_);
+        if (read)
+            traits_ = std::move(*read);
+        else
+            engine().logError(read.error());
+    }
+    return traits_;
+}
 
 Outcome<> StationStage::checkContent() const {
     // Every choice of the scene is a block of this flowchart; without it the stage cannot go on.
     if (!flowchart) return fault("flowchart: must be wired to the scene's flowchart");
-    if (traits_.hasOpenButton && !openBtn) return fault("openBtn: must be wired to the open button");
+    if (shape_.gate && !openBtn) return fault("openBtn: must be wired to the open button");
     return {};
 }
 
 const ST_PuzzleDisplay* StationStage::slidingPuzzle() const { return puzzle.get(); }
 
 void StationStage::start() {
-    playSound(traits_.music);
+    if (!traits().music.empty()) playSound(traits().music);
     // The board starts hidden in the scene until its mini-game is reached, so look there too.
-    if (traits_.findsSlidingPuzzle) puzzle.reset(object().getInChildren<ST_PuzzleDisplay>(true));
+    if (traits().findsSlidingPuzzle) puzzle.reset(object().getInChildren<ST_PuzzleDisplay>(true));
 }
 
 void StationStage::update() {
-    if (isTrue(engine().prefs(), traits_.clearKey)) {
+    if (!traits().clearKey.empty() && isTrue(engine().prefs(), traits().clearKey)) {
         if (clearedPicture) clearedPicture->setActive(true);
         if (lc) lc->setActive(false);
         if (rc) rc->setActive(false);
@@ -167,10 +118,12 @@ void StationStage::ARWaring(SceneObject* btn) {
 
 void StationStage::OnBtnClick() { playSound("Click"); }
 
-void StationStage::PlayBgm() { playSound(traits_.music); }
+void StationStage::PlayBgm() {
+    if (!traits().music.empty()) playSound(traits().music);
+}
 
 void StationStage::StopBgm() {
-    if (auto* s = SoundManager::Ins()) s->Stop(traits_.music);
+    if (auto* s = SoundManager::Ins()) s->Stop(traits().music);
 }
 
 // A press while an opening still plays (they run longer than the lock) is ignored: one door,

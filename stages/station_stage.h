@@ -1,8 +1,11 @@
 #pragma once
 // A station's stage scene: the sixteen-piece picture puzzle, the four-card viewer, the two
 // choices of the AR warning panel, the station music and, on four stations, the open button.
-// The seven stations are one behaviour; a member only names its station and which of the
-// optional parts its scene wires (its StageTraits).
+// The seven stations are one behaviour. What differs is each animal's entry of the content's
+// encounters document (its "station" part, stages/encounter_traits.h): the music, the clear key
+// and whether the stage looks for a sliding puzzle are read from it when the stage runs; which
+// of the optional parts a member's scene wires (its StageShape) is fixed in the build, from the
+// table content/tools/make_scenes.py writes from the same entries (stages/station_members.inc).
 #include <string_view>
 #include <vector>
 
@@ -10,20 +13,19 @@
 #include "platform/engine/flowchart.h"
 #include "platform/engine/parts.h"
 #include "platform/ui/controls.h"
+#include "stages/encounter_traits.h"
 
 namespace zt {
 
 class ST_PuzzleDisplay;
 
-struct StageTraits {
-    const char* music;     // sound name of the station's music
-    const char* clearKey;  // the key whose "True" shows the cleared view
+struct StageShape {
     // The cleared picture keeps the field name the scenes were first wired with.
     const char* clearedPictureField;
-    bool findsSlidingPuzzle;
-    bool hasOpenButton;
-    bool hasMusicOps;
-    enum Extras { NoExtras, FoodEffect, PieceListsAndFoodEffect } extras;
+    bool gate;         // the open button, its sound and the three openings
+    bool musicButton;  // PlayBgm and StopBgm
+    bool treat;        // the effect and the treat
+    bool pieceLists;   // the pieces' places and objects
 };
 
 class StationStage : public Behaviour {
@@ -54,20 +56,25 @@ public:
     void IronOpen();
     void BtnActivity();
 
-    const StageTraits& traits() const { return traits_; }
+    // The member's station part of the encounters document, read when first needed; a missing or
+    // broken entry leaves it empty (no music, never cleared) and says why in the log.
+    const StationTraits& traits() const;
     const ST_PuzzleDisplay* slidingPuzzle() const;
 
 protected:
-    explicit StationStage(const StageTraits& t) : traits_(t) {}
+    StationStage(const char* member, const StageShape& shape) : member_(member), shape_(shape) {}
     template <class T>
-    static void describeStage(ClassInfo<T>& c, const StageTraits& t);
+    static void describeStage(ClassInfo<T>& c, const StageShape& t);
 
 private:
     void PuzzleClear();
     void run(const char* block);
     Ref<SceneObject>& cardObject(int i);
 
-    const StageTraits& traits_;
+    const char* member_;  // the member's class name, its station part's "class"
+    const StageShape& shape_;
+    mutable StationTraits traits_;
+    mutable bool traitsRead_ = false;
     Ref<ST_PuzzleDisplay> puzzle;
     bool puzzleClear = false;
     bool pices[16] = {};
@@ -75,15 +82,13 @@ private:
 };
 
 template <class T>
-void StationStage::describeStage(ClassInfo<T>& c, const StageTraits& t) {
+void StationStage::describeStage(ClassInfo<T>& c, const StageShape& t) {
     c.field("flowchart", &StationStage::flowchart);
     c.field(t.clearedPictureField, &StationStage::clearedPicture);
     c.field("lc", &StationStage::lc).field("rc", &StationStage::rc);
-    if (t.extras == StageTraits::PieceListsAndFoodEffect)
-        c.field("posList", &StationStage::posList).field("piceList", &StationStage::piceList);
-    if (t.extras != StageTraits::NoExtras)
-        c.field("effect", &StationStage::effect).field("carrot", &StationStage::carrot);
-    if (t.hasOpenButton) c.field("openBtn", &StationStage::openBtn).field("openSnd", &StationStage::openSnd);
+    if (t.pieceLists) c.field("posList", &StationStage::posList).field("piceList", &StationStage::piceList);
+    if (t.treat) c.field("effect", &StationStage::effect).field("carrot", &StationStage::carrot);
+    if (t.gate) c.field("openBtn", &StationStage::openBtn).field("openSnd", &StationStage::openSnd);
     c.field("idleParent", &StationStage::idleParent).field("clickParent", &StationStage::clickParent);
     c.field("card1Go", &StationStage::card1Go).field("card2Go", &StationStage::card2Go);
     c.field("card3Go", &StationStage::card3Go).field("card4Go", &StationStage::card4Go);
@@ -94,8 +99,8 @@ void StationStage::describeStage(ClassInfo<T>& c, const StageTraits& t) {
     c.op("CardBack", &StationStage::CardBack);
     c.op("ARWaring", &StationStage::ARWaring);
     c.op("OnBtnClick", &StationStage::OnBtnClick);
-    if (t.hasMusicOps) c.op("PlayBgm", &StationStage::PlayBgm), c.op("StopBgm", &StationStage::StopBgm);
-    if (t.hasOpenButton) {
+    if (t.musicButton) c.op("PlayBgm", &StationStage::PlayBgm), c.op("StopBgm", &StationStage::StopBgm);
+    if (t.gate) {
         c.op("IronOpen", &StationStage::IronOpen);
         c.usesBlock("Fast").usesBlock("Half Fast").usesBlock("Half Slow");
     }
@@ -106,21 +111,26 @@ void StationStage::describeStage(ClassInfo<T>& c, const StageTraits& t) {
 }
 
 // The seven stations, in course order.
-#define ZT_STAGE_MEMBER(Name)                     \
-    class Name final : public StationStage {      \
-    public:                                       \
-        Name();                                   \
-        static void describe(ClassInfo<Name>& c); \
-    }
+#define ZT_STATION(Name, picture, gate, musicButton, treat, pieceLists)                    \
+    class Name final : public StationStage {                                               \
+    public:                                                                                \
+        static constexpr const char* kTypeName = #Name;                                    \
+        static constexpr StageShape kShape{picture, gate, musicButton, treat, pieceLists}; \
+        Name() : StationStage(kTypeName, kShape) {}                                        \
+        static void describe(ClassInfo<Name>& c);                                          \
+    };
+#include "stages/station_members.inc"
+#undef ZT_STATION
 
-ZT_STAGE_MEMBER(RabbitStage);
-ZT_STAGE_MEMBER(PandaStage);
-ZT_STAGE_MEMBER(ElephantStage);
-ZT_STAGE_MEMBER(TigerStage);
-ZT_STAGE_MEMBER(GorillaStage);
-ZT_STAGE_MEMBER(GiraffeStage);
-ZT_STAGE_MEMBER(AlligatorStage);
-
-#undef ZT_STAGE_MEMBER
+// The stage classes with their parts, in course order.
+struct StationMember {
+    const char* name;
+    const StageShape* shape;
+};
+#define ZT_STATION(Name, ...) StationMember{Name::kTypeName, &Name::kShape},
+inline constexpr StationMember kStationMembers[] = {
+#include "stages/station_members.inc"
+};
+#undef ZT_STATION
 
 }  // namespace zt

@@ -13,6 +13,7 @@ sys.dont_write_bytecode = True  # keep the content folder free of caches
 sys.path.insert(0, os.path.dirname(__file__))
 from scenelib import (Outputs, block, canvas, click, dialogue_panel, flowchart, image, label_button,  # noqa: E402
                       obj, particle, say, text, write_scene)
+from stations import STATIONS  # noqa: E402
 
 # The raw target coordinates are for the curious: small, in a quiet grey that still reads.
 QUIET = "#5c5c5c"
@@ -31,24 +32,26 @@ def needle_note():
     return obj("NeedleNote", image("UI/Notice"), active=False, size=[320, 110],
                children=[obj("Label", text("", 26, color=STATUS_COLOUR), size=[290, 90])])
 
-# Station, guidance class, animal as written in scene and file names, Korean name,
-# whether the class has OffGps, and two lines of hints the guide gives on the way.
-STATIONS = [
-    (1, "RabbitGps", "Rabbit", "토끼", False,
-     ["토끼는 귀가 아주 밝아서 작은 소리에도 깜짝 놀라요.", "조용히 걸어가면 풀을 먹는 토끼를 볼 수 있을 거예요."]),
-    (2, "PandaGps", "Panda", "판다", True,
-     ["판다는 하루의 절반을 대나무를 먹으며 보내요.", "대나무 숲이 보이면 거의 다 온 거예요!"]),
-    (3, "ElephantGps", "Elephant", "코끼리", True,
-     ["코끼리는 긴 코로 물을 마시고 몸에 뿌리기도 해요.", "커다란 발자국을 따라가 보세요."]),
-    (4, "TigerGps", "Tiger", "호랑이", True,
-     ["호랑이의 줄무늬는 사람의 지문처럼 모두 달라요.", "낮에는 그늘에서 쉬고 있을지도 몰라요."]),
-    (5, "GorillaGps", "Gorilla", "고릴라", True,
-     ["고릴라는 가슴을 두드려 자기 기분을 알려요.", "가족과 함께 지내는 고릴라를 찾아보세요."]),
-    (6, "GiraffeGps", "Seagull", "갈매기", True,
-     ["갈매기는 바닷가에서 날개를 활짝 펴고 바람을 타요.", "목이 긴 기린 친구도 근처에 살고 있어요."]),
-    (7, "AligatorGps", "Alligator", "악어", True,
-     ["악어는 물속에서 눈과 코만 내밀고 숨어 있어요.", "물가에 가까이 가지 말고 울타리 밖에서 살펴봐요."]),
-]
+# Each station's guidance class, whether the class has OffGps, and two lines of hints the guide
+# gives on the way; the animal's key (scene and file names) and Korean name are its entry's in
+# content/encounters.json (stations.py).
+GUIDES = {
+    1: ("RabbitGps", False,
+        ["토끼는 귀가 아주 밝아서 작은 소리에도 깜짝 놀라요.", "조용히 걸어가면 풀을 먹는 토끼를 볼 수 있을 거예요."]),
+    2: ("PandaGps", True,
+        ["판다는 하루의 절반을 대나무를 먹으며 보내요.", "대나무 숲이 보이면 거의 다 온 거예요!"]),
+    3: ("ElephantGps", True,
+        ["코끼리는 긴 코로 물을 마시고 몸에 뿌리기도 해요.", "커다란 발자국을 따라가 보세요."]),
+    4: ("TigerGps", True,
+        ["호랑이의 줄무늬는 사람의 지문처럼 모두 달라요.", "낮에는 그늘에서 쉬고 있을지도 몰라요."]),
+    5: ("GorillaGps", True,
+        ["고릴라는 가슴을 두드려 자기 기분을 알려요.", "가족과 함께 지내는 고릴라를 찾아보세요."]),
+    6: ("GiraffeGps", True,
+        ["갈매기는 바닷가에서 날개를 활짝 펴고 바람을 타요.", "목이 긴 기린 친구도 근처에 살고 있어요."]),
+    7: ("AligatorGps", True,
+        ["악어는 물속에서 눈과 코만 내밀고 숨어 있어요.", "물가에 가까이 가지 말고 울타리 밖에서 살펴봐요."]),
+}
+
 
 ALARM_PERIOD = 3.0  # seconds between two alarms while the player stays at the point
 
@@ -101,7 +104,9 @@ def guidance_scene(num, cls, animal, korean, has_off, hints):
 
 
 def outputs():
-    for num, cls, animal, korean, has_off, hints in STATIONS:
+    for st in STATIONS:
+        num, animal, korean = st["num"], st["key"], st["ko"]
+        cls, has_off, hints = GUIDES[num]
         yield "scenes/gps_%s.json" % animal.lower(), guidance_scene(num, cls, animal, korean, has_off, hints)
 
 

@@ -3,7 +3,8 @@
 
 The seven stations' scenes share one layout; this script keeps them alike so that a change of
 layout is made once. Run it from anywhere; it rewrites content/scenes/stage_*.json, ar_*.json and
-ox_quiz.json and adds missing entries to content/scenes.json. The JSON files are committed.
+ox_quiz.json, the stage classes' table stages/station_members.inc (rebuild the game after it changes)
+and adds missing entries to content/scenes.json. The JSON files are committed.
 With --check it writes nothing and exits 1 if a committed file differs from what it would write.
 """
 import json
@@ -12,8 +13,9 @@ import sys
 
 sys.dont_write_bytecode = True  # keep the content folder free of caches
 sys.path.insert(0, os.path.dirname(__file__))
-from scenelib import Outputs, particle  # noqa: E402
-from stations import GIRAFFE, OX_QUESTIONS, STATIONS  # noqa: E402
+from scenelib import (ROOT, Outputs, block, button, canvas, click, flowchart, image, label_button, obj,  # noqa: E402
+                      particle, say, text, write_scene)
+from stations import GIRAFFE, OX_QUESTIONS, PROPS, STATIONS  # noqa: E402
 
 CONTENT = os.path.normpath(os.path.join(os.path.dirname(__file__), ".."))
 MAP = "04.Stage_AR"
@@ -22,42 +24,21 @@ OUT = Outputs("content/tools/make_scenes.py")
 
 # ---------------------------------------------------------------- building blocks
 
-def obj(name, pos=None, size=None, comps=None, children=None, active=True):
-    o = {"name": name}
-    if not active:
-        o["active"] = False
-    if pos is not None:
-        o["position"] = pos
-    if size is not None:
-        o["size"] = size
-    if comps:
-        o["components"] = comps
-    if children:
-        o["children"] = children
-    return o
 
 
-def text(name, s, pos=(0, 0), size=(640, 80), fs=32, active=True):
-    return obj(name, list(pos), list(size), [{"type": "Text", "text": s, "fontSize": fs}], active=active)
 
 
-def image(name, sprite, pos=(0, 0), size=(720, 1280), active=True, children=None):
-    return obj(name, list(pos), list(size), [{"type": "Image", "sprite": sprite}], children, active)
 
 
-def button(name, label, pos, on_click, size=(220, 90), sprite="BtnImg/Small", active=True, extra=None):
-    comps = [{"type": "Image", "sprite": sprite}] + (extra or []) + [{"type": "Button", "onClick": on_click}]
-    kids = [text("Label", label, size=size, fs=28)] if label else None
-    return obj(name, list(pos), list(size), comps, kids, active)
 
 
-def click():
-    return {"call": "SoundManager.Play", "arg": "Click"}
 
 
-def say(line, who, seconds=2.5):
-    return {"say": line, "who": who, "seconds": seconds}
 
+
+# The scenes' buttons: the label centred on the button in the font size 28; most have the small picture.
+BUTTON = dict(font=28, label_box=True)
+SMALL = "BtnImg/Small"
 
 # The encounter's action buttons: a row above the quiz panel, under the animal.
 ACTION_ROW = 150
@@ -67,90 +48,89 @@ BOARD_POS, BOARD_SIZE = [0, -10], [680, 660]
 
 
 def say_panel(pos=(0, -470)):
-    return obj("Say", list(pos), [680, 240], [
-        {"type": "Image", "sprite": "UI/Dialogue"},
-        {"type": "Button", "onClick": [{"call": "Flowchart.Continue", "on": "Flowchart"}]}],
-        [text("Who", "", (-220, 80), (200, 50), 28), text("Line", "", (0, -10), (640, 160), 30)], active=False)
+    return obj("Say", image("UI/Dialogue"), button({"call": "Flowchart.Continue", "on": "Flowchart"}),
+               position=list(pos), size=[680, 240],
+               children=[obj("Who", text("", 28), position=[-220, 80], size=[200, 50]),
+                         obj("Line", text("", 30), position=[0, -10], size=[640, 160])], active=False)
 
 
-def flowchart(blocks):
-    return obj("Flowchart", comps=[{
-        "type": "Flowchart", "sayPanel": "Canvas/Say", "sayText": "Canvas/Say/Line", "sayName": "Canvas/Say/Who",
-        "blocks": [{"name": n, "steps": s} for n, s in blocks]}])
+def say_flowchart(blocks):
+    """The scene's flowchart from (name, steps) pairs, saying its lines into the panel say_panel makes."""
+    return flowchart(*[block(name, *steps) for name, steps in blocks], panel="Canvas/Say", who="Who")
 
 
 def write(file, comment, objects, templates=None):
     scene = {"comment": comment, "objects": objects}
     if templates:
         scene["templates"] = templates
-    OUT.put(os.path.join(CONTENT, "scenes", file), json.dumps(scene, ensure_ascii=False, indent=1) + "\n")
+    write_scene(OUT, os.path.join("scenes", file), scene, indent=1)
 
 
 # ---------------------------------------------------------------- stage scenes
-
-OPEN_STATIONS = {"PandaStage", "TigerStage", "GorillaStage", "GiraffeStage"}
-MUSIC_OPS = {"RabbitStage", "ElephantStage", "AlligatorStage"}
-CLEARED_FIELD = {"RabbitStage": "rabbitImage", "AlligatorStage": "rabbitImage", "ElephantStage": "ElephantImage"}
-
 
 def pieces(st):
     out = []
     for i in range(16):
         col, row = i % 4, i // 4
-        out.append(obj(str(i + 1), [-225 + 150 * col, 225 - 150 * row], [140, 140], [
-            {"type": "Renderer", "sprite": "Puzzle/%s_%d" % (st["key"], i + 1), "sortingOrder": 16},
-            {"type": "Button", "onClick": [{"call": st["stage"] + ".PuzzleEND"}]}]))
+        out.append(obj(str(i + 1),
+                       {"type": "Renderer", "sprite": "Puzzle/%s_%d" % (st["key"], i + 1), "sortingOrder": 16},
+                       button({"call": st["stage"] + ".PuzzleEND"}),
+                       position=[-225 + 150 * col, 225 - 150 * row], size=[140, 140]))
     return out
 
 
 def typed_quiz(st):
     """The elephant asks one typed answer, the tiger a row of two against the quiz timer."""
-    if st["key"] == "Elephant":
+    if st["key"] == "Elephant":  # the quiz texts are this script's: one station asks each
         checker = {"type": "InputFieldAnserChecker", "_flowchart": "Flowchart", "isMulti": False,
                    "_inputField": "Canvas/Quiz/Answer", "answers": ["코", "trunk"], "isBlock": True,
                    "completeBlock": "Typed Right", "failed": "Canvas/Quiz/Failed", "StageName": "Stage3"}
-        return obj("Quiz", [0, 0], [680, 900], [{"type": "Image", "sprite": "UI/Panel"}, checker], [
-            text("Question", "코끼리가 물을 빨아올리고 먹이를 집을 때 쓰는 몸의 부분은 무엇일까요?", (0, 300), (640, 160)),
-            obj("Answer", [0, 80], [420, 90], [{"type": "InputField", "placeholder": "정답을 입력하세요"}]),
-            button("Check", "확인", (0, -80), [{"hide": "Canvas/Quiz/Failed"},
-                                               {"call": "InputFieldAnserChecker.AnswerCheck"}]),
-            text("Failed", "다시 생각해 보세요!", (0, -220), active=False)], active=False)
+        return obj("Quiz", image("UI/Panel"), checker, position=[0, 0], size=[680, 900], children=[
+            obj("Question", text("코끼리가 물을 빨아올리고 먹이를 집을 때 쓰는 몸의 부분은 무엇일까요?"), position=[0, 300], size=[640, 160]),
+            obj("Answer", {"type": "InputField", "placeholder": "정답을 입력하세요"}, position=[0, 80], size=[420, 90]),
+            label_button("Check", "확인", SMALL,
+                         [{"hide": "Canvas/Quiz/Failed"}, {"call": "InputFieldAnserChecker.AnswerCheck"}], (0, -80),
+                         size=(220, 90), **BUTTON),
+            obj("Failed", text("다시 생각해 보세요!"), position=[0, -220], size=[640, 80], active=False)], active=False)
     checker = {"type": "InputFieldAnserChecker", "_flowchart": "Flowchart", "isMulti": True,
                "multiInput": ["Canvas/Quiz/Field1", "Canvas/Quiz/Field2"],
                "answerList": [{"multiAnswers": ["고양이", "cat"]}, {"multiAnswers": ["밤", "night"]}],
                "isBlock": True, "completeBlock": "Typed Right", "failed": "Canvas/Quiz/Failed", "StageName": "Stage4"}
     timer = {"type": "Quiz_Timer", "fc": "Flowchart", "SL": "Canvas/Quiz/Timer", "BlockName": "Tiger Hint",
              "Anim": "Canvas/Quiz/Hourglass"}
-    return obj("Quiz", [0, 0], [680, 900], [{"type": "Image", "sprite": "UI/Panel"}, checker, timer], [
-        text("Question", "호랑이는 ( ① )과 동물이고, 주로 ( ② )에 사냥해요. 빈칸을 채워 보세요.", (0, 320), (640, 160)),
-        obj("Field1", [-150, 120], [260, 90], [{"type": "InputField", "placeholder": "①"}]),
-        obj("Field2", [150, 120], [260, 90], [{"type": "InputField", "placeholder": "②"}]),
-        button("Check", "확인", (0, -40), [{"hide": "Canvas/Quiz/Failed"},
-                                           {"call": "InputFieldAnserChecker.MultiAnswerCheck"}]),
-        text("Failed", "아직 틀린 칸이 있어요!", (0, -160), active=False),
-        obj("Timer", [0, -260], [500, 30], [{"type": "Slider", "value": 1, "interactable": False}]),
-        image("Hourglass", "UI/Hourglass", (-290, -260), (50, 50)),
-        text("Hint", "힌트: 호랑이는 커다란 고양이예요. 해가 진 뒤에 움직여요.", (0, -360), (640, 80), 26,
-             active=False)], active=False)
+    return obj("Quiz", image("UI/Panel"), checker, timer, position=[0, 0], size=[680, 900], children=[
+        obj("Question", text("호랑이는 ( ① )과 동물이고, 주로 ( ② )에 사냥해요. 빈칸을 채워 보세요."), position=[0, 320], size=[640, 160]),
+        obj("Field1", {"type": "InputField", "placeholder": "①"}, position=[-150, 120], size=[260, 90]),
+        obj("Field2", {"type": "InputField", "placeholder": "②"}, position=[150, 120], size=[260, 90]),
+        label_button("Check", "확인", SMALL,
+                     [{"hide": "Canvas/Quiz/Failed"}, {"call": "InputFieldAnserChecker.MultiAnswerCheck"}], (0, -40),
+                     size=(220, 90), **BUTTON),
+        obj("Failed", text("아직 틀린 칸이 있어요!"), position=[0, -160], size=[640, 80], active=False),
+        obj("Timer", {"type": "Slider", "value": 1, "interactable": False}, position=[0, -260], size=[500, 30]),
+        obj("Hourglass", image("UI/Hourglass"), position=[-290, -260], size=[50, 50]),
+        obj("Hint", text("힌트: 호랑이는 커다란 고양이예요. 해가 진 뒤에 움직여요.", 26), position=[0, -360], size=[640, 80],
+            active=False)], active=False)
 
 
 def stage_scene(st):
-    cls, key, ko = st["stage"], st["key"], st["ko"]
+    """The stage scene from the animal's station part (`st["station"]`): the gate, the music button,
+    the treat, the puzzle's piece lists, the extra game and the card facts."""
+    cls, key, ko, shape = st["stage"], st["key"], st["ko"], st["station"]
     who = ko
-    has_open = cls in OPEN_STATIONS
-    has_slide = key == "Panda"
-    has_quiz = key in ("Elephant", "Tiger")
+    has_open = shape["gate"]
+    has_slide = shape["extraGame"] == "slidingPuzzle"
+    has_quiz = shape["extraGame"] == "typedQuiz"
     ar_scene = "AR_" + key
     after_puzzle = [{"show": "Canvas/Gate"}] if has_open else [{"show": "Canvas/Cards"}]
-    stop_music = ({"call": cls + ".StopBgm"} if cls in MUSIC_OPS
+    stop_music = ({"call": cls + ".StopBgm"} if shape["musicButton"]
                   else {"call": "SoundManager.Stop", "arg": st["music"]})
 
-    stage = {"type": cls, "flowchart": "Flowchart", CLEARED_FIELD.get(cls, "pandaImage"): "Canvas/Cleared",
+    stage = {"type": cls, "flowchart": "Flowchart", shape["clearedPicture"]: "Canvas/Cleared",
              "lc": "Canvas/CoverL", "rc": "Canvas/CoverR"}
-    if cls == "RabbitStage":
+    if shape["pieceLists"]:
         stage["posList"] = [[-225 + 150 * (i % 4), 225 - 150 * (i // 4), 0] for i in range(16)]
         stage["piceList"] = ["Canvas/Puzzle/Pieces/%d" % (i + 1) for i in range(16)]
-    if cls in MUSIC_OPS:
+    if shape["treat"]:
         stage["effect"] = "Canvas/Effect"
         stage["carrot"] = "Canvas/Treat"
     if has_open:
@@ -165,16 +145,16 @@ def stage_scene(st):
     if has_slide:
         # The sliding board draws above the canvas, so the third game waits until it is done.
         blocks.append(("Puzzle Clear", [{"hide": "Canvas/Game3/Open"}, {"hide": "Canvas/Game3Panel"},
-                                        say("그림 완성! 이번에는 조각을 밀어서 판다 사진을 맞춰 볼까요?", who),
+                                        say("그림 완성! 이번에는 조각을 밀어서 판다 사진을 맞춰 볼까요?", who, 2.5),
                                         {"hide": "Canvas/Puzzle"}, {"show": "Canvas/SlideInfo"},
                                         {"show": "Stage/SlidingPuzzle"}, {"call": "ST_PuzzleDisplay.JP"}]))
         done = [{"hide": "Stage/SlidingPuzzle"}, {"hide": "Canvas/SlideInfo"}, {"show": "Canvas/Gate"},
                 {"show": "Canvas/Game3/Open"}]
-        blocks.append(("Clear", [say("밀기 퍼즐 완성! 판다가 아주 좋아해요.", who)] + done))
-        blocks.append(("Pass Slide", [say("밀기 퍼즐은 다음에 다시 도전해요.", who)] + done))
-        blocks.append(("Bamboo", [say("판다가 대나무를 맛있게 먹어요. 세 가지 놀이를 모두 했어요!", who)]))
+        blocks.append(("Clear", [say("밀기 퍼즐 완성! 판다가 아주 좋아해요.", who, 2.5)] + done))
+        blocks.append(("Pass Slide", [say("밀기 퍼즐은 다음에 다시 도전해요.", who, 2.5)] + done))
+        blocks.append(("Bamboo", [say("판다가 대나무를 맛있게 먹어요. 세 가지 놀이를 모두 했어요!", who, 2.5)]))
     else:
-        blocks.append(("Puzzle Clear", [say("그림 완성! %s 친구를 만나러 가 볼까요?" % ko, who),
+        blocks.append(("Puzzle Clear", [say("그림 완성! %s 친구를 만나러 가 볼까요?" % ko, who, 2.5),
                                         {"hide": "Canvas/Puzzle"}] + after_puzzle))
     if has_open:
         for name, line, pause in (("Fast", "문이 활짝 열렸어요!", 0.5), ("Half Fast", "문이 덜컹덜컹 열려요.", 1.0),
@@ -190,110 +170,116 @@ def stage_scene(st):
         blocks.append(("Open Quiz", [{"hide": "Canvas/Cards"}, {"show": "Canvas/Quiz"}] +
                        ([{"call": "Quiz_Timer.Start_Timer"}] if key == "Tiger" else [])))
         blocks.append(("Typed Right", ([{"call": "Quiz_Timer.StopMethod"}] if key == "Tiger" else []) +
-                       [say("정답이에요! 이제 %s 직접 만나 봐요." % particle(ko, "을/를"), who), {"hide": "Canvas/Quiz"},
+                       [say("정답이에요! 이제 %s 직접 만나 봐요." % particle(ko, "을/를"), who, 2.5), {"hide": "Canvas/Quiz"},
                         {"show": "Canvas/ArWarning"}]))
         if key == "Tiger":
             blocks.append(("Tiger Hint", [{"show": "Canvas/Quiz/Hint"}]))
     blocks.append(("Show Warning", [{"hide": "Canvas/Cards"}, {"show": "Canvas/ArWarning"}]))
     blocks.append(("Run View", [stop_music, {"load": ar_scene}]))
     blocks.append(("AnimalAnswer", [{"hide": "Canvas/ArWarning"}, {"show": "Canvas/AnswerPanel"},
-                                    say("AR 화면에서 %s 살펴보고, 맞는 설명을 모두 찾으면 스테이션 클리어예요!" % particle(ko, "을/를"),
-                                        who, 3),
+                                    say("AR 화면에서 %s 살펴보고, 맞는 설명을 모두 찾으면 스테이션 클리어예요!" % particle(ko, "을/를"), who, 3),
                                     stop_music, {"load": ar_scene}]))
 
     cards = []
     for i in range(4):
-        card = button("Card%d" % (i + 1), "카드 %d" % (i + 1), (-240 + 160 * i, 0),
-                      [{"call": cls + ".CardClick"}], size=(140, 200), sprite="Card/%s_%d" % (key, i + 1))
+        card = label_button("Card%d" % (i + 1), "카드 %d" % (i + 1), "Card/%s_%d" % (key, i + 1),
+                            [{"call": cls + ".CardClick"}], (-240 + 160 * i, 0), size=(140, 200), **BUTTON)
         # The label in the strip under the card's picture.
         card["children"][0].update(position=[0, -68], size=[140, 50])
         cards.append(card)
     canvas_children = [
-        image("Background", "Stage/%s_Bg" % key),
-        text("Heading", "%d번 스테이션 · %s" % (st["num"], ko), (0, 560), (640, 90), 44),
-        button("Back", "", (-295, 560), [click(), {"load": MAP}], size=(110, 90), sprite="BtnImg/Back"),
-        image("Cleared", "Stage/%s_Clear" % key, (0, 405), (300, 170), active=False),
-        image("CoverL", "Stage/CoverLeft", (-180, 405), (180, 170)),
-        image("CoverR", "Stage/CoverRight", (180, 405), (180, 170)),
-        obj("Puzzle", BOARD_POS, BOARD_SIZE, [{"type": "Image", "sprite": "UI/Panel"}], [
-            text("Guide", "그림 조각을 눌러 제자리에 놓아 보세요.", (0, 295), (640, 60), 30),
-            obj("Pieces", [0, -25], [620, 620], None, pieces(st))]),
-        obj("Cards", BOARD_POS, BOARD_SIZE, [{"type": "Image", "sprite": "UI/Panel"}], [
-            text("Guide", "카드를 눌러 %s 이야기를 읽어 보세요." % ko, (0, 295), (640, 60), 30),
-            obj("Idle", [0, 140], [680, 240], None, cards),
-            obj("Viewing", [0, 0], [680, 400]),
-            obj("CardView", [0, -110], [600, 240], [{"type": "Image", "sprite": "UI/CardFront"}], [
-                text("Fact", "", (0, 35), (560, 130), 30),
-                button("CardBack", "돌아가기", (0, -70), [{"call": cls + ".CardBack"}])], active=False),
-            button("Next", "다음", (0, -270), [{"call": cls + ".OnBtnClick"},
-                                              {"block": "Open Quiz" if has_quiz else "Show Warning"}])],
-            active=False),
-        obj("ArWarning", [0, 0], [620, 520], [{"type": "Image", "sprite": "UI/Warning"}], [
-            text("Notice", "주변을 잘 살피고, 안전한 곳에서 카메라를 비춰 주세요.", (0, 130), (560, 160), 30),
-            button("Run Btn", "AR 보기", (-140, -150), [{"call": cls + ".OnBtnClick"}, {"call": cls + ".ARWaring"}]),
-            button("Answer Btn", "문제 보기", (140, -150), [{"call": cls + ".OnBtnClick"},
-                                                          {"call": cls + ".ARWaring"}])], active=False),
-        obj("AnswerPanel", [0, 0], [620, 400], [{"type": "Image", "sprite": "UI/Panel"}], [
-            text("Notice", st["question"], (0, 0), (560, 200), 30)], active=False),
+        obj("Background", image("Stage/%s_Bg" % key), position=[0, 0], size=[720, 1280]),
+        obj("Heading", text("%d번 스테이션 · %s" % (st["num"], ko), 44), position=[0, 560], size=[640, 90]),
+        label_button("Back", "", "BtnImg/Back", [click(), {"load": MAP}], (-295, 560), size=(110, 90), **BUTTON),
+        obj("Cleared", image("Stage/%s_Clear" % key), position=[0, 405], size=[300, 170], active=False),
+        obj("CoverL", image("Stage/CoverLeft"), position=[-180, 405], size=[180, 170]),
+        obj("CoverR", image("Stage/CoverRight"), position=[180, 405], size=[180, 170]),
+        obj("Puzzle", image("UI/Panel"), position=BOARD_POS, size=BOARD_SIZE, children=[
+            obj("Guide", text("그림 조각을 눌러 제자리에 놓아 보세요.", 30), position=[0, 295], size=[640, 60]),
+            obj("Pieces", position=[0, -25], size=[620, 620], children=pieces(st))]),
+        obj("Cards", image("UI/Panel"), position=BOARD_POS, size=BOARD_SIZE, children=[
+            obj("Guide", text("카드를 눌러 %s 이야기를 읽어 보세요." % ko, 30), position=[0, 295], size=[640, 60]),
+            obj("Idle", position=[0, 140], size=[680, 240], children=cards),
+            obj("Viewing", position=[0, 0], size=[680, 400]),
+            obj("CardView", image("UI/CardFront"), position=[0, -110], size=[600, 240], children=[
+                obj("Fact", text("", 30), position=[0, 35], size=[560, 130]),
+                label_button("CardBack", "돌아가기", SMALL, [{"call": cls + ".CardBack"}], (0, -70),
+                             size=(220, 90), **BUTTON)], active=False),
+            label_button("Next", "다음", SMALL,
+                         [{"call": cls + ".OnBtnClick"}, {"block": "Open Quiz" if has_quiz else "Show Warning"}],
+                         (0, -270), size=(220, 90), **BUTTON)], active=False),
+        obj("ArWarning", image("UI/Warning"), position=[0, 0], size=[620, 520], children=[
+            obj("Notice", text("주변을 잘 살피고, 안전한 곳에서 카메라를 비춰 주세요.", 30), position=[0, 130], size=[560, 160]),
+            label_button("Run Btn", "AR 보기", SMALL, [{"call": cls + ".OnBtnClick"}, {"call": cls + ".ARWaring"}],
+                         (-140, -150), size=(220, 90), **BUTTON),
+            label_button("Answer Btn", "문제 보기", SMALL, [{"call": cls + ".OnBtnClick"}, {"call": cls + ".ARWaring"}],
+                         (140, -150), size=(220, 90), **BUTTON)], active=False),
+        obj("AnswerPanel", image("UI/Panel"), position=[0, 0], size=[620, 400], children=[
+            obj("Notice", text(st["question"], 30), position=[0, 0], size=[560, 200])], active=False),
         say_panel(),
     ]
-    if cls in MUSIC_OPS:
-        canvas_children.insert(3, button("Music", "음악", (295, 560), [{"call": cls + ".PlayBgm"}], size=(110, 90)))
-        canvas_children += [image("Effect", "Stage/Sparkle", (0, 405), (300, 170)),
-                            image("Treat", "Stage/%s_Treat" % key, (250, 405), (100, 100), active=False)]
+    if shape["musicButton"]:
+        canvas_children.insert(3, label_button("Music", "음악", SMALL, [{"call": cls + ".PlayBgm"}], (295, 560),
+                                               size=(110, 90), **BUTTON))
+    if shape["treat"]:
+        canvas_children += [obj("Effect", image("Stage/Sparkle"), position=[0, 405], size=[300, 170]),
+                            obj("Treat", image("Stage/%s_Treat" % key), position=[250, 405], size=[100, 100],
+                                active=False)]
     if has_open:
-        canvas_children.insert(-1, obj("Gate", BOARD_POS, BOARD_SIZE, [{"type": "Image", "sprite": "Stage/Gate"}], [
-            text("Guide", "철문을 열어 %s 만나 볼까요?" % particle(ko, "을/를"), (0, 300), (640, 60), 30),
-            obj("Open", [0, 0], [260, 260], [{"type": "Image", "sprite": "BtnImg/Open"},
-                                             {"type": "Button", "onClick": [{"call": cls + ".IronOpen"}]}]),
-            obj("OpenSnd", comps=[{"type": "AudioSource", "clip": "Sound/IronDoor"}])], active=False))
+        canvas_children.insert(-1, obj("Gate", image("Stage/Gate"), position=BOARD_POS, size=BOARD_SIZE, children=[
+            obj("Guide", text("철문을 열어 %s 만나 볼까요?" % particle(ko, "을/를"), 30), position=[0, 300], size=[640, 60]),
+            obj("Open", image("BtnImg/Open"), button({"call": cls + ".IronOpen"}), position=[0, 0], size=[260, 260]),
+            obj("OpenSnd", {"type": "AudioSource", "clip": "Sound/IronDoor"})], active=False))
     if has_quiz:
         canvas_children.insert(-1, typed_quiz(st))
     if has_slide:
-        canvas_children.insert(-1, obj("SlideInfo", [0, 480], [680, 200], None, [
-            text("Guide", "구멍 옆의 조각을 눌러 밀어 보세요.", (0, 40), (640, 60), 30),
-            button("Pass", "건너뛰기", (0, -50), [{"call": "ST_PuzzleDisplay.Pass"}], active=False)], active=False))
+        canvas_children.insert(-1, obj("SlideInfo", position=[0, 480], size=[680, 200], children=[
+            obj("Guide", text("구멍 옆의 조각을 눌러 밀어 보세요.", 30), position=[0, 40], size=[640, 60]),
+            label_button("Pass", "건너뛰기", SMALL, [{"call": "ST_PuzzleDisplay.Pass"}], (0, -50),
+                         size=(220, 90), active=False, **BUTTON)], active=False))
         # The roar (first game) and the sliding puzzle (second) open the third game, feeding the
         # panda bamboo: from then on its small button in the heading (its holder is shown again
         # every frame) opens the game's panel, which the player plays or closes. Clearing it shows
         # the reward below the panels from then on, where it covers no control.
-        canvas_children.insert(-1, obj("Game3", [275, 560], [150, 90], None, [
-            button("Open", "판다 놀이", (0, 0), [click(), {"show": "Canvas/Game3Panel"}], size=(150, 90))],
-            active=False))
-        canvas_children.insert(-1, image("Reward", "Stage/Panda_Reward", (0, -530), (200, 200), active=False))
-        canvas_children.insert(-1, obj("Game3Panel", BOARD_POS, BOARD_SIZE, [{"type": "Image", "sprite": "UI/Panel"}], [
-            text("Guide", "판다의 세 번째 놀이가 열렸어요! 대나무를 건네 주세요.", (0, 200), (640, 120), 30),
-            button("Feed", "대나무 주기", (0, -100), [{"call": "ClearCheck.Clear_Check"}, click(),
-                                                     {"hide": "Canvas/Game3Panel"}, {"block": "Bamboo"}]),
-            button("Close", "닫기", (0, -250), [click(), {"hide": "Canvas/Game3Panel"}])], active=False))
-        canvas_children.insert(-1, obj("MiniGames", comps=[
-            {"type": "GameClearCheck", "Game3": "Canvas/Game3"},
-            {"type": "ClearCheck"},
-            {"type": "StageController", "stage": ["Canvas/Reward"]}]))
+        canvas_children.insert(-1, obj("Game3", position=[275, 560], size=[150, 90], children=[
+            label_button("Open", "판다 놀이", SMALL, [click(), {"show": "Canvas/Game3Panel"}], (0, 0),
+                         size=(150, 90), **BUTTON)], active=False))
+        canvas_children.insert(-1, obj("Reward", image("Stage/Panda_Reward"), position=[0, -530], size=[200, 200],
+                                       active=False))
+        canvas_children.insert(-1, obj("Game3Panel", image("UI/Panel"), position=BOARD_POS, size=BOARD_SIZE, children=[
+            obj("Guide", text("판다의 세 번째 놀이가 열렸어요! 대나무를 건네 주세요.", 30), position=[0, 200], size=[640, 120]),
+            label_button("Feed", "대나무 주기", SMALL, [{"call": "ClearCheck.Clear_Check"}, click(),
+                                                     {"hide": "Canvas/Game3Panel"}, {"block": "Bamboo"}],
+                         (0, -100), size=(220, 90), **BUTTON),
+            label_button("Close", "닫기", SMALL, [click(), {"hide": "Canvas/Game3Panel"}], (0, -250),
+                         size=(220, 90), **BUTTON)], active=False))
+        canvas_children.insert(-1, obj("MiniGames", {"type": "GameClearCheck", "Game3": "Canvas/Game3"},
+                                       {"type": "ClearCheck"}, {"type": "StageController", "stage": ["Canvas/Reward"]}))
 
-    stage_obj = obj("Stage", comps=[stage])
+    stage_obj = obj("Stage", stage)
     templates = None
     if has_slide:
         # The board lies in its own x-z plane; turned a quarter about x it faces the screen, centred
         # on the panel, three 200-pixel tiles a side. Its tiles draw above the panel.
-        board = obj("SlidingPuzzle", [360, 600, 0], comps=[
-            {"type": "ST_PuzzleDisplay", "PuzzleImage": "Puzzle/PandaPhoto", "Height": 3, "Width": 3,
-             "PuzzlePosition": [360, 600, 0], "PuzzleScale": [60, 20, 60], "SeperationBetweenTiles": 0.2,
-             "Tile": "Tile", "PuzzleShader": "Unlit/Texture",
-             "flowchart": "Flowchart", "nextBlock": "Pass Slide", "passButton": "Canvas/SlideInfo/Pass"},
-            {"type": "PuzzleGameManager", "stp": "Stage/SlidingPuzzle", "fc": "Flowchart"}], active=False)
+        board = obj("SlidingPuzzle",
+                    {"type": "ST_PuzzleDisplay", "PuzzleImage": "Puzzle/PandaPhoto", "Height": 3, "Width": 3,
+                     "PuzzlePosition": [360, 600, 0], "PuzzleScale": [60, 20, 60], "SeperationBetweenTiles": 0.2,
+                     "Tile": "Tile", "PuzzleShader": "Unlit/Texture",
+                     "flowchart": "Flowchart", "nextBlock": "Pass Slide", "passButton": "Canvas/SlideInfo/Pass"},
+                    {"type": "PuzzleGameManager", "stp": "Stage/SlidingPuzzle", "fc": "Flowchart"},
+                    position=[360, 600, 0], active=False)
         board["rotation"] = [-90, 0, 0]
         # Under the tiles, above the panel: the board's frame and its dark slots, so the empty
         # slot shows as a hole. In the board's scale (60 pixels a unit) it spans 642 pixels.
-        board["children"] = [obj("Board", [0, 0, 0], [10.7, 10.7], comps=[
-            {"type": "Renderer", "sprite": "Stage/SlidingBoard", "sortingOrder": 5}])]
+        board["children"] = [obj("Board", {"type": "Renderer", "sprite": "Stage/SlidingBoard", "sortingOrder": 5},
+                                 position=[0, 0, 0], size=[10.7, 10.7])]
         board["children"][0]["scale"] = [1, 3, 1]
         stage_obj["children"] = [board]
-        tile = obj("Tile", None, [10, 10], comps=[{"type": "ST_PuzzleTile"}, {"type": "Renderer", "sortingOrder": 10},
-                                                  {"type": "Collider3D", "size": [10, 10, 1]}])
+        tile = obj("Tile", {"type": "ST_PuzzleTile"}, {"type": "Renderer", "sortingOrder": 10},
+                   {"type": "Collider3D", "size": [10, 10, 1]}, size=[10, 10])
         templates = [tile]
 
-    objects = [flowchart(blocks), stage_obj, obj("Canvas", [360, 640], [720, 1280], None, canvas_children)]
+    objects = [say_flowchart(blocks), stage_obj, canvas(*canvas_children)]
     write("stage_%s.json" % key.lower(),
           "Station %d (%s): picture puzzle, cards%s, the AR warning; leads to %s." %
           (st["num"], key, ", the open button" if has_open else "", ar_scene), objects, templates)
@@ -301,66 +287,14 @@ def stage_scene(st):
 
 # ---------------------------------------------------------------- AR encounters
 
-# Per encounter: the action buttons in the scroll view, which field each one fills, the blocks the
-# encounter runs, the animation events of the model, where the encounter behaviour sits, and how
-# the model's animation parameters move its picture in the AR view (param, motion, seconds).
-AR_LAYOUT = {
-    "RabbitAR": dict(poses=[("isGromming", "sway", 1.2), ("isDig", "dig", 1.5), ("isEat", "hop", 1.0)],
-                 buttons=[("Gromming Btn", "털 고르기", None), ("Dig Btn", "땅 파기", None),
-                              ("Eat Btn", "당근 먹기", None)],
-                     sleep=False, on_model=False,
-                     blocks=[("CarrotOff", [{"wait": 2}, {"hide": "Carrot"}])], events=[]),
-    "PandaAR": dict(poses=[("isHello", "sway", 1.2), ("isRoar", "grow", 1.0), ("isSleep", "lie", 2.0)],
-                 buttons=[("Hello Btn", "인사하기", "eatBtn"), ("Roar Btn", "울기", "roarBtn")],
-                    sleep="isSleep", on_model=True,
-                    blocks=[("Roar Snd", [say("판다가 크게 울었어요!", "판다", 1.5)])],
-                    events=[("isRoar", 0.5, "Roar_AR_Bool.Roar"), ("isRoar", 0.5, "BearPos.Roar"),
-                            ("isHello", 1.0, "BearPos.AppleDisable")]),
-    "ElephantAR": dict(poses=[("isAttack", "dig", 1.5), ("isRoar", "grow", 1.2), ("isDead", "lie", 2.0)],
-                 buttons=[("Dig Btn", "땅 파기", "eatBtn"), ("Water Btn", "물 뿌리기", "roarBtn")],
-                       sleep="isDead", on_model=True,
-                       blocks=[("AttackAnim", [{"wait": 1.5}, {"call": "ElephantAR.AttackBool"}])], events=[]),
-    "TigerAR": dict(poses=[("isEat", "dig", 1.5), ("isRoar", "grow", 1.0), ("isSleep", "lie", 2.0)],
-                 buttons=[("Eat Btn", "고기 먹기", "eatBtn"), ("Roar Btn", "포효하기", "roarBtn")],
-                    sleep="isSleep", on_model=True,
-                    blocks=[("MeatOff", [{"wait": 2.5}, {"hide": "Meat"}]),
-                            ("Roar Snd", [say("어흥! 호랑이가 포효해요.", "호랑이", 1.5)])],
-                    events=[("isRoar", 0.3, "TigerPos.Roar"), ("isEat", 2.0, "TigerPos.MeatDisable"),
-                            ("isEat", 0.5, "AnimSup.EffectOn"), ("isRoar", 0.9, "AnimSup.AttackBool")]),
-    "GorillaAR": dict(poses=[("isAttacking", "hop", 1.0), ("isChestHit", "shake", 1.2), ("isDead", "lie", 2.0)],
-                 buttons=[("Hi-Five Btn", "하이파이브", "eatBtn"), ("Chest-Hit Btn", "가슴 치기", "roarBtn")],
-                      sleep="isDead", on_model=True,
-                      blocks=[("AttackBool", [{"wait": 1.5}, {"call": "GorillaAR.AttackBool"}])], events=[]),
-    "SeagulAR": dict(poses=[("isEat", "dig", 1.5), ("isFlyEat", "dig", 1.5), ("isFly", "fly", 2.0), ("isDead", "lie", 2.0),
-                            ("isFlyDead", "lie", 2.0)],
-                 buttons=[("Eat Btn", "먹이 먹기", "eatBtn"), ("Fly Btn", "날기", "flyBtn")],
-                     sleep="isDead", on_model=False, blocks=[], events=[]),
-    "AlligatorAR": dict(poses=[("isAttacking_2", "shake", 1.2), ("isDead", "lie", 2.0)],
-                 buttons=[("Dig Btn", "사냥하기", "eatBtn")], sleep="isDead", on_model=False,
-                        blocks=[("AttackAnim", [{"wait": 1.5}, {"call": "AlligatorAR.AttackBool"}])], events=[]),
-    "GiraffeAR": dict(poses=[("isEat", "sway", 1.5), ("isDead", "lie", 2.0)],
-                 buttons=[("Eat Btn", "잎 먹기", "eatBtn")], sleep="isDead", on_model=True,
-                      blocks=[("DisTree", [{"wait": 3}, {"call": "GiraffeAR.TreeDisable"}])],
-                      events=[("isEat", 2.5, "MoosePos.GrassDisenable")]),
-}
-
-
-# The animal's picture height (centimetres) and how far ahead it stands (metres): about a quarter
-# of the screen's height when the AR view opens, between the heading and the action buttons.
-AR_SIZE = {"RabbitAR": (70, 2.5), "PandaAR": (120, 4.3), "ElephantAR": (250, 9.0), "TigerAR": (140, 5.0),
-           "GorillaAR": (150, 5.4), "SeagulAR": (60, 2.2), "AlligatorAR": (180, 6.5), "GiraffeAR": (320, 11.5)}
-# The things the animals eat or make: name, shown at first, place and size in hundredths of the
-# animal's height (z in centimetres), and which encounters have them.
-AR_PROPS = [("Carrot", False, (55, 0, 20), 35), ("Meat", False, (55, 0, 20), 30), ("Water", False, (-60, 0, 10), 40),
-            ("RoarEffect", False, (0, 95, 0), 45), ("Apple", True, (55, 0, 20), 25), ("Tree", False, (75, 0, -30), 90),
-            ("Leaves", True, (0, 100, 0), 30)]
-AR_PROPS_OF = {"RabbitAR": ("Carrot",), "TigerAR": ("Meat", "Water", "RoarEffect"), "PandaAR": ("Apple",),
-               "GiraffeAR": ("Tree", "Leaves")}
-
-
 def ar_scene(st, scene_key, next_back=None):
+    """The encounter's scene from its entry of content/encounters.json (`st["encounter"]`): the
+    action buttons with the fields they fill, the blocks it runs, the model's animation events,
+    poses and parts, where the behaviour sits, the animal's size and the things it eats or makes."""
     cls, ko, key = st["ar"], st["ko"], scene_key
-    lay = AR_LAYOUT[cls]
+    e = st["encounter"]
+    row = [(a["button"], a["label"], a.get("slot")) for a in e["actions"] if "label" in a]
+    foods = {a["food"] for a in e["actions"] if "food" in a}
     n = len(st["right"])
     who = ko
 
@@ -369,70 +303,64 @@ def ar_scene(st, scene_key, next_back=None):
            "rabbitBg": "Canvas/RabbitBg", "rabbitOn": "RabbitOn", "effect": "Canvas/Effect"}
     if n == 3:
         enc["text3"] = "Canvas/Found/Text3"
-    if cls != "GiraffeAR":
+    if e["arWarning"]:
         enc["arWaring"] = "Canvas/ARWarning"
-    if cls == "RabbitAR":
-        enc["carrot"] = "Carrot"
-    else:
+    if e["sleepPicture"]:
         enc["scroll"] = "Canvas/Actions"
         enc["sleepBtnImg"] = "Canvas/Sleep Btn"
         enc["pBtn"] = "Canvas/Prev Btn"
         enc["nBtn"] = "Canvas/Next Btn"
-        for b, _, field in lay["buttons"]:
+        for b, _, field in row:
             if field:
                 enc[field] = "Canvas/Actions/Content/" + b
-        if cls == "SeagulAR":
+        if e.get("flies"):
             enc["flyBtnImg"] = "Canvas/Actions/Content/Fly Btn"
-    if cls == "TigerAR":
+    if "carrot" in foods:
+        enc["carrot"] = "Carrot"
+    if "meat" in foods:
         enc["meat"] = "Meat"
+    if e["hold"] == "tiger":
         enc["tiger"] = key
-    if cls == "PandaAR":
+    if e["model"].get("wiresRoar"):
         enc["roar"] = "AR/" + key + "/Roar"
-    if cls == "GiraffeAR":
+    if "tree" in foods:
         enc["tree"] = "Tree"
 
     model_comps = [{"type": "Renderer", "sprite": "AR/" + key},
-                   {"type": "Animator", "events": [{"param": p, "after": a, "call": c} for p, a, c in lay["events"]],
-                    "poses": [{"param": p, "motion": m, "seconds": t} for p, m, t in lay["poses"]]}]
+                   {"type": "Animator", "events": e["events"], "poses": e["poses"]}] + e["model"]["parts"]
     model_kids = []
-    if cls == "PandaAR":
-        model_comps += [{"type": "BearPos", "roar": "AR/" + key + "/Roar", "apple": "Apple"}, {"type": "BearPanda"},
-                        {"type": "Roar_AR_Bool"}]
-        model_kids.append(obj("Roar", comps=[{"type": "AudioSource", "clip": "Sound/PandaRoar"}]))
-    if cls == "TigerAR":
-        model_comps += [{"type": "AnimSup", "water": "Water"},
-                        {"type": "TigerPos", "roar": "AR/" + key + "/Roar", "roarEffect": "RoarEffect", "meat": "Meat"}]
-        model_kids.append(obj("Roar", comps=[{"type": "AudioSource", "clip": "Sound/TigerRoar"}]))
-    if cls == "GiraffeAR":
-        model_comps.append({"type": "MoosePos", "grass": "Leaves"})
-    if cls == "SeagulAR":
-        model_comps.append({"type": "RaccoonPos"})
-    if lay["on_model"]:
+    if "roar" in e["model"]:
+        model_kids.append(obj("Roar", {"type": "AudioSource", "clip": e["model"]["roar"]}))
+    if e["onModel"]:
         model_comps.insert(2, enc)
     # The AR content, in centimetres around the world origin where the animal stands: x to the
     # right, y up, z towards the player. The platform's AR view anchors it in the camera view.
-    height, distance = AR_SIZE[cls]
-    model = obj(key, [0, 0, 0], [height, height], comps=model_comps, children=model_kids or None)
-    content = [model, obj("RabbitOn", [0, 0, 0], [60, 60], active=False,
-                          comps=[{"type": "Renderer", "sprite": "AR/Cleared"}])]
-    if not lay["on_model"]:
-        content.append(obj("ARManager", comps=[enc]))
-    for name, active, pos, size in AR_PROPS:
-        if name in AR_PROPS_OF.get(cls, ()):
-            x, y, z = pos
-            content.append(obj(name, [x * height / 100, y * height / 100, z], [size * height / 100] * 2,
-                               active=active, comps=[{"type": "Renderer", "sprite": "AR/%s" % name}]))
-    world = [obj("AR", [0, 0, 0], comps=[{"type": "ARView", "backdrop": "Canvas/RabbitBg",
-                                          "notice": "Canvas/CameraNotice", "distance": distance,
-                                          # The animal first stands between the heading and
-                                          # the action row, clear of the buttons.
-                                          "startAt": [0, 200]}], children=content)]
+    # The animal's picture is about a quarter of the screen's height when the view opens.
+    height, distance = e["height"], e["distance"]
+    model = obj(key, *model_comps, position=[0, 0, 0], size=[height, height], children=model_kids or None)
+    content = [model,
+               obj("RabbitOn", {"type": "Renderer", "sprite": "AR/Cleared"}, position=[0, 0, 0], size=[60, 60],
+                   active=False)]
+    if not e["onModel"]:
+        content.append(obj("ARManager", enc))
+    # Its props: place and size in hundredths of the animal's height (z in centimetres).
+    for prop in PROPS:
+        if prop["name"] in e["props"]:
+            x, y, z = prop["at"]
+            content.append(obj(prop["name"], {"type": "Renderer", "sprite": "AR/%s" % prop["name"]},
+                               position=[x * height / 100, y * height / 100, z],
+                               size=[prop["size"] * height / 100] * 2, active=None if prop["shown"] else False))
+    world = [obj("AR", {"type": "ARView", "backdrop": "Canvas/RabbitBg", "notice": "Canvas/CameraNotice",
+                        "distance": distance,
+                        # The animal first stands between the heading and the action row, clear
+                        # of the buttons.
+                        "startAt": [0, 200]}, position=[0, 0, 0], children=content)]
 
     choices = [("Answer Btn %d" % (i + 1), t) for i, t in enumerate(st["right"])] + \
               [("Wrong Btn", t) for t in st["wrong"]]
     # Right and wrong answers alternate so the right ones are not simply the first buttons.
     order = [0, n, 1, n + 1] + list(range(2, n)) if n >= 2 else list(range(len(choices)))
-    quiz_kids = [text("Question", st["question"], (0, 220), (620, 100), 30)]
+    quiz_kids = [obj("Question", text(st["question"], 30), position=[0, 220], size=[620, 100])]
     # A found answer is marked on its button; a wrong one takes every mark away (the answers are
     # lost) and says so on the screen, since not every phone vibrates.
     marks = {}
@@ -446,67 +374,83 @@ def ar_scene(st, scene_key, next_back=None):
                       [{"block": "Wrong Answer"}]
         else:
             actions = [{"call": cls + ".AnswerBtn"}, {"show": marks[name]}]
-        choice = button(name, label, (0, 0), actions, size=(600, 84))
+        choice = label_button(name, label, SMALL, actions, (0, 0), size=(600, 84), **BUTTON)
         if name != "Wrong Btn":
-            choice["children"].append(image("Mark", "UI/RightMark", (-265, 0), (48, 48), active=False))
-        quiz_kids.append(obj("Choice %d" % (slot + 1), [0, 125 - 86 * slot], [600, 86], None, [choice]))
-    wrong = text("Label", "아쉬워요, 틀렸어요! 찾은 정답이 지워졌어요. 처음부터 다시 찾아보세요.", (0, 0), (600, 100), 28)
+            choice["children"].append(obj("Mark", image("UI/RightMark"), position=[-265, 0], size=[48, 48],
+                                          active=False))
+        quiz_kids.append(obj("Choice %d" % (slot + 1), position=[0, 125 - 86 * slot], size=[600, 86],
+                             children=[choice]))
+    wrong = obj("Label", text("아쉬워요, 틀렸어요! 찾은 정답이 지워졌어요. 처음부터 다시 찾아보세요.", 28),
+                position=[0, 0], size=[600, 100])
     wrong["components"][0]["color"] = "#9c2f22"
-    quiz_kids.append(obj("Wrong", [0, 220], [640, 110], [{"type": "Image", "sprite": "UI/Notice"}], [wrong],
-                         active=False))
-    found = [text("Text%d" % (i + 1), st["found"][i], (0, 60 - 50 * i), (620, 50), 28, active=False)
-             for i in range(n)]
+    quiz_kids.append(obj("Wrong", image("UI/Notice"), position=[0, 220], size=[640, 110],
+                         children=[wrong], active=False))
+    found = [obj("Text%d" % (i + 1), text(st["found"][i], 28), position=[0, 60 - 50 * i], size=[620, 50],
+                 active=False) for i in range(n)]
 
     # Saved first: leaving during the messages keeps the clear. The quiz gives way before the
     # dialogue, which would otherwise cover its last buttons.
-    blocks = [("Right", [{"call": cls + ".Save"}, {"hide": "Canvas/QuizUI"}, say("모두 맞혔어요! %s 박사가 되었네요." % ko, who),
-                         say("스테이션 클리어! 지도에서 다음 동물을 만나러 가요.", who)])]
-    blocks += lay["blocks"]
+    blocks = [("Right", [{"call": cls + ".Save"}, {"hide": "Canvas/QuizUI"},
+                         say("모두 맞혔어요! %s 박사가 되었네요." % ko, who, 2.5),
+                         say("스테이션 클리어! 지도에서 다음 동물을 만나러 가요.", who, 2.5)])]
+    blocks += [(b["name"], b["steps"]) for b in e["blocks"]]
     blocks.append(("Wrong Answer", [{"show": "Canvas/QuizUI/Wrong"}, {"wait": 2.5}, {"hide": "Canvas/QuizUI/Wrong"}]))
-    if cls == "RabbitAR":
+    if e.get("oxQuiz"):
         blocks.append(("OX Quiz", [{"load": "06.OX_Quiz"}]))
 
-    clear_kids = [button("Map Btn", "지도로", (0, 0), [click(), {"load": MAP}])]
-    if cls == "SeagulAR":
-        clear_kids.append(button("Giraffe Btn", "기린 만나기", (0, -100), [click(), {"load": "AR_Giraffe"}]))
-    canvas = [
+    clear_kids = [label_button("Map Btn", "지도로", SMALL, [click(), {"load": MAP}], (0, 0), size=(220, 90),
+                               **BUTTON)]
+    if key == GIRAFFE["after"]:
+        clear_kids.append(label_button("Giraffe Btn", "%s 만나기" % GIRAFFE["ko"], SMALL,
+                                       [click(), {"load": "AR_" + GIRAFFE["key"]}],
+                                       (0, -100), size=(220, 90), **BUTTON))
+    screen = [
         # The drawn background, shown only where the camera image cannot be; the heading and the
         # back button stay above it.
-        image("RabbitBg", "AR/Background", (0, 0), (720, 1280)),
-        text("Heading", "%s 만나 보세요" % particle(ko, "을/를"), (0, 570), (400, 80), 40),
-        button("Back", "", (-295, 570), [click(), {"load": next_back or MAP}], size=(110, 90), sprite="BtnImg/Back"),
-        image("Effect", "AR/Sparkle", (270, 380), (90, 90)),
-        obj("CameraNotice", [0, 310], [660, 100], [{"type": "Image", "sprite": "UI/Notice"}],
-            [text("Label", "", (0, 0), (620, 90), 24)], active=False),
-        obj("QuizUI", [0, -290], [680, 580], [{"type": "Image", "sprite": "UI/Panel"}], quiz_kids),
-        obj("Found", [0, 420], [680, 200], None, found),
+        obj("RabbitBg", image("AR/Background"), position=[0, 0], size=[720, 1280]),
+        obj("Heading", text("%s 만나 보세요" % particle(ko, "을/를"), 40), position=[0, 570], size=[400, 80]),
+        label_button("Back", "", "BtnImg/Back", [click(), {"load": next_back or MAP}], (-295, 570), size=(110, 90),
+                     **BUTTON),
+        obj("Effect", image("AR/Sparkle"), position=[270, 380], size=[90, 90]),
+        obj("CameraNotice", image("UI/Notice"), position=[0, 310], size=[660, 100],
+            children=[obj("Label", text("", 24), position=[0, 0], size=[620, 90])], active=False),
+        obj("QuizUI", image("UI/Panel"), position=[0, -290], size=[680, 580], children=quiz_kids),
+        obj("Found", position=[0, 420], size=[680, 200], children=found),
         # Above the dialogue panel, so its buttons stay whole while the last line is said.
-        obj("ClearPanel", [0, -200], [680, 300], [{"type": "Image", "sprite": "UI/Clear"}], clear_kids, active=False),
+        obj("ClearPanel", image("UI/Clear"), position=[0, -200], size=[680, 300], children=clear_kids, active=False),
     ]
-    if cls == "RabbitAR":
-        canvas.append(obj("Actions", [0, ACTION_ROW], [680, 100], None, [
-            button(b, label, (-230 + 230 * i, 0), [{"call": cls + ".PlayAnim"}], size=(210, 90))
-            for i, (b, label, _) in enumerate(lay["buttons"])]))
-        canvas.append(button("OX Btn", "O/X 퀴즈", (270, 570), [{"call": "RabbitAR.OXQuiz"}], size=(170, 90)))
+    if not e["sleepPicture"]:
+        screen.append(obj("Actions", position=[0, ACTION_ROW], size=[680, 100], children=[
+            label_button(b, label, SMALL, [{"call": cls + ".PlayAnim"}], (-230 + 230 * i, 0), size=(210, 90),
+                         **BUTTON)
+            for i, (b, label, _) in enumerate(row)]))
     else:
-        content = [button(b, label, (-230 + 230 * i, 0), [{"call": cls + ".PlayAnim"}], size=(210, 90))
-                   for i, (b, label, _) in enumerate(lay["buttons"])]
+        content = [label_button(b, label, SMALL, [{"call": cls + ".PlayAnim"}], (-230 + 230 * i, 0),
+                                size=(210, 90), **BUTTON)
+                   for i, (b, label, _) in enumerate(row)]
         # The action buttons across the screen; below them previous, sleep and next.
-        canvas.append(obj("Actions", [0, ACTION_ROW], [680, 100], [{"type": "ScrollView", "content": "Canvas/Actions/Content"}],
-                          [obj("Content", [0, 0], [900, 100], None, content)]))
-        canvas.append(button("Sleep Btn", "", (0, ACTION_ROW - 100), [{"call": cls + ".PlayAnim"}], size=(100, 90),
-                             sprite="BtnImg/%sSleep" % key))
-        canvas.append(button("Prev Btn", "◀", (-295, ACTION_ROW - 100), [click()], size=(100, 90)))
-        canvas.append(button("Next Btn", "▶", (295, ACTION_ROW - 100), [click()], size=(100, 90)))
-    if cls != "GiraffeAR":
-        canvas.append(obj("ARWarning", [0, 0], [620, 480], [{"type": "Image", "sprite": "UI/Warning"}], [
-            text("Notice", "AR을 볼 때는 주변의 사람과 물건을 조심하세요.", (0, 80), (560, 160), 30),
-            button("Close", "확인", (0, -140), [click(), {"hide": "Canvas/ARWarning"}])]))
+        screen.append(obj("Actions", {"type": "ScrollView", "content": "Canvas/Actions/Content"},
+                          position=[0, ACTION_ROW], size=[680, 100],
+                          children=[obj("Content", position=[0, 0], size=[900, 100], children=content)]))
+        screen.append(label_button("Sleep Btn", "", e["sleepPicture"], [{"call": cls + ".PlayAnim"}],
+                                   (0, ACTION_ROW - 100), size=(100, 90), **BUTTON))
+        screen.append(label_button("Prev Btn", "◀", SMALL, [click()], (-295, ACTION_ROW - 100),
+                                   size=(100, 90), **BUTTON))
+        screen.append(label_button("Next Btn", "▶", SMALL, [click()], (295, ACTION_ROW - 100),
+                                   size=(100, 90), **BUTTON))
+    if e.get("oxQuiz"):
+        screen.append(label_button("OX Btn", "O/X 퀴즈", SMALL, [{"call": cls + ".OXQuiz"}], (270, 570),
+                                   size=(170, 90), **BUTTON))
+    if e["arWarning"]:
+        screen.append(obj("ARWarning", image("UI/Warning"), position=[0, 0], size=[620, 480], children=[
+            obj("Notice", text("AR을 볼 때는 주변의 사람과 물건을 조심하세요.", 30), position=[0, 80], size=[560, 160]),
+            label_button("Close", "확인", SMALL, [click(), {"hide": "Canvas/ARWarning"}], (0, -140),
+                         size=(220, 90), **BUTTON)]))
     # The encounter's dialogue sits at the top, over the found lines: the quiz and the action
     # buttons below stay whole while the animal speaks.
-    canvas.append(say_panel((0, 390)))
+    screen.append(say_panel((0, 390)))
 
-    objects = [flowchart(blocks)] + world + [obj("Canvas", [360, 640], [720, 1280], None, canvas)]
+    objects = [say_flowchart(blocks)] + world + [canvas(*screen)]
     write("ar_%s.json" % key.lower(), "AR encounter with the %s: action buttons, the answer quiz, the save." % key,
           objects)
 
@@ -526,39 +470,42 @@ def ox_scene():
         # O and X buttons go while the explanation shows. The right answer also refills the clock
         # at once, so the time over cannot follow on the same frame.
         settle = [{"call": "RabbitOXQuiz.StopTimer"}, {"hide": "Canvas/Q%d/O" % q}, {"hide": "Canvas/Q%d/X" % q}]
-        blocks.append(("Q%d Right" % q, settle + [{"call": "RabbitOXQuiz.TimeReturn"}, say("정답이에요! " + why, who),
+        blocks.append(("Q%d Right" % q, settle + [{"call": "RabbitOXQuiz.TimeReturn"}, say("정답이에요! " + why, who, 2.5),
                                                    {"hide": "Canvas/Q%d" % q}] + nxt))
         blocks.append(("Q%d Wrong" % q, [{"call": "RabbitOXQuiz.Vibrate"}, {"call": "RabbitOXQuiz.BtnOff"},
                                           say("아쉬워요! 다시 생각해 보세요.", who, 1.5)]))
-        blocks.append(("Time Over %d" % q, settle + [say("시간이 다 됐어요! 정답은 %s예요. %s" % (right, why), who),
+        blocks.append(("Time Over %d" % q, settle + [say("시간이 다 됐어요! 정답은 %s예요. %s" % (right, why), who, 2.5),
                                                       {"call": "RabbitOXQuiz.TimeReturn"},
                                                       {"hide": "Canvas/Q%d" % q}] + nxt))
-        kids = [text("Number", "문제 %d" % q, (0, 200), (300, 60), 36), text("Question", question, (0, 80), (620, 160))]
+        kids = [obj("Number", text("문제 %d" % q, 36), position=[0, 200], size=[300, 60]),
+                obj("Question", text(question), position=[0, 80], size=[620, 160])]
         for mark, x in (("O", -150), ("X", 150)):
-            block = "Q%d Right" % q if mark == right else "Q%d Wrong" % q
-            kids.append(button(mark, "", (x, -150), [click(), {"block": block}], size=(200, 200),
-                               sprite="BtnImg/" + mark))
+            chosen = "Q%d Right" % q if mark == right else "Q%d Wrong" % q
+            kids.append(label_button(mark, "", "BtnImg/" + mark, [click(), {"block": chosen}], (x, -150),
+                                     size=(200, 200), **BUTTON))
             buttons.append("Canvas/Q%d/%s" % (q, mark))
-        panels.append(obj("Q%d" % q, [0, -60], [680, 600], [{"type": "Image", "sprite": "UI/Panel"}], kids,
-                          active=False))
-    blocks.append(("Quiz End", [{"call": "RabbitOXQuiz.OXSave"}, say("O/X 퀴즈 끝! 이제 토끼 박사예요.", who),
+        panels.append(obj("Q%d" % q, image("UI/Panel"), position=[0, -60], size=[680, 600],
+                          children=kids, active=False))
+    blocks.append(("Quiz End", [{"call": "RabbitOXQuiz.OXSave"}, say("O/X 퀴즈 끝! 이제 토끼 박사예요.", who, 2.5),
                                 {"call": "RabbitOXQuiz.RabbitOXClear"}]))
     # The quiz's music is its own: it stops whichever way the quiz is left.
     leave = [{"call": "RabbitOXQuiz.StopTimer"}, {"call": "SoundManager.Stop", "arg": "Title Bgm"}]
     blocks.append(("Back Stage", leave + [{"load": "Stage_Rabbit"}]))
     quiz = {"type": "RabbitOXQuiz", "flowchart": "Flowchart", "timeGauges": ["Canvas/Clock/Ring", "Canvas/Clock/Bar"],
             "btnList": buttons, "quizNum": 0, "StartTIme": 10}
-    canvas = [
-        text("Heading", "토끼 O/X 퀴즈", (0, 560), (560, 80), 44),
-        button("Back", "", (-295, 560), [click()] + leave + [{"load": "AR_Rabbit"}], size=(110, 90),
-               sprite="BtnImg/Back"),
-        obj("Clock", [0, 400], [600, 120], None, [image("Ring", "UI/ClockRing", (-200, 0), (100, 100)),
-                                                   image("Bar", "UI/ClockBar", (60, 0), (400, 30))]),
-        obj("Intro", [0, -60], [680, 600], [{"type": "Image", "sprite": "UI/Panel"}], [
-            text("Guide", "토끼에 대한 문장을 읽고 맞으면 O, 틀리면 X를 눌러요. 문제마다 10초!", (0, 100), (620, 200)),
-            button("Go", "시작", (0, -150), [click(), {"block": "Begin"}])]),
+    screen = [
+        obj("Heading", text("토끼 O/X 퀴즈", 44), position=[0, 560], size=[560, 80]),
+        label_button("Back", "", "BtnImg/Back", [click()] + leave + [{"load": "AR_Rabbit"}], (-295, 560),
+                     size=(110, 90), **BUTTON),
+        obj("Clock", position=[0, 400], size=[600, 120],
+            children=[obj("Ring", image("UI/ClockRing"), position=[-200, 0], size=[100, 100]),
+                      obj("Bar", image("UI/ClockBar"), position=[60, 0], size=[400, 30])]),
+        obj("Intro", image("UI/Panel"), position=[0, -60], size=[680, 600], children=[
+            obj("Guide", text("토끼에 대한 문장을 읽고 맞으면 O, 틀리면 X를 눌러요. 문제마다 10초!"), position=[0, 100], size=[620, 200]),
+            label_button("Go", "시작", SMALL, [click(), {"block": "Begin"}], (0, -150), size=(220, 90),
+                         **BUTTON)]),
     ] + panels + [say_panel()]
-    objects = [flowchart(blocks), obj("Quiz", comps=[quiz]), obj("Canvas", [360, 640], [720, 1280], None, canvas)]
+    objects = [say_flowchart(blocks), obj("Quiz", quiz), canvas(*screen)]
     write("ox_quiz.json", "The rabbit's O/X quiz: five questions of ten seconds each; back to the rabbit's stage.",
           objects)
 
@@ -575,18 +522,33 @@ def scene_list():
         if name not in have:
             data["scenes"].append({"name": name, "file": file})
     # The list's other entries (the data documents, such as the course) are kept as they stand.
-    head = "".join('  %s: %s,\n' % (json.dumps(k), json.dumps(v, ensure_ascii=False).replace('{"', '{ "').replace('"}', '" }'))
+    head = "".join('  %s: %s,\n' % (json.dumps(k),
+                                    json.dumps(v, ensure_ascii=False).replace('{"', '{ "').replace('"}', '" }'))
                    for k, v in data.items() if k != "scenes")
     OUT.put(path, '{\n' + head + '  "scenes": [\n' +
             ",\n".join("    " + json.dumps(s, ensure_ascii=False).replace('{"', '{ "').replace('"}', '" }')
                        for s in data["scenes"]) + "\n  ]\n}\n")
 
 
+def stage_members():
+    """The stage classes' tables are the game's from its build on: each station's class and the
+    parts its scene wires, as the C++ stage family declares them (stages/station_stage.h)."""
+    lines = ["// Written by content/tools/make_scenes.py from the \"station\" parts of content/encounters.json",
+             "// (run it after a change there): each station's stage class and the parts its scene wires, in",
+             "// course order: ZT_STATION(class, cleared picture field, gate, music button, treat, piece lists)."]
+    for st in STATIONS:
+        s = st["station"]
+        lines.append("ZT_STATION(%s, %s, %s)" % (s["class"], json.dumps(s["clearedPicture"]), ", ".join(
+            "true" if s[f] else "false" for f in ("gate", "musicButton", "treat", "pieceLists"))))
+    OUT.put(os.path.join(ROOT, "stages", "station_members.inc"), "\n".join(lines) + "\n")
+
+
 def main():
+    stage_members()
     for st in STATIONS:
         stage_scene(st)
         ar_scene(st, st["key"])
-    ar_scene(GIRAFFE, "Giraffe", next_back="AR_Seagull")
+    ar_scene(GIRAFFE, "Giraffe", next_back="AR_" + GIRAFFE["after"])
     ox_scene()
     scene_list()
     return OUT.finish()

@@ -12,8 +12,6 @@ from scenelib import ROOT, Outputs  # noqa: E402
 from stations import GIRAFFE, STATIONS  # noqa: E402
 
 OUT = Outputs("content/tools/make_station_scenarios.py")
-OPEN = {"Panda", "Tiger", "Gorilla", "Seagull"}
-CLEAR_KEY = {"Seagull": "Seagul Clear"}
 
 
 def q(s):
@@ -35,13 +33,13 @@ def quiz(st, lines):
     lines.append("expect ran Right")
 
 
-def encounter(st, key, lines, warning=True):
+def encounter(st, key, lines):
     lines += ["expect scene AR_" + key, "frames 1"]
-    if warning:
+    if st["encounter"]["arWarning"]:
         lines += ["expect shown Canvas/ARWarning", "tap Canvas/ARWarning/Close", "expect hidden Canvas/ARWarning"]
     lines += ["expect shown Canvas/QuizUI", "expect hidden Canvas/ClearPanel"]
     quiz(st, lines)
-    clear_key = CLEAR_KEY.get(key, key + " Clear")
+    clear_key = st["encounter"]["clearKey"]
     lines += ["# Saved as soon as the quiz is solved, before the messages.", 'expect pref %s True' % q(clear_key),
               "wait 6", "expect hidden Canvas/QuizUI", "expect shown Canvas/ClearPanel",
               "expect shown RabbitOn", "expect hidden Canvas/Effect"]
@@ -55,12 +53,12 @@ def station(st):
     lines.append("# The picture puzzle: sixteen pieces placed.")
     lines += ["tap Canvas/Puzzle/Pieces/%d" % i for i in range(1, 17)]
     lines += ["frames 1", 'expect ran "Puzzle Clear"', "wait 3"]
-    if key == "Panda":
+    if st["station"]["extraGame"] == "slidingPuzzle":
         lines += ["# The sliding puzzle, passed once its pass button shows (solving it has its own walk).",
                   "expect shown Stage/SlidingPuzzle", "expect hidden Canvas/SlideInfo/Pass", "wait 10",
                   "expect shown Canvas/SlideInfo/Pass", "tap Canvas/SlideInfo/Pass", 'expect ran "Pass Slide"',
                   "expect pref Panda_Game2 missing", "wait 3"]
-    if key in OPEN:
+    if st["station"]["gate"]:
         lines += ["# The open button: one of three opening blocks, then the cards.", "expect shown Canvas/Gate",
                   "tap Canvas/Gate/Open", "expect sound OpenSnd", "wait 5"]
     lines += ["expect shown Canvas/Cards", "tap Canvas/Cards/Idle/Card1", 'expect ran "Card 1"',
@@ -80,7 +78,7 @@ def station(st):
     encounter(st, key, lines)
     if key == "Seagull":
         lines += ["# The giraffe is met after the seagull; its key is its own.", 'tap "Canvas/ClearPanel/Giraffe Btn"']
-        encounter(GIRAFFE, "Giraffe", lines, warning=False)
+        encounter(GIRAFFE, "Giraffe", lines)
     lines += ['tap "Canvas/ClearPanel/Map Btn"', "expect scene 04.Stage_AR"]
     OUT.put(os.path.join(ROOT, "scenarios", "station_%s.scenario" % key.lower()), "\n".join(lines) + "\n")
 

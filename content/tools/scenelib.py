@@ -106,8 +106,10 @@ def dumps(value, indent=0):
     return "{\n" + ",\n".join(items) + "\n" + " " * indent + "}"
 
 
-def write_scene(out, relpath, scene):
-    out.put(os.path.join(CONTENT, relpath), dumps(scene) + "\n")
+def write_scene(out, relpath, scene, indent=None):
+    """Writes the scene in the short-lines layout, or with `indent` as a plain indented dump."""
+    text = dumps(scene) if indent is None else json.dumps(scene, ensure_ascii=False, indent=indent)
+    out.put(os.path.join(CONTENT, relpath), text + "\n")
 
 
 def obj(name, *components, children=None, active=None, position=None, size=None):
@@ -141,9 +143,17 @@ def click():
     return {"call": "SoundManager.Play", "arg": "Click"}
 
 
-def label_button(name, label, sprite, actions, position, size=(240, 90), active=None, font=32):
-    return obj(name, image(sprite), button(*actions), active=active, position=list(position), size=list(size),
-               children=[obj("Label", text(label, font))])
+def label_button(name, label, sprite, actions, position, size=(240, 90), active=None, font=32, extra=(),
+                 label_box=False):
+    """A picture button with its label; `extra` parts go between the picture and the button.
+    With `label_box` the label is centred in a rectangle of the button's size, and an empty
+    label is left out."""
+    if label_box:
+        kids = [obj("Label", text(label, font), position=[0, 0], size=list(size))] if label else None
+    else:
+        kids = [obj("Label", text(label, font))]
+    return obj(name, image(sprite), *extra, button(*actions), active=active, position=list(position),
+               size=list(size), children=kids)
 
 
 def canvas(*children):
@@ -158,9 +168,10 @@ def dialogue_panel():
                          obj("Line", text("", 34), position=[0, -10], size=[620, 180])])
 
 
-def flowchart(*blocks):
-    return obj("Flowchart", {"type": "Flowchart", "sayPanel": "Canvas/Dialogue", "sayText": "Canvas/Dialogue/Line",
-                             "sayName": "Canvas/Dialogue/Name", "blocks": list(blocks)})
+def flowchart(*blocks, panel="Canvas/Dialogue", line="Line", who="Name"):
+    """The scene's flowchart, saying its lines into `panel` (its texts `line` and `who`)."""
+    return obj("Flowchart", {"type": "Flowchart", "sayPanel": panel, "sayText": panel + "/" + line,
+                             "sayName": panel + "/" + who, "blocks": list(blocks)})
 
 
 def block(name, *steps):

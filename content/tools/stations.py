@@ -1,77 +1,34 @@
-"""The station data the stage and AR scenes are made from: names, facts and quiz texts."""
+"""The animals the stage and AR scenes are made from: each is its entry in content/encounters.json,
+which the game reads as well (its name, music, station part with the card facts, and its AR
+encounter): `st["encounter"]` here is the whole entry, `st["station"]` its station part, with the
+quiz's keys ("question", "right", "wrong", "found") also on the animal's own dict."""
+import json
+import os
 
-# key, station number, Korean name, stage class, encounter class, AR scene animal, music
-STATIONS = [
-    dict(key="Rabbit", num=1, ko="토끼", stage="RabbitStage", ar="RabbitAR", music="Rabbit",
-         facts=["토끼는 긴 귀로 몸의 열을 내보내 체온을 조절해요.",
-                "토끼의 앞니는 평생 계속 자라서 딱딱한 풀을 갉아 닳게 해요.",
-                "토끼는 눈이 얼굴 옆에 있어 뒤쪽까지 거의 다 볼 수 있어요.",
-                "토끼는 기분이 좋으면 공중으로 깡충 뛰며 몸을 비틀어요."],
-         question="토끼에 대한 설명으로 맞는 것 두 개를 찾아보세요.",
-         right=["앞니가 평생 자라요", "긴 귀로 체온을 식혀요"],
-         wrong=["고기를 주로 먹어요", "겨울잠을 자요"],
-         found=["정답: 토끼의 앞니는 평생 자라요!", "정답: 토끼는 귀로 체온을 조절해요!"]),
-    dict(key="Panda", num=2, ko="판다", stage="PandaStage", ar="PandaAR", music="Panda",
-         facts=["판다는 하루에 12시간 넘게 대나무를 먹어요.",
-                "판다의 앞발에는 대나무를 쥐는 여섯 번째 손가락 같은 뼈가 있어요.",
-                "갓 태어난 판다는 100그램 정도로 아주 작아요.",
-                "판다는 곰과 동물이에요."],
-         question="판다에 대한 설명으로 맞는 것 두 개를 찾아보세요.",
-         right=["곰과 동물이에요", "주로 대나무를 먹어요"],
-         wrong=["바다에서 살아요", "알을 낳아요"],
-         found=["정답: 판다는 곰과 동물이에요!", "정답: 판다는 대나무를 먹어요!"]),
-    dict(key="Elephant", num=3, ko="코끼리", stage="ElephantStage", ar="ElephantAR", music="Elephant",
-         facts=["코끼리의 코에는 뼈가 없고 근육이 수만 개 있어요.",
-                "코끼리는 큰 귀를 펄럭여 몸을 식혀요.",
-                "코끼리는 발바닥으로 멀리서 오는 땅의 울림을 느껴요.",
-                "코끼리 무리는 가장 나이 많은 암컷이 이끌어요."],
-         question="코끼리에 대한 설명으로 맞는 것 세 개를 찾아보세요.",
-         right=["코로 물을 빨아들여요", "귀를 펄럭여 더위를 식혀요", "나이 많은 암컷이 무리를 이끌어요"],
-         wrong=["점프를 아주 잘해요", "고기만 먹어요"],
-         found=["정답: 코로 물을 마셔요!", "정답: 귀로 더위를 식혀요!", "정답: 할머니 코끼리가 대장이에요!"]),
-    dict(key="Tiger", num=4, ko="호랑이", stage="TigerStage", ar="TigerAR", music="Tiger",
-         facts=["호랑이의 줄무늬는 사람의 지문처럼 모두 달라요.",
-                "호랑이는 고양이과 동물 가운데 가장 커요.",
-                "호랑이는 물을 좋아하고 헤엄을 잘 쳐요.",
-                "호랑이는 무리를 짓지 않고 주로 혼자 살아요."],
-         question="호랑이에 대한 설명으로 맞는 것 세 개를 찾아보세요.",
-         right=["줄무늬가 모두 달라요", "헤엄을 잘 쳐요", "고양이과에서 가장 커요"],
-         wrong=["무리 지어 사냥해요", "풀을 주로 먹어요"],
-         found=["정답: 줄무늬는 하나뿐이에요!", "정답: 호랑이는 수영 선수예요!", "정답: 가장 큰 고양이과예요!"]),
-    dict(key="Gorilla", num=5, ko="고릴라", stage="GorillaStage", ar="GorillaAR", music="Gorila",
-         facts=["고릴라는 영장류 가운데 몸집이 가장 커요.",
-                "무리의 우두머리 수컷은 등이 은빛이라 '실버백'이라고 불러요.",
-                "고릴라는 잎, 줄기, 열매를 먹는 초식 동물이에요.",
-                "고릴라는 가슴을 두드려 자기가 여기 있다고 알려요."],
-         question="고릴라에 대한 설명으로 맞는 것 세 개를 찾아보세요.",
-         right=["가장 큰 영장류예요", "우두머리를 실버백이라 불러요", "주로 식물을 먹어요"],
-         wrong=["꼬리가 아주 길어요", "물속에서 살아요"],
-         found=["정답: 가장 큰 영장류예요!", "정답: 은빛 등의 실버백!", "정답: 고릴라는 채식가예요!"]),
-    dict(key="Seagull", num=6, ko="갈매기", stage="GiraffeStage", ar="SeagulAR", music="Giraffe",
-         facts=["갈매기는 눈 위의 샘으로 바닷물의 소금을 몸 밖으로 내보내요.",
-                "갈매기는 무리 지어 살며 큰 소리로 서로 불러요.",
-                "기린은 키가 5미터가 넘는, 세상에서 가장 키 큰 동물이에요.",
-                "기린은 50센티미터나 되는 혀로 높은 나뭇잎을 감아 먹어요."],
-         question="갈매기에 대한 설명으로 맞는 것 세 개를 찾아보세요.",
-         right=["바닷물의 소금을 내보내요", "무리 지어 살아요", "발에 물갈퀴가 있어요"],
-         wrong=["날지 못해요", "나무에 굴을 파요"],
-         found=["정답: 소금은 밖으로!", "정답: 갈매기는 함께 살아요!", "정답: 물갈퀴로 헤엄쳐요!"]),
-    dict(key="Alligator", num=7, ko="악어", stage="AlligatorStage", ar="AlligatorAR", music="Aligator",
-         facts=["악어는 공룡 시대부터 살아온 파충류예요.",
-                "악어는 눈과 콧구멍만 물 위로 내놓고 숨어 있어요.",
-                "악어의 이빨은 빠져도 다시 새로 나요.",
-                "악어는 알을 낳고, 알의 온도에 따라 새끼의 성별이 정해져요."],
-         question="악어에 대한 설명으로 맞는 것 두 개를 찾아보세요.",
-         right=["이빨이 빠지면 다시 나요", "알을 낳아요"],
-         wrong=["포유류예요", "물을 싫어해요"],
-         found=["정답: 악어 이빨은 다시 나요!", "정답: 악어는 알을 낳아요!"]),
-]
+ENCOUNTERS_FILE = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", "encounters.json"))
 
-GIRAFFE = dict(key="Giraffe", ko="기린", ar="GiraffeAR", music="Giraffe",
-               question="기린에 대한 설명으로 맞는 것 두 개를 찾아보세요.",
-               right=["가장 키가 큰 동물이에요", "긴 혀로 나뭇잎을 감아 먹어요"],
-               wrong=["목뼈가 스무 개예요", "밤에만 깨어 있어요"],
-               found=["정답: 기린은 키다리예요!", "정답: 혀가 50센티미터예요!"])
+with open(ENCOUNTERS_FILE, encoding="utf-8") as _f:
+    ENCOUNTER_DATA = json.load(_f)
+# Encounter class -> its entry; the things the animals eat or make, by name.
+ENCOUNTERS = {e["class"]: e for e in ENCOUNTER_DATA["encounters"]}
+PROPS = ENCOUNTER_DATA["props"]
+
+
+def _animal(e):
+    """An entry as the scripts use it: key (scene names, pictures), ko (its Korean name), ar (its
+    encounter class), music, the station's part ("station") and the quiz's keys."""
+    st = dict(key=e["animal"], ko=e["name"], ar=e["class"], music=e["music"], encounter=e)
+    if "station" in e:
+        s = e["station"]
+        st.update(num=s["number"], stage=s["class"], facts=s["facts"], station=s)
+    st.update(e["quiz"])
+    return st
+
+
+# The seven stations, in course order; the animal met after one of them (the giraffe, after the
+# seagull: its encounter is offered on the seagull's clear panel).
+STATIONS = sorted((_animal(e) for e in ENCOUNTER_DATA["encounters"] if "station" in e), key=lambda s: s["num"])
+GIRAFFE = next(dict(_animal(e), after=e["after"]) for e in ENCOUNTER_DATA["encounters"] if "after" in e)
 
 # The rabbit's O/X quiz: (question, the right answer "O" or "X", why)
 OX_QUESTIONS = [

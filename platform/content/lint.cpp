@@ -101,11 +101,14 @@ struct SceneCheck {
                 }
             if (const ClassInfoBase* info = c->info())
                 for (auto& bf : info->blockFields) blockField(*c, *info, bf, at);
-            if (const ClassInfoBase* info = c->info())
-                for (auto& blk : info->blocks)
+            if (const ClassInfoBase* info = c->info()) {
+                std::vector<std::string> started = info->blocks;
+                c->blocksStarted(started);
+                for (auto& blk : started)
                     if (!flowchart || !flowchart->HasBlock(blk))
                         problems.push_back(at + ": " + info->name + " starts block '" + blk +
                                            "', which does not exist");
+            }
         }
         for (auto* ch : o.children()) object(*ch);
     }

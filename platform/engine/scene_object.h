@@ -32,6 +32,9 @@ public:
     // Checked when the content has set every field: a fault "field: message" naming the field
     // when a value the part needs is missing or out of range.
     virtual Outcome<> checkContent() const { return {}; }
+    // Flowchart blocks this part starts by name beyond its class's table (a family member whose
+    // blocks are data); the content check proves they exist.
+    virtual void blocksStarted(std::vector<std::string>& /*out*/) const {}
 
 private:
     friend class SceneObject;

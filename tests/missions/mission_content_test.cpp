@@ -62,6 +62,26 @@ TEST(MissionContent, ListsShortOfWhatTheMissionsNeedFailAtLoad) {
     }
 }
 
+// The clear banner is a part of its own on the run's object; without it no mission could end.
+TEST(MissionContent, TheRunWantsItsClearBanner) {
+    nlohmann::json scene = shippedScene();
+    for (auto& o : scene["objects"])
+        if (o["name"] == "MissionManager") {
+            auto& parts = o["components"];
+            for (size_t i = 0; i < parts.size(); ++i)
+                if (parts[i]["type"] == "MissionBanner") parts.erase(i);
+        }
+    World w;
+    w.open({{"mission_mode", scene.dump()}});
+    auto errors = w.journal(Event::Error);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors[0].find("mission_mode.json: object 'MissionManager': field 'MissionManager.MissionBanner': the "
+                             "clear banner must be a part on this object"),
+              std::string::npos)
+        << errors[0];
+    EXPECT_EQ(w.engine->findFirst<MissionManager>(), nullptr);
+}
+
 TEST(MissionContent, MissionsMustBeListedInTheirOrder) {
     nlohmann::json scene = shippedScene();
     auto& list = component(scene, "MissionManager", "MissionManager")["clearGameList"];

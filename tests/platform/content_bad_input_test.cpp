@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "platform/content/json_reader.h"
 #include "platform/content/lint.h"
@@ -27,6 +28,7 @@ struct ContentRow {
     std::string text;  // the scene file (or scenes.json) for SceneText / ListText
     Stage stage;       // where the fault is reported
     const char* expect;
+    std::string encounters = {};  // when set: the encounters document the scene list names
 };
 
 std::string nested(const std::string& open, const std::string& inner, const std::string& close, int n) {
@@ -41,6 +43,21 @@ std::string nested(const std::string& open, const std::string& inner, const std:
 const char* kTitle = R"({"objects": [{"name": "Keep", "components": [{"type": "SoundManager"}]}]})";
 const char* kList =
     R"({"scenes": [{"name": "title", "file": "scenes/title.json"}, {"name": "bad", "file": "scenes/bad.json"}]})";
+const char* kListWithEncounters =
+    R"({"data": {"encounters": "encounters.json"}, "scenes": [{"name": "title", "file": "scenes/title.json"},
+        {"name": "bad", "file": "scenes/bad.json"}]})";
+
+// The shipped encounters document with one change made by `edit` to the entry of class `cls`
+// (or, for an empty class, to the whole document).
+std::string encounters(const std::string& cls, const std::function<void(nlohmann::json&)>& edit) {
+    nlohmann::json doc;
+    for (const DataEntry& d : test::World::shippedDocuments())
+        if (d.name == "encounters") doc = d.data;
+    if (cls.empty()) edit(doc);
+    for (auto& e : doc["encounters"])
+        if (e["class"] == cls) edit(e);
+    return doc.dump();
+}
 
 std::vector<ContentRow> rows() {
     std::string chain = R"({"objects": [)" + nested(R"({"name": "c", "children": [)", "", "]}", 15000) + "]}";
@@ -95,6 +112,71 @@ std::vector<ContentRow> rows() {
             {"name": "Hold", "components": [{"type": "ARtageted_Game", "fill": "Fill", "fc": "Flowchart",
               "targetBlock": "Og", "enableSpeed": 0.1, "enableMaxTime": 1}]}]})",
          Stage::Lint, "scenes/bad.json: object 'Hold': field 'ARtageted_Game.targetBlock': block 'Og' does not exist"},
+        {"an encounter action's food the behaviour has not", Make::SceneText, kTitle, Stage::Lint,
+         "encounters.json: RabbitAR: field 'actions[2].food': must be one of \"carrot\", \"meat\", \"tree\"",
+         encounters("RabbitAR", [](nlohmann::json& e) { e["actions"][2]["food"] = "cake"; })},
+        {"an encounter with four right answers", Make::SceneText, kTitle, Stage::Lint,
+         "encounters.json: TigerAR: field 'quiz.right': lists 4 right answers; an encounter has 2 or 3",
+         encounters("TigerAR", [](nlohmann::json& e) { e["quiz"]["right"].push_back("줄무늬가 없어요"); })},
+        {"an encounter action's block the entry does not define", Make::SceneText, kTitle, Stage::Lint,
+         "encounters.json: PandaAR: field 'actions[1].block': block 'Roar Sound' is not among the entry's blocks",
+         encounters("PandaAR", [](nlohmann::json& e) { e["actions"][1]["block"] = "Roar Sound"; })},
+        {"an encounter's clear key no station has", Make::SceneText, kTitle, Stage::Lint,
+         "encounters.json: GiraffeAR: field 'clearKey': 'Girafe Clear' is no station's clear key",
+         encounters("GiraffeAR", [](nlohmann::json& e) { e["clearKey"] = "Girafe Clear"; })},
+        {"an encounter's held object the behaviour has not", Make::SceneText, kTitle, Stage::Lint,
+         "encounters.json: SeagulAR: field 'hold': must be one of \"nothing\", \"rabbitOn\", \"self\", \"tiger\"",
+         encounters("SeagulAR", [](nlohmann::json& e) { e["hold"] = "wing"; })},
+        {"an encounter's action with neither parameter", Make::SceneText, kTitle, Stage::Lint,
+         "encounters.json: AlligatorAR: field 'actions[0].param': must name the animation parameter",
+         encounters("AlligatorAR", [](nlohmann::json& e) { e["actions"][0].erase("param"); })},
+        {"an encounter left out", Make::SceneText, kTitle, Stage::Lint,
+         "encounters.json: ElephantAR: field 'encounters': has no entry for this encounter",
+         encounters("",
+                    [](nlohmann::json& d) {
+                        auto& list = d["encounters"];
+                        for (size_t i = 0; i < list.size(); ++i)
+                            if (list[i]["class"] == "ElephantAR") list.erase(i);
+                    })},
+        {"a station part naming no stage class", Make::SceneText, kTitle, Stage::Lint,
+         "encounters.json: GorillaAR: field 'station.class': 'GorilaStage' is no stage class",
+         encounters("GorillaAR", [](nlohmann::json& e) { e["station"]["class"] = "GorilaStage"; })},
+        {"a station part whose gate its stage class was built without", Make::SceneText, kTitle, Stage::Lint,
+         "encounters.json: RabbitAR: field 'station.gate': true, but RabbitStage was built without it (run "
+         "content/tools/make_scenes.py",
+         encounters("RabbitAR", [](nlohmann::json& e) { e["station"]["gate"] = true; })},
+        {"a station part with another cleared picture field than its class", Make::SceneText, kTitle, Stage::Lint,
+         "encounters.json: ElephantAR: field 'station.clearedPicture': 'pandaImage', but ElephantStage was built "
+         "with 'ElephantImage'",
+         encounters("ElephantAR", [](nlohmann::json& e) { e["station"]["clearedPicture"] = "pandaImage"; })},
+        {"a station part with three card facts", Make::SceneText, kTitle, Stage::Lint,
+         "encounters.json: TigerAR: field 'station.facts': must be the 4 cards' texts, none empty",
+         encounters("TigerAR", [](nlohmann::json& e) { e["station"]["facts"].erase(3); })},
+        {"a station part with an extra game the generator has not", Make::SceneText, kTitle, Stage::Lint,
+         "encounters.json: PandaAR: field 'station.extraGame': must be one of \"slidingPuzzle\", \"typedQuiz\"",
+         encounters("PandaAR", [](nlohmann::json& e) { e["station"]["extraGame"] = "sliding"; })},
+        {"two animals on one station", Make::SceneText, kTitle, Stage::Lint,
+         "encounters.json: AlligatorAR: field 'station.class': another entry's station is GiraffeStage",
+         encounters("AlligatorAR",
+                    [](nlohmann::json& e) {
+                        e["station"]["class"] = "GiraffeStage";
+                        e["station"]["clearedPicture"] = "pandaImage";
+                        e["station"]["gate"] = true;
+                        e["station"]["musicButton"] = e["station"]["treat"] = false;
+                    })},
+        {"an animal without its music", Make::SceneText, kTitle, Stage::Lint,
+         "encounters.json: SeagulAR: field 'music': must be a text that is not empty",
+         encounters("SeagulAR", [](nlohmann::json& e) { e.erase("music"); })},
+        {"an animal met after no station's animal", Make::SceneText, kTitle, Stage::Lint,
+         "encounters.json: GiraffeAR: field 'after': must name a station's \"animal\"",
+         encounters("GiraffeAR", [](nlohmann::json& e) { e["after"] = "Seagul"; })},
+        {"an encounter scene without the block its action runs", Make::SceneText, R"({"objects": [
+            {"name": "Flowchart", "components": [{"type": "Flowchart", "blocks": [{"name": "Right", "steps": []},
+              {"name": "OX Quiz", "steps": []}]}]},
+            {"name": "Rabbit", "components": [{"type": "Animator"}]},
+            {"name": "Enc", "components": [{"type": "RabbitAR", "anim": "Rabbit", "flowchart": "Flowchart"}]}]})",
+         Stage::Lint, "scenes/bad.json: object 'Enc': RabbitAR starts block 'CarrotOff', which does not exist",
+         encounters("RabbitAR", [](nlohmann::json&) {})},
     };
 }
 
@@ -118,7 +200,10 @@ protected:
 
 TEST_P(ContentBadInput, IsRefusedWithAShortMessageNamingTheFile) {
     const ContentRow& row = GetParam();
-    std::ofstream(dir_ / "scenes.json") << (row.make == Make::ListText ? row.text : std::string(kList));
+    std::ofstream(dir_ / "scenes.json") << (row.make == Make::ListText ? row.text
+                                            : row.encounters.empty()   ? std::string(kList)
+                                                                       : std::string(kListWithEncounters));
+    if (!row.encounters.empty()) std::ofstream(dir_ / "encounters.json") << row.encounters;
     fs::path bad = dir_ / "scenes" / "bad.json";
     switch (row.make) {
         case Make::SceneText: std::ofstream(bad) << row.text; break;

@@ -139,6 +139,48 @@ TEST_P(EncounterMembers, ClearedViewFollowsTheKeyExactlyAndOXEntryStopsTheStatio
 INSTANTIATE_TEST_SUITE_P(Family, EncounterMembers, ::testing::ValuesIn(kMembers),
                          [](const auto& info) { return std::string(info.param.cls); });
 
+// Without its entry in the encounters document an encounter says why in the log and does
+// nothing: no answer solves it, no action plays, nothing is saved.
+TEST(EncounterWithoutItsEntry, SaysWhyAndNeitherSolvesNorPlaysNorSaves) {
+    struct Case {
+        const char* what;
+        bool document;  // the scene list names an encounters document, one without the rabbit
+        const char* error;
+    };
+    for (Case c : {Case{"no document", false, "scenes.json: field 'data': names no encounters"},
+                   Case{"no entry", true, "encounters.json: RabbitAR: field 'encounters': has no entry"}}) {
+        test::World w;
+        std::vector<DataEntry> docs;
+        for (DataEntry d : w.documents) {
+            if (d.name != "encounters") {
+                docs.push_back(d);
+                continue;
+            }
+            if (!c.document) continue;
+            auto& list = d.data["encounters"];
+            for (size_t i = 0; i < list.size(); ++i)
+                if (list[i]["class"] == "RabbitAR") list.erase(i);
+            docs.push_back(d);
+        }
+        w.documents = docs;
+        w.open({{"ar", encounterScene(w.classes, "RabbitAR")}});
+        w.frames(1);
+        auto errors = w.journal(Event::Error);
+        ASSERT_FALSE(errors.empty()) << c.what;
+        EXPECT_EQ(errors.front().rfind(c.error, 0), 0u) << c.what << ": " << errors.front();
+        EXPECT_NE(errors.front().find("RabbitAR"), std::string::npos) << c.what << ": " << errors.front();
+        auto* enc = dynamic_cast<AnimalEncounter*>(w.find("Enc")->components()[0].get());
+        ASSERT_NE(enc, nullptr);
+        for (const char* b : {"Answer Btn 1", "Answer Btn 2", "Answer Btn 3"})
+            enc->AnswerBtn(w.find(std::string("Buttons/") + b));
+        enc->PlayAnim(w.find("Buttons/Eat Btn"));
+        enc->Save();
+        EXPECT_FALSE(enc->solved()) << c.what;
+        EXPECT_EQ(w.find("anim")->get<Animator>()->triggerCount("isEat"), 0) << c.what;
+        EXPECT_FALSE(w.prefs.hasKey("Rabbit Clear")) << c.what;
+    }
+}
+
 TEST_F(EncounterTest, WarningPanelHidesOnlyForOne) {
     for (int value : {-1, 0, 1, 2}) {
         test::World fresh;

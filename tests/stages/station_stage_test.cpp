@@ -207,6 +207,46 @@ TEST_P(StageMembers, PlaysItsMusicAndShowsTheClearedViewOnlyForTrue) {
     EXPECT_EQ(stage->info()->op("PlayBgm") != nullptr, !m.open);
 }
 
+// Without its station in the encounters document a stage says why in the log, plays no music
+// and never shows the cleared view; the puzzle and the cards still work.
+TEST(StageWithoutItsStation, SaysWhyPlaysNothingAndNeverShowsTheClearedView) {
+    struct Case {
+        const char* what;
+        bool document;  // the scene list names an encounters document, one without the tiger's station
+        const char* error;
+    };
+    for (Case c :
+         {Case{"no document", false, "scenes.json: field 'data': names no encounters"},
+          Case{"no station", true, "encounters.json: TigerStage: field 'station': no entry has this station"}}) {
+        test::World w;
+        std::vector<DataEntry> docs;
+        for (DataEntry d : w.documents) {
+            if (d.name == "encounters" && !c.document) continue;
+            if (d.name == "encounters")
+                for (auto& e : d.data["encounters"])
+                    if (e["class"] == "TigerAR") e.erase("station");
+            docs.push_back(d);
+        }
+        w.documents = docs;
+        w.open({{"stage", stageScene(kMembers[3])}});
+        w.frames(1);
+        auto errors = w.journal(Event::Error);
+        ASSERT_FALSE(errors.empty()) << c.what;
+        EXPECT_EQ(errors.front().rfind(c.error, 0), 0u) << c.what << ": " << errors.front();
+        EXPECT_NE(errors.front().find("TigerStage"), std::string::npos) << c.what << ": " << errors.front();
+        EXPECT_TRUE(w.journal(Event::Sound).empty()) << c.what;
+        auto* stage = dynamic_cast<StationStage*>(w.find("Stage")->components()[0].get());
+        ASSERT_NE(stage, nullptr);
+        stage->PlayBgm();
+        EXPECT_TRUE(w.journal(Event::Sound).empty()) << c.what;
+        w.prefs.setString("Tiger Clear", "True");
+        w.frames(1);
+        EXPECT_FALSE(w.find("Pic")->activeSelf()) << c.what;
+        stage->CardClick(w.find("Card1"));
+        EXPECT_EQ(w.find("C1")->parent(), w.find("Viewing")) << c.what;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Family, StageMembers, ::testing::ValuesIn(kMembers),
                          [](const auto& info) { return std::string(info.param.cls); });
 

@@ -60,3 +60,18 @@ test('a picture the content names that no rule draws stops the site build, namin
   assert.match(String(err.stderr), /Odd\/Unknown \(named in scenes\/t\.json\): no drawing/);
   assert.doesNotMatch(String(err.stderr), /BtnImg\/Start/);
 });
+
+// The encounter sets its sleep button's picture from its entry at run time: a picture only the
+// encounters document names is made too (and an object path there is still no picture).
+test('the sleep picture an encounter entry names is made though no scene names it', () => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zootrail-res-'));
+  fs.mkdirSync(path.join(dir, 'scenes'));
+  fs.writeFileSync(path.join(dir, 'scenes.json'), JSON.stringify({ data: { encounters: 'encounters.json' },
+    scenes: [{ name: 'T', file: 'scenes/t.json' }] }));
+  fs.writeFileSync(path.join(dir, 'scenes/t.json'), JSON.stringify({ objects: [] }));
+  fs.writeFileSync(path.join(dir, 'encounters.json'), JSON.stringify({ encounters: [
+    { class: 'ElephantAR', sleepPicture: 'BtnImg/ESleep', blocks: [{ name: 'X', steps: [{ hide: 'Canvas/Sleep Btn' }] }] }] }));
+  const { sprites } = resourcePaths(dir);
+  assert.ok(sprites.includes('BtnImg/ESleep'), sprites.join(', '));
+  assert.equal(sprites.filter((p) => p.startsWith('Canvas/')).length, 0);
+});

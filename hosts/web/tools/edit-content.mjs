@@ -1,6 +1,6 @@
 // The course editor's way into the content folder (./zootrail serve --edit): the desk posts a
 // changed content file; it is written only when the content check passes on a copy of the
-// content with it. Only the data documents the scene list names (the course) can be written,
+// content with it. Only the course data document the scene list names can be written,
 // only from this machine, and only through a page of this server.
 import fs from 'node:fs';
 import os from 'node:os';
@@ -28,7 +28,8 @@ export function handleEdit(req, res, url, edit, port, send) {
   if (url.pathname === '/edit/status') return send(200, JSON.stringify({ edit: true }), 'application/json; charset=utf-8'), true;
   const m = url.pathname.match(/^\/edit\/content\/([a-z0-9_-]+\.json)$/);
   const list = JSON.parse(fs.readFileSync(path.join(edit.contentDir, 'scenes.json'), 'utf8'));
-  const writable = new Set(Object.values(list.data || {}));
+  // The course alone: the other data documents (the encounters) are the scenes' sources.
+  const writable = new Set([list.data && list.data.course].filter((f) => typeof f === 'string'));
   if (!m || !writable.has(m[1])) return send(404, 'only the course can be written\n'), true;
   if (req.method !== 'POST') return send(405, 'POST only\n'), true;
   const chunks = [];

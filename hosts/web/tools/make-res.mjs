@@ -11,8 +11,9 @@ import { soundFor } from './sounds.mjs';
 
 // ------------------------------------------------------------------ what the content names
 // Fields that hold pictures: a picture part's sprite, the lists of pictures a behaviour picks
-// from, the sliding puzzle's photo. Other strings with a slash are object paths.
-const PICTURE_FIELDS = new Set(['sprite', 'targetList', 'resultList', 'PuzzleImage']);
+// from, the sliding puzzle's photo, the sleep button's picture an encounter sets (its entry in
+// encounters.json). Other strings with a slash are object paths.
+const PICTURE_FIELDS = new Set(['sprite', 'targetList', 'resultList', 'PuzzleImage', 'sleepPicture']);
 // Every picture and sound the content names, each with the file that first names it.
 export function resourcePaths(contentDir) {
   const sprites = new Map(), sounds = new Map();
