@@ -100,7 +100,7 @@ test('a first visit fetches each file once: the offline cache takes what the pag
   await context.close();
 });
 
-// The start fetches the scene list, the title's scene and the course; a scene the game wants
+// The start fetches the scene list, the title's scene and the data documents (the course, the animals); a scene the game wants
 // later comes when it is first wanted (the title stays meanwhile), the rest while the phone
 // idles; each file once, the offline cache included.
 test('a scene file is fetched when first wanted and once; the start fetches only the title\'s', async () => {
@@ -120,7 +120,7 @@ test('a scene file is fetched when first wanted and once; the start fetches only
   await page.waitForFunction(() => { try { return window.zootrail.frameStats().drawn > 0; } catch { return false; } });
   preloaded.push(...await page.evaluate(() => [...document.querySelectorAll('link[rel=preload]')].map((l) => new URL(l.href).pathname)));
   assert.deepEqual(preloaded.filter((p) => p.startsWith('/content/')).sort(),
-    ['/content/' + title, '/content/course.json', '/content/scenes.json'].sort());
+    ['/content/' + title, '/content/scenes.json', ...Object.values(list.data || {}).map((f) => '/content/' + f)].sort());
   // Wanted while its file is still on the way: the title stays until it is here.
   await zt(page, 'load', wanted.name);
   await page.waitForTimeout(400);
