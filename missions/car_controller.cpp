@@ -24,6 +24,14 @@ void CarController::start() {
     showArrow(0);
 }
 
+// Hiding the maze (the scanner view covers the whole screen) stops the drive with it; a car that
+// was on its way drives on when the maze is back, else its controls would stay off for good.
+void CarController::onEnable() {
+    if (!move) return;
+    stopSequence(drive_);
+    drive_ = startSequence(Drive());
+}
+
 void CarController::showArrow(int leg) {
     for (auto& a : naviList)
         if (a) a->setActive(false);

@@ -22,6 +22,7 @@ public:
     void Move(SceneObject* button);
 
     void start() override;
+    void onEnable() override;
     void update() override;
     void onTriggerEnter2D(Collider2D& other) override;
     bool checkContent(std::string& err) const override;

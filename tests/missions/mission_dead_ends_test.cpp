@@ -160,6 +160,23 @@ TEST_F(CarBounds, AWrongTurnIntoTheOpenCrashesAtTheBoundsAndStartsAgain) {
     }
 }
 
+// The scanner view hides the maze (the penalty's "회복 QR 찍기" while the car is on its way): the
+// car drives on when the maze is back, reaches its checkpoint, and the controls work again.
+TEST_F(CarBounds, ACarOnItsWayWhenTheScannerOpensDrivesOnAfter) {
+    play(6);
+    press("Canvas/Mission 6/Controls/up");
+    seconds(0.2);
+    Vec3 before = car()->object().local().position;
+    mm()->Recovery();
+    seconds(1);
+    mm()->QRCodeScanOff();
+    seconds(1.5);
+    EXPECT_GT(car()->object().local().position.y, before.y);
+    EXPECT_EQ(car()->pos, 1);
+    EXPECT_FALSE(car()->move);
+    for (auto& b : car()->buttonList) EXPECT_TRUE(b->interactable);
+}
+
 // Each arrow stands at its own place, near the stop it leaves from, and points at the next stop.
 TEST_F(CarBounds, EachArrowPointsFromItsStopTowardsTheNext) {
     play(6);
