@@ -270,19 +270,24 @@ private:
         if (fate < 0.003) return {"kill", releaseReply()};
         if (fate < 0.004) return {"restart", releaseReply()};
 
-        // Something seems stuck: try every way on before judging (walk, wait, scan, press).
+        // Something seems stuck: try every way on before judging (walk, wait, scan, press every
+        // control and touch every world object that stays in the scene, in turn).
         if (game_->watch.suspicious()) {
             double r = uniform();
             if (!targets.empty() && r < 0.3) return walk(targets, true);
             if (scanning && r < 0.5) return {"scan " + scenarioQuoted(code(e))};
-            if (!ways.empty() && r < 0.85) {
-                // Every other control in turn, the one pressed longest ago first.
-                const Reachable* next = ways.front();
-                for (const Reachable* w : ways)
-                    if (lastPress_[Knowledge::key(scene, w->name)] < lastPress_[Knowledge::key(scene, next->name)])
-                        next = w;
-                lastPress_[Knowledge::key(scene, next->name)] = ++pressClock_;
-                return press(*next);
+            std::vector<std::pair<std::string, std::vector<std::string>>> tries;
+            for (const Reachable* w : ways) tries.push_back({Knowledge::key(scene, w->name), press(*w)});
+            for (const std::string& t : v.touchable)
+                if (!know_.exits.count(Knowledge::key(scene, t)))
+                    tries.push_back({Knowledge::key(scene, t), {"touch " + scenarioQuoted(t)}});
+            if (!tries.empty() && r < 0.85) {
+                // The one tried longest ago first.
+                auto next = tries.begin();
+                for (auto w = tries.begin(); w != tries.end(); ++w)
+                    if (lastPress_[w->first] < lastPress_[next->first]) next = w;
+                lastPress_[next->first] = ++pressClock_;
+                return next->second;
             }
             return {"wait 3"};
         }
@@ -322,10 +327,9 @@ private:
             options.push_back({2000, [move] {
                                    return std::vector<std::string>{"touch " + scenarioQuoted(*move), "frames 8"};
                                }});
-        auto touchables = colliders(e);
-        if (!touchables.empty())
+        if (!v.touchable.empty())
             options.push_back(
-                {6, [&] { return std::vector<std::string>{"touch " + scenarioQuoted(any(touchables))}; }});
+                {6, [&] { return std::vector<std::string>{"touch " + scenarioQuoted(any(v.touchable))}; }});
         if (scanning)
             options.push_back({25, [&] { return std::vector<std::string>{"scan " + scenarioQuoted(code(e))}; }});
         if (!targets.empty()) options.push_back({12, [&] { return walk(targets, uniform() < 0.8); }});
@@ -430,22 +434,6 @@ private:
         }
         static const char* const kWrong[] = {"모르겠어요", "abc", "", " ", "123"};
         return kWrong[pick(5)];
-    }
-
-    // World objects a finger can press (the animals, the tiles, the falling buttons).
-    std::vector<std::string> colliders(Engine& e) {
-        std::vector<std::string> out;
-        for (const char* cls : {"Collider3D", "Collider2D"}) {
-            const ClassInfoBase* info = e.classes().find(cls);
-            if (!info) continue;
-            for (Component* c : e.findAll(*info)) {
-                SceneObject& o = c->object();
-                if (!o.activeInHierarchy() || !c->enabled()) continue;
-                std::string name = o.path(), err;
-                if (lookup::object(e, name, err) == &o) out.push_back(name);
-            }
-        }
-        return out;
     }
 
     // ---------------------------------------------------------------- a violation
