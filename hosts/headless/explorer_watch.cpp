@@ -144,7 +144,14 @@ void Watch::learn(Engine& e, const View& now, const std::string& line) {
         }
         size_t blocks = 0;
         for (auto& en : e.journal().entries()) blocks += en.kind == Event::BlockStarted;
-        bool changed = now.shown != before_.shown || blocks != blocksSeen_;
+        // Something shown or hidden, a block started, or the controls a finger can reach are
+        // others (the maze's car drives off, and its controls are off until it stops).
+        auto names = [](const View& v) {
+            std::vector<std::string> out;
+            for (const Reachable& r : v.reachable) out.push_back(r.name);
+            return out;
+        };
+        bool changed = now.shown != before_.shown || blocks != blocksSeen_ || names(now) != names(before_);
         know_.futile[k] = !changed;
         return;
     }
