@@ -261,7 +261,7 @@ std::optional<Violation> Watch::checkProgress(ScenarioSession& s, bool tapped, b
             if (p.getInt(keys::kMissionStarted[n - 1]) == 1)
                 return Violation{
                     "mission counted again: " + std::to_string(n),
-                    "mission " + std::to_string(n) + " reached its result, and after leaving it is in progress again",
+                    "mission " + std::to_string(n) + " reached its result, and it is in progress (again, or still)",
                     {"expect pref " + scenarioQuoted(keys::kMissionStarted[n - 1]) + " 0"}};
     if (mm && left) {
         if (mm->score != p.getInt(keys::kScore))

@@ -26,7 +26,7 @@ struct Reachable {
 // The player's view of the current frame.
 struct View {
     std::string scene;
-    std::vector<Reachable> reachable;       // in drawing order
+    std::vector<Reachable> reachable;  // in drawing order
     // World objects a finger can touch (an active, enabled collider the scenario can name): the
     // animals, the puzzle's tiles, the falling buttons.
     std::vector<std::string> touchable;

@@ -239,8 +239,7 @@ TEST(ExplorerChecks, ACurtainIsJudgedOnWhatWasPressedWhileItCovered) {
 // excuses a panel that covers the scene's controls.
 TEST(ExplorerChecks, AWorldObjectTouchedInVainExcusesNoCover) {
     Fixture f;
-    f.scenes({{"t", ""},
-              {"s", panelOver(R"({"text": "Canvas/Panel/Note", "value": "곧 닫혀요"})") + R"(,
+    f.scenes({{"t", ""}, {"s", panelOver(R"({"text": "Canvas/Panel/Note", "value": "곧 닫혀요"})") + R"(,
         {"name": "Stone", "position": [0, -500], "size": [80, 80], "components": [{"type": "Image"},
             {"type": "Collider2D", "size": [80, 80]}]})"}});
     std::string out;
