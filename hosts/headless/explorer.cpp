@@ -60,7 +60,7 @@ std::vector<std::string> prefsLines(const SqlitePrefs& p) {
 // One game being played: a scenario session and the watch over it.
 struct Game {
     Game(const ClassRegistry& c, const ContentLibrary& ct, const Settings& st, Knowledge& k)
-        : session(c, ct, st, nowhere), watch(k) {}
+        : watch(k), session(c, ct, st, nowhere, watching(watch)) {}
     // Runs one line; a violation, or nothing. `failed` gets the message when the line itself
     // could not run.
     std::optional<Violation> run(const std::string& line, std::string& failed) {
@@ -68,9 +68,14 @@ struct Game {
         if (!session.run(line, failed)) return std::nullopt;
         return watch.after(session, line);
     }
+    static ScenarioOptions watching(Watch& w) {
+        ScenarioOptions o;
+        o.afterFrame = [&w](Engine& e) { w.frame(e); };
+        return o;
+    }
     std::ostream nowhere{nullptr};
-    ScenarioSession session;
     Watch watch;
+    ScenarioSession session;
 };
 
 // Every code the game knows: the stations' form codes, the missions' codes, the recovery code,

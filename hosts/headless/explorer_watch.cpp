@@ -157,6 +157,23 @@ void Watch::learn(Engine& e, const View& now, const std::string& line) {
     }
 }
 
+bool Watch::wayOn(const std::string& scene, const std::string& name, bool input) const {
+    std::string k = Knowledge::key(scene, name);
+    if (input) return true;
+    if (know_.exits.count(k)) return false;
+    auto f = know_.futile.find(k);
+    return f == know_.futile.end() || !f->second;
+}
+
+void Watch::frame(Engine& e) {
+    // Only while a hold is being timed, and a tenth of a second apart (cheap enough).
+    if (wayShown_ || (deadSince_ < 0 && buriedSince_ < 0) || e.frameCount() % 3 != 0) return;
+    View v = look(e);
+    if (v.scene != before_.scene) return;
+    for (const Reachable& r : v.reachable) wayShown_ = wayShown_ || wayOn(v.scene, r.name, r.input);
+    for (const std::string& t : v.touchable) wayShown_ = wayShown_ || wayOn(v.scene, t, false);
+}
+
 bool Watch::triedSince(const View& v, double since) const {
     auto tried = [&](const std::string& name) {
         std::string k = Knowledge::key(v.scene, name);
@@ -176,7 +193,7 @@ std::optional<Violation> Watch::after(ScenarioSession& s, const std::string& lin
     bool restarted = startsWith(line, "kill") || startsWith(line, "restart") || startsWith(line, "start");
     if (restarted)
         errorsSeen_ = 0, blocksSeen_ = 0, deadSince_ = emptySince_ = heldSince_ = buriedSince_ = -1, sounds_.clear(),
-        triedAt_.clear();
+        triedAt_.clear(), wayShown_ = false;
 
     // Nothing logged as an error (content faults included).
     const auto& entries = e->journal().entries();
@@ -361,6 +378,10 @@ std::optional<Violation> Watch::checkStuck(Engine& e, const View& v) {
     };
     for (const Reachable& r : v.reachable) way(r.name, r.input);
     for (const std::string& t : v.touchable) way(t, false);
+    // A way on shown at some frame of the line, gone again by its end, was a way on too.
+    bool wayShown = wayShown_;
+    wayShown_ = false;
+    if (wayShown) dead = false;
     // Never held: outside the hubs some reachable control leaves the scene (one not yet pressed
     // here may), for 30 s while the explorer presses every one in turn.
     bool held = !v.reachable.empty() && !isHub(e, v.scene) && !e.services().qr->running();
@@ -409,6 +430,7 @@ std::optional<Violation> Watch::checkStuck(Engine& e, const View& v) {
         auto f = know_.futile.find(Knowledge::key(v.scene, t));
         if (f == know_.futile.end() || !f->second) buried = false;
     }
+    if (wayShown) buried = false;
     if (!buried) {
         buriedSince_ = -1;
     } else {

@@ -65,6 +65,10 @@ public:
     explicit Watch(Knowledge& knowledge) : know_(knowledge) {}
     // Called after each scenario line has run (`line` is what ran).
     std::optional<Violation> after(ScenarioSession& s, const std::string& line);
+    // Called after every frame a line runs: while a scene seems stuck, a way on that shows only
+    // between the explorer's lines (mission 5's scan button, shown while the player walks)
+    // counts as well.
+    void frame(Engine& e);
     // While a dead end or an empty screen is suspected, the explorer tries every way on first.
     // The explorer found a way out after all: the hold starts counting again.
     void excuse() { heldSince_ = -1; }
@@ -86,6 +90,9 @@ private:
     // not known to leave) was tried since `since` and did nothing then: a stuck scene is judged
     // on what was tried while it held, never on what a press did in another moment.
     bool triedSince(const View& v, double since) const;
+    // Whether a finger could press this control or touch this object to move the game on: not
+    // known to leave the scene nor to change nothing.
+    bool wayOn(const std::string& scene, const std::string& name, bool input) const;
 
     Knowledge& know_;
     View before_;
@@ -97,6 +104,7 @@ private:
     size_t errorsSeen_ = 0;
     uint64_t engineSerial_ = 0;
     double deadSince_ = -1, emptySince_ = -1, heldSince_ = -1, buriedSince_ = -1;
+    bool wayShown_ = false;  // during the line, a way on could be reached at some frame
     // Looping sounds playing, by the scene they began in (two when it changed meanwhile).
     std::map<std::string, std::pair<std::string, std::string>> sounds_;
     size_t blocksSeen_ = 0;

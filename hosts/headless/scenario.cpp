@@ -306,7 +306,10 @@ private:
             throw Failure{"the scenario would play longer than its cap of " + std::to_string(kMaxSeconds) + " s (" +
                           std::to_string(kMaxFrames) + " frames)"};
         framesRun_ += n;
-        for (long i = 0; i < n; ++i) game().frame();
+        for (long i = 0; i < n; ++i) {
+            game().frame();
+            if (opt_.afterFrame) opt_.afterFrame(game());
+        }
     }
 
     // Decimal numbers only (no hex, no trailing text, nothing beyond double range).

@@ -277,6 +277,48 @@ wait 31
         << out;
 }
 
+// Mission 5 of the real content under way: its scan button shows only while the player walks,
+// and hides at the stop signal and the freeze. A player waiting between the explorer's lines may
+// press it in a walk the lines do not end in; that is a way on (as the explorer found it, seed 21).
+TEST(ExplorerChecks, AWayOnShownOnlyBetweenLinesCounts) {
+    Fixture f;
+    f.shipped();
+    std::string script = R"(#= leaves "Mission Mode" "Canvas/TopBar/Back"
+seed 1653
+prefs set "Mission 5" int 1
+prefs set "Mission 5 Start" int 1
+prefs set "waring" int 1
+start
+wait 2
+tap "Canvas/Start"
+tap "Canvas/missionMode Btn"
+tap "Canvas/MissionIndex/Mission waring Btn"
+tap "Canvas/GPS/PlayBtn"
+scan "Mission5"
+scan "Mission5"
+scan "gorilla1"
+frames 1
+tap "Canvas/Mission 5/ScanBtn"
+scan "M5Play"
+tap "QRScanner/Close"
+tap "Canvas/Mission 5/ScanBtn"
+tap "QRScanner/Reset"
+tap "Canvas/Mission 5/ScanBtn"
+tap "QRScanner/Close"
+)";
+    // The waits as the explorer waited (its stuck-mode waits and walks' pauses).
+    for (const char* w :
+         {"wait 0.5", "wait 8",   "wait 0.5", "wait 0.5", "wait 3",   "frames 1", "wait 0.5", "frames 4", "wait 0.5",
+          "wait 3",   "wait 3",   "wait 0.5", "wait 0.5", "wait 1",   "wait 0.5", "wait 0.5", "wait 3",   "wait 3",
+          "wait 0.2", "frames 3", "frames 5", "wait 0.5", "wait 2.5", "wait 1",   "frames 4", "wait 2.5", "wait 3",
+          "wait 3",   "wait 3",   "wait 3",   "wait 0.5", "wait 1",   "wait 0.5", "wait 0.5", "wait 0.5", "wait 0.5",
+          "wait 0.5", "wait 3",   "wait 3",   "wait 0.5", "wait 3",   "wait 3",   "wait 3",   "wait 3",   "wait 0.5",
+          "wait 3",   "wait 0.5", "wait 3",   "wait 3"})
+        script += std::string(w) + "\n";
+    std::string out;
+    EXPECT_EQ(f.check(script, out), 0) << out;
+}
+
 // A title with the sound player, and a scene whose buttons play its music and leave.
 const char* kTitleWithMusic = R"(, {"name": "Sound", "components": [{"type": "SoundManager"}], "children": [
     {"name": "Music", "components": [{"type": "AudioSource", "clip": "Sound/Music", "loop": true}]},
