@@ -282,6 +282,7 @@ private:
             if (!targets.empty() && r < 0.3) return walk(targets, true);
             if (scanning && r < 0.5) return {"scan " + scenarioQuoted(code(e))};
             std::vector<std::pair<std::string, std::vector<std::string>>> tries;
+            tries.reserve(ways.size() + v.touchable.size());
             for (const Reachable* w : ways) tries.push_back({Knowledge::key(scene, w->name), press(*w)});
             for (const std::string& t : v.touchable)
                 if (!know_.exits.count(Knowledge::key(scene, t)))
