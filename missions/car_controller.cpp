@@ -24,6 +24,17 @@ void CarController::start() {
     showArrow(0);
 }
 
+// Hiding the maze (the scanner view covers the whole screen) stops its sequences with it. A car
+// that was on its way drives on when the maze is back, else its controls would stay off for good;
+// one that had crashed is put back at the start, else it would stand where it crashed, under
+// the failure line.
+void CarController::onEnable() {
+    if (crashed_) BackToStart();
+    if (!move) return;
+    stopSequence(drive_);
+    drive_ = startSequence(Drive());
+}
+
 void CarController::showArrow(int leg) {
     for (auto& a : naviList)
         if (a) a->setActive(false);
@@ -76,12 +87,18 @@ void CarController::MoveFalse() { move = false; }
 
 Sequence CarController::Dead() {
     move = false;
+    crashed_ = true;
     if (bombEffect) bombEffect->setActive(true);
     engine().vibrate();
     playSound("Bomb");
     if (auto* mm = MissionManager::Ins()) mm->OnDamage();
     if (failText) failText->setActive(true);
     co_await wait(2.0);
+    BackToStart();
+}
+
+void CarController::BackToStart() {
+    crashed_ = false;
     showArrow(-1);
     if (failText) failText->setActive(false);
     object().setLocalRotation(Quat{});

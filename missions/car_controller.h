@@ -22,6 +22,7 @@ public:
     void Move(SceneObject* button);
 
     void start() override;
+    void onEnable() override;
     void update() override;
     void onTriggerEnter2D(Collider2D& other) override;
     Outcome<> checkContent() const override;
@@ -32,9 +33,11 @@ private:
     void Clear();
     Sequence Drive();
     Sequence Dead();
+    void BackToStart();
     void showArrow(int leg);
     Vec2 startPos;
     SequenceId drive_ = 0;
+    bool crashed_ = false;  // crashed, and not yet put back at the start
 };
 
 }  // namespace zt

@@ -60,7 +60,7 @@ std::vector<std::string> prefsLines(const SqlitePrefs& p) {
 // One game being played: a scenario session and the watch over it.
 struct Game {
     Game(const ClassRegistry& c, const ContentLibrary& ct, const Settings& st, Knowledge& k)
-        : session(c, ct, st, nowhere), watch(k) {}
+        : watch(k), session(c, ct, st, nowhere, watching(watch)) {}
     // Runs one line; a violation, or nothing. `failed` gets the message when the line itself
     // could not run.
     std::optional<Violation> run(const std::string& line, std::string& failed) {
@@ -71,9 +71,14 @@ struct Game {
         }
         return watch.after(session, line);
     }
+    static ScenarioOptions watching(Watch& w) {
+        ScenarioOptions o;
+        o.afterFrame = [&w](Engine& e) { w.frame(e); };
+        return o;
+    }
     std::ostream nowhere{nullptr};
-    ScenarioSession session;
     Watch watch;
+    ScenarioSession session;
 };
 
 // Every code the game knows: the stations' form codes, the missions' codes, the recovery code,
@@ -273,19 +278,25 @@ private:
         if (fate < 0.003) return {"kill", releaseReply()};
         if (fate < 0.004) return {"restart", releaseReply()};
 
-        // Something seems stuck: try every way on before judging (walk, wait, scan, press).
+        // Something seems stuck: try every way on before judging (walk, wait, scan, press every
+        // control and touch every world object that stays in the scene, in turn).
         if (game_->watch.suspicious()) {
             double r = uniform();
             if (!targets.empty() && r < 0.3) return walk(targets, true);
             if (scanning && r < 0.5) return {"scan " + scenarioQuoted(code(e))};
-            if (!ways.empty() && r < 0.85) {
-                // Every other control in turn, the one pressed longest ago first.
-                const Reachable* next = ways.front();
-                for (const Reachable* w : ways)
-                    if (lastPress_[Knowledge::key(scene, w->name)] < lastPress_[Knowledge::key(scene, next->name)])
-                        next = w;
-                lastPress_[Knowledge::key(scene, next->name)] = ++pressClock_;
-                return press(*next);
+            std::vector<std::pair<std::string, std::vector<std::string>>> tries;
+            tries.reserve(ways.size() + v.touchable.size());
+            for (const Reachable* w : ways) tries.push_back({Knowledge::key(scene, w->name), press(*w)});
+            for (const std::string& t : v.touchable)
+                if (!know_.exits.count(Knowledge::key(scene, t)))
+                    tries.push_back({Knowledge::key(scene, t), {"touch " + scenarioQuoted(t)}});
+            if (!tries.empty() && r < 0.85) {
+                // The one tried longest ago first.
+                auto next = tries.begin();
+                for (auto w = tries.begin(); w != tries.end(); ++w)
+                    if (lastPress_[w->first] < lastPress_[next->first]) next = w;
+                lastPress_[next->first] = ++pressClock_;
+                return next->second;
             }
             return {"wait 3"};
         }
@@ -325,10 +336,9 @@ private:
             options.push_back({2000, [move] {
                                    return std::vector<std::string>{"touch " + scenarioQuoted(*move), "frames 8"};
                                }});
-        auto touchables = colliders(e);
-        if (!touchables.empty())
+        if (!v.touchable.empty())
             options.push_back(
-                {6, [&] { return std::vector<std::string>{"touch " + scenarioQuoted(any(touchables))}; }});
+                {6, [&] { return std::vector<std::string>{"touch " + scenarioQuoted(any(v.touchable))}; }});
         if (scanning)
             options.push_back({25, [&] { return std::vector<std::string>{"scan " + scenarioQuoted(code(e))}; }});
         if (!targets.empty()) options.push_back({12, [&] { return walk(targets, uniform() < 0.8); }});
@@ -433,22 +443,6 @@ private:
         }
         static const char* const kWrong[] = {"모르겠어요", "abc", "", " ", "123"};
         return kWrong[pick(5)];
-    }
-
-    // World objects a finger can press (the animals, the tiles, the falling buttons).
-    std::vector<std::string> colliders(Engine& e) {
-        std::vector<std::string> out;
-        for (const char* cls : {"Collider3D", "Collider2D"}) {
-            const ClassInfoBase* info = e.classes().find(cls);
-            if (!info) continue;
-            for (Component* c : e.findAll(*info)) {
-                SceneObject& o = c->object();
-                if (!o.activeInHierarchy() || !c->enabled()) continue;
-                std::string name = o.path();
-                if (lookup::object(e, name).valueOr(nullptr) == &o) out.push_back(name);
-            }
-        }
-        return out;
     }
 
     // ---------------------------------------------------------------- a violation

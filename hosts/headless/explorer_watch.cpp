@@ -52,16 +52,18 @@ bool isHub(const Engine& e, const std::string& scene) {
            scene == scenes::kStageMap;
 }
 
-std::vector<std::string> Knowledge::describe(const std::string& scene, const std::vector<Reachable>& controls) const {
+std::vector<std::string> Knowledge::describe(const View& v) const {
     std::vector<std::string> out;
-    for (const Reachable& r : controls) {
-        std::string k = key(scene, r.name);
+    auto one = [&](const std::string& name) {
+        std::string k = key(v.scene, name);
         auto f = futile.find(k);
         if (exits.count(k))
-            out.push_back("#= leaves " + scenarioQuoted(scene) + " " + scenarioQuoted(r.name));
+            out.push_back("#= leaves " + scenarioQuoted(v.scene) + " " + scenarioQuoted(name));
         else if (f != futile.end() && f->second)
-            out.push_back("#= nothing " + scenarioQuoted(scene) + " " + scenarioQuoted(r.name));
-    }
+            out.push_back("#= nothing " + scenarioQuoted(v.scene) + " " + scenarioQuoted(name));
+    };
+    for (const Reachable& r : v.reachable) one(r.name);
+    for (const std::string& t : v.touchable) one(t);
     return out;
 }
 
@@ -101,12 +103,23 @@ View look(Engine& e) {
         v.reachable.push_back({o, name, input && !button});
     }
     std::sort(v.shown.begin(), v.shown.end());
+    for (const char* cls : {"Collider3D", "Collider2D"}) {
+        const ClassInfoBase* info = e.classes().find(cls);
+        if (!info) continue;
+        for (Component* c : e.findAll(*info)) {
+            SceneObject& o = c->object();
+            if (!o.activeInHierarchy() || !c->enabled()) continue;
+            std::string name = o.path();
+            if (lookup::object(e, name).valueOr(nullptr) == &o) v.touchable.push_back(name);
+        }
+    }
     return v;
 }
 
 void Watch::learn(Engine& e, const View& now, const std::string& line) {
-    if (!startsWith(line, "tap ") && !startsWith(line, "type ")) return;
-    // The control named in the line (quoted or a bare word).
+    bool touch = startsWith(line, "touch ");
+    if (!startsWith(line, "tap ") && !startsWith(line, "type ") && !touch) return;
+    // The control or world object named in the line (quoted or a bare word).
     std::string named;
     size_t at = line.find(' ') + 1;
     if (at < line.size() && line[at] == '"') {
@@ -114,10 +127,16 @@ void Watch::learn(Engine& e, const View& now, const std::string& line) {
     } else {
         named = line.substr(at, line.find(' ', at) - at);
     }
-    for (const Reachable& r : before_.reachable) {
-        bool same = r.name == named || (r.name.size() > named.size() && r.name.ends_with("/" + named));
+    std::vector<std::string> candidates;
+    if (touch)
+        candidates = before_.touchable;
+    else
+        for (const Reachable& r : before_.reachable) candidates.push_back(r.name);
+    for (const std::string& name : candidates) {
+        bool same = name == named || (name.size() > named.size() && name.ends_with("/" + named));
         if (!same) continue;
-        std::string k = Knowledge::key(before_.scene, r.name);
+        std::string k = Knowledge::key(before_.scene, name);
+        triedAt_[k] = e.time();
         if (now.scene != before_.scene) {
             know_.exits.insert(k);
             know_.futile[k] = false;
@@ -125,10 +144,46 @@ void Watch::learn(Engine& e, const View& now, const std::string& line) {
         }
         size_t blocks = 0;
         for (auto& en : e.journal().entries()) blocks += en.kind == Event::BlockStarted;
-        bool changed = now.shown != before_.shown || blocks != blocksSeen_;
+        // Something shown or hidden, a block started, or the controls a finger can reach are
+        // others (the maze's car drives off, and its controls are off until it stops).
+        auto names = [](const View& v) {
+            std::vector<std::string> out;
+            for (const Reachable& r : v.reachable) out.push_back(r.name);
+            return out;
+        };
+        bool changed = now.shown != before_.shown || blocks != blocksSeen_ || names(now) != names(before_);
         know_.futile[k] = !changed;
         return;
     }
+}
+
+bool Watch::wayOn(const std::string& scene, const std::string& name, bool input) const {
+    std::string k = Knowledge::key(scene, name);
+    if (input) return true;
+    if (know_.exits.count(k)) return false;
+    auto f = know_.futile.find(k);
+    return f == know_.futile.end() || !f->second;
+}
+
+void Watch::frame(Engine& e) {
+    // Only while a hold is being timed, and a tenth of a second apart (cheap enough).
+    if (wayShown_ || (deadSince_ < 0 && buriedSince_ < 0) || e.frameCount() % 3 != 0) return;
+    View v = look(e);
+    if (v.scene != before_.scene) return;
+    for (const Reachable& r : v.reachable) wayShown_ = wayShown_ || wayOn(v.scene, r.name, r.input);
+    for (const std::string& t : v.touchable) wayShown_ = wayShown_ || wayOn(v.scene, t, false);
+}
+
+bool Watch::triedSince(const View& v, double since) const {
+    auto tried = [&](const std::string& name) {
+        std::string k = Knowledge::key(v.scene, name);
+        if (know_.exits.count(k)) return true;
+        auto t = triedAt_.find(k);
+        auto f = know_.futile.find(k);
+        return t != triedAt_.end() && t->second >= since && f != know_.futile.end() && f->second;
+    };
+    return std::all_of(v.reachable.begin(), v.reachable.end(), [&](const Reachable& r) { return tried(r.name); }) &&
+           std::all_of(v.touchable.begin(), v.touchable.end(), tried);
 }
 
 std::optional<Violation> Watch::after(ScenarioSession& s, const std::string& line) {
@@ -137,7 +192,8 @@ std::optional<Violation> Watch::after(ScenarioSession& s, const std::string& lin
     if (!e || !p) return std::nullopt;
     bool restarted = startsWith(line, "kill") || startsWith(line, "restart") || startsWith(line, "start");
     if (restarted)
-        errorsSeen_ = 0, blocksSeen_ = 0, deadSince_ = emptySince_ = heldSince_ = buriedSince_ = -1, sounds_.clear();
+        errorsSeen_ = 0, blocksSeen_ = 0, deadSince_ = emptySince_ = heldSince_ = buriedSince_ = -1, sounds_.clear(),
+        triedAt_.clear(), wayShown_ = false;
 
     // Nothing logged as an error (content faults included).
     const auto& entries = e->journal().entries();
@@ -193,10 +249,14 @@ std::optional<Violation> Watch::checkProgress(ScenarioSession& s, bool tapped, b
     if (auto* enc = e.findFirst<AnimalEncounter>(); enc && enc->solved() && !isTrue(p, enc->traits().clearKey))
         announcedKey_ = enc->traits().clearKey;
 
-    // A reset the player asked for empties the store at once; anything else that takes a clear
-    // away loses progress.
-    bool reset = tapped && stored.size() < prefs_.size() && !cleared_.empty() &&
-                 std::none_of(cleared_.begin(), cleared_.end(), [&](const std::string& k) { return p.hasKey(k); });
+    // A reset the player asked for empties the store at once: every key of the progress seen
+    // (the clears, and the draws of the missions finished) is gone after a tap; anything else
+    // that takes a clear away loses progress. (Mission Mode alone, with no station cleared, is
+    // progress too: after a reset its missions are drawn and played afresh.)
+    std::vector<std::string> progress(cleared_.begin(), cleared_.end());
+    for (int n : finished_) progress.emplace_back(keys::kMissionDrawn[n - 1]);
+    bool reset = tapped && stored.size() < prefs_.size() && !progress.empty() &&
+                 std::none_of(progress.begin(), progress.end(), [&](const std::string& k) { return p.hasKey(k); });
     if (reset) {
         cleared_.clear();
         finished_.clear();
@@ -211,14 +271,16 @@ std::optional<Violation> Watch::checkProgress(ScenarioSession& s, bool tapped, b
 
     // A finished mission is finished for good: coming back to Mission Mode (or to the game)
     // must not bring it back into play.
+    // (Judged at every step: the run may draw it again a frame after the scene is entered.)
     auto* mm = e.findFirst<MissionManager>();
-    if (mm && left) {
+    if (mm)
         for (int n : finished_)
             if (p.getInt(keys::kMissionStarted[n - 1]) == 1)
                 return Violation{
                     "mission counted again: " + std::to_string(n),
-                    "mission " + std::to_string(n) + " reached its result, and after leaving it is in progress again",
+                    "mission " + std::to_string(n) + " reached its result, and it is in progress (again, or still)",
                     {"expect pref " + scenarioQuoted(keys::kMissionStarted[n - 1]) + " 0"}};
+    if (mm && left) {
         if (mm->score != p.getInt(keys::kScore))
             return Violation{"resume: Mission Mode score",
                              "Mission Mode resumed with score " + std::to_string(mm->score) + ", the store holds " +
@@ -298,21 +360,28 @@ std::optional<Violation> Watch::checkStuck(Engine& e, const View& v) {
     } else {
         emptySince_ = -1;
     }
-    // A dead end: the only controls a finger can reach leave the scene or change nothing,
-    // while the scene's task is not done (a scanner waiting for a code is a way on).
+    // A dead end: the only controls a finger can reach, and the world objects it can touch,
+    // leave the scene or change nothing, while the scene's task is not done (a scanner waiting
+    // for a code is a way on).
     bool dead = !v.reachable.empty() && !e.services().qr->running() && taskOpen(e);
     std::string ways;
-    for (const Reachable& r : v.reachable) {
-        std::string k = Knowledge::key(v.scene, r.name);
+    auto way = [&](const std::string& name, bool input) {
+        std::string k = Knowledge::key(v.scene, name);
         auto f = know_.futile.find(k);
         bool exit = know_.exits.count(k) != 0;
         // Typing is always a way on (what is typed may be the answer).
-        if (r.input || (!exit && (f == know_.futile.end() || !f->second))) dead = false;
-        ways += (ways.empty() ? "" : ", ") + r.name +
+        if (input || (!exit && (f == know_.futile.end() || !f->second))) dead = false;
+        ways += (ways.empty() ? "" : ", ") + name +
                 (exit                                   ? " (leaves)"
                  : f != know_.futile.end() && f->second ? " (changes nothing)"
                                                         : " (stays)");
-    }
+    };
+    for (const Reachable& r : v.reachable) way(r.name, r.input);
+    for (const std::string& t : v.touchable) way(t, false);
+    // A way on shown at some frame of the line, gone again by its end, was a way on too.
+    bool wayShown = wayShown_;
+    wayShown_ = false;
+    if (wayShown) dead = false;
     // Never held: outside the hubs some reachable control leaves the scene (one not yet pressed
     // here may), for 30 s while the explorer presses every one in turn.
     bool held = !v.reachable.empty() && !isHub(e, v.scene) && !e.services().qr->running();
@@ -329,7 +398,7 @@ std::optional<Violation> Watch::checkStuck(Engine& e, const View& v) {
                              "in " + v.scene + " no control a finger can reach leads out of it for " +
                                  std::to_string(static_cast<int>(kStuckSeconds)) + " s: " + ways,
                              {},
-                             know_.describe(v.scene, v.reachable)};
+                             know_.describe(v)};
     }
     // Covered for good: controls the scene offers lie under a picture, and nothing a finger can
     // reach (but leaving) takes it away, for 30 s while the explorer presses every one in turn.
@@ -349,7 +418,7 @@ std::optional<Violation> Watch::checkStuck(Engine& e, const View& v) {
         break;
     }
     // (Outside the hubs, nothing reachable that stays in the scene does anything, and no world
-    // object is there to touch instead: a panel whose own button cannot close it.)
+    // object touched does anything either: a panel whose own button cannot close it.)
     bool buried = !coveredName.empty() && !isHub(e, v.scene) && !e.services().qr->running();
     for (const Reachable& r : v.reachable) {
         std::string k = Knowledge::key(v.scene, r.name);
@@ -357,32 +426,33 @@ std::optional<Violation> Watch::checkStuck(Engine& e, const View& v) {
         auto f = know_.futile.find(k);
         if (r.input || f == know_.futile.end() || !f->second) buried = false;
     }
-    for (const char* cls : {"Collider2D", "Collider3D"})
-        if (const ClassInfoBase* info = e.classes().find(cls); info && buried)
-            for (Component* c : e.findAll(*info))
-                if (c->enabled() && c->object().activeInHierarchy()) buried = false;
+    for (const std::string& t : v.touchable) {
+        auto f = know_.futile.find(Knowledge::key(v.scene, t));
+        if (f == know_.futile.end() || !f->second) buried = false;
+    }
+    if (wayShown) buried = false;
     if (!buried) {
         buriedSince_ = -1;
     } else {
         if (buriedSince_ < 0) buriedSince_ = t;
-        if (t - buriedSince_ >= kStuckSeconds)
+        if (t - buriedSince_ >= kStuckSeconds && triedSince(v, buriedSince_))
             return Violation{"covered for good: " + v.scene + " by " + coverName,
                              "in " + v.scene + " " + coveredName + " lies under " + coverName +
                                  " and nothing a finger can reach takes it away: " + ways,
                              {"expect touchable " + scenarioQuoted(coveredName)},
-                             know_.describe(v.scene, v.reachable)};
+                             know_.describe(v)};
     }
     if (!dead) {
         deadSince_ = -1;
         return std::nullopt;
     }
     if (deadSince_ < 0) deadSince_ = t;
-    if (t - deadSince_ < kStuckSeconds) return std::nullopt;
+    if (t - deadSince_ < kStuckSeconds || !triedSince(v, deadSince_)) return std::nullopt;
     return Violation{"dead end: " + v.scene,
                      "in " + v.scene + " nothing a finger can reach moves the game on for " +
                          std::to_string(static_cast<int>(kStuckSeconds)) + " s: " + ways,
                      {},
-                     know_.describe(v.scene, v.reachable)};
+                     know_.describe(v)};
 }
 
 }  // namespace zt

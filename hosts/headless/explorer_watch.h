@@ -26,7 +26,10 @@ struct Reachable {
 // The player's view of the current frame.
 struct View {
     std::string scene;
-    std::vector<Reachable> reachable;       // in drawing order
+    std::vector<Reachable> reachable;  // in drawing order
+    // World objects a finger can touch (an active, enabled collider the scenario can name): the
+    // animals, the puzzle's tiles, the falling buttons.
+    std::vector<std::string> touchable;
     std::vector<const SceneObject*> shown;  // every shown picture, text and control, sorted
 };
 View look(Engine& e);
@@ -40,8 +43,8 @@ struct Knowledge {
     std::set<std::string> exits;
     std::map<std::string, bool> futile;
     static std::string key(const std::string& scene, const std::string& control) { return scene + "\t" + control; }
-    // The `#=` lines for what is known of these controls of a scene.
-    std::vector<std::string> describe(const std::string& scene, const std::vector<Reachable>& controls) const;
+    // The `#=` lines for what is known of the controls and world objects of a view.
+    std::vector<std::string> describe(const View& v) const;
     // Reads one `#=` line; false when the line is not one.
     bool read(const std::string& line);
 };
@@ -62,10 +65,14 @@ public:
     explicit Watch(Knowledge& knowledge) : know_(knowledge) {}
     // Called after each scenario line has run (`line` is what ran).
     std::optional<Violation> after(ScenarioSession& s, const std::string& line);
+    // Called after every frame a line runs: while a scene seems stuck, a way on that shows only
+    // between the explorer's lines (mission 5's scan button, shown while the player walks)
+    // counts as well.
+    void frame(Engine& e);
     // While a dead end or an empty screen is suspected, the explorer tries every way on first.
     // The explorer found a way out after all: the hold starts counting again.
     void excuse() { heldSince_ = -1; }
-    bool suspicious() const { return deadSince_ >= 0 || emptySince_ >= 0; }
+    bool suspicious() const { return deadSince_ >= 0 || emptySince_ >= 0 || buriedSince_ >= 0; }
     // Scenes entered and distinct states (scene, reachable controls, progress) seen.
     const std::set<std::string>& scenes() const { return scenes_; }
     size_t states() const { return states_.size(); }
@@ -79,16 +86,25 @@ private:
     std::optional<Violation> checkStuck(Engine& e, const View& v);
     std::optional<Violation> checkSounds(Engine& e, const std::string& scene, const std::string& before);
     void learn(Engine& e, const View& now, const std::string& line);
+    // Whether every way of the view that stays in the scene (each control and world object
+    // not known to leave) was tried since `since` and did nothing then: a stuck scene is judged
+    // on what was tried while it held, never on what a press did in another moment.
+    bool triedSince(const View& v, double since) const;
+    // Whether a finger could press this control or touch this object to move the game on: not
+    // known to leave the scene nor to change nothing.
+    bool wayOn(const std::string& scene, const std::string& name, bool input) const;
 
     Knowledge& know_;
     View before_;
     std::map<std::string, std::string> prefs_;  // the store after the previous line, as text
     std::set<std::string> cleared_;             // keys seen "True"
+    std::map<std::string, double> triedAt_;     // when each control or world object was last tried
     std::set<int> finished_;                    // missions whose result the player reached
     std::string announcedKey_;                  // an encounter said "all right": this key is due
     size_t errorsSeen_ = 0;
     uint64_t engineSerial_ = 0;
     double deadSince_ = -1, emptySince_ = -1, heldSince_ = -1, buriedSince_ = -1;
+    bool wayShown_ = false;  // during the line, a way on could be reached at some frame
     // Looping sounds playing, by the scene they began in (two when it changed meanwhile).
     std::map<std::string, std::pair<std::string, std::string>> sounds_;
     size_t blocksSeen_ = 0;

@@ -348,7 +348,10 @@ private:
         if (n == 0) return {};
         auto g = game();
         if (!g) return g.fault();
-        for (long i = 0; i < n; ++i) (*g)->frame();
+        for (long i = 0; i < n; ++i) {
+            (*g)->frame();
+            if (opt_.afterFrame) opt_.afterFrame(**g);
+        }
         return {};
     }
 

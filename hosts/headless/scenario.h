@@ -1,6 +1,7 @@
 #pragma once
 // Scripted playthroughs: one command a line, run against the real content at a fixed
 // 1/30 s per frame. See docs/scenarios.md for the commands.
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -20,6 +21,8 @@ struct ScenarioOptions {
     long maxSeconds = 4L * 3600;  // the cap on the game time one scenario plays in all
     std::string storePath;        // the preference store's file (kept); empty: a temporary one
     int ackFd = -1;               // when set, every preference write is reported there (acked_prefs.h)
+    // Called after every frame a line runs (the explorer watches what shows between its lines).
+    std::function<void(Engine&)> afterFrame;
 };
 
 // Runs the scenario text; prints a transcript to `out`. Returns 0 when every expectation held,

@@ -145,6 +145,31 @@ TEST(ExplorerChecks, AFinishedMissionBackInPlay) {
               1)
         << out;
     EXPECT_NE(out.find("violation: mission counted again: 2"), std::string::npos) << out;
+    // The player empties the store on the title (no station cleared), and the same mission is
+    // drawn afresh: played again, not counted again.
+    EXPECT_EQ(f.check(std::string(kMissionToResult) + R"(tap Canvas/Result/Next
+tap Canvas/TopBar/Back
+tap Canvas/Back
+tap Canvas/Reset
+tap Canvas/ResetConfirm/Yes
+wait 3
+tap Canvas/Start
+tap "missionMode Btn"
+tap "Mission waring Btn"
+wait 3
+tap Canvas/Waring/Next
+tap Canvas/Waring/Next
+tap Canvas/Waring/Next
+tap Canvas/Waring/Next
+tap Canvas/Waring/Next
+tap Canvas/Waring/Guide4/Play
+seed 7
+frames 1
+expect pref "Mission 2 Start" 1
+)",
+                      out),
+              0)
+        << out;
 }
 
 // A panel over a button; its own button either closes it or only writes a line.
@@ -171,6 +196,127 @@ TEST(ExplorerChecks, APanelItsOwnButtonCannotClose) {
     EXPECT_NE(out.find("violation: covered for good: s by Canvas/Panel"), std::string::npos) << out;
     f.scenes({{"t", ""}, {"s", panelOver(R"({"hide": "Canvas/Panel"})")}});
     EXPECT_EQ(f.check(known + "start s\ntap Canvas/Panel/Close\nframes 1\nwait 31\n", out), 0) << out;
+}
+
+// A curtain over the scene's controls, as the AR trial's: pressed, it starts a block that hides
+// it after a line (or, broken, does nothing). A press refused while that block still ran says
+// nothing about a later moment: covered is judged on what was pressed while it held.
+TEST(ExplorerChecks, ACurtainIsJudgedOnWhatWasPressedWhileItCovered) {
+    struct Case {
+        const char* onClick;
+        const char* script;
+        int rc;
+    };
+    const std::string known = "#= leaves \"s\" \"Canvas/Leave\"\n";
+    const char* opens = R"({"block": "Intro"})";
+    for (const Case& c : {
+             // Learned in another visit (a second press while the block ran): not judged on it.
+             Case{opens, "#= nothing \"s\" \"Canvas/Curtain\"\nstart s\nframes 1\nwait 40\n", 0},
+             Case{opens, "start s\ntap Canvas/Curtain\ntap Canvas/Curtain\nframes 1\nwait 40\n", 0},
+             // A curtain that does nothing when pressed covers for good.
+             Case{"", "start s\ntap Canvas/Curtain\nframes 1\nwait 31\n", 1},
+             Case{"", "start s\ntap Canvas/Curtain\nframes 1\nwait 29\n", 0},
+         }) {
+        Fixture f;
+        f.scenes({{"t", ""},
+                  {"s", std::string(R"(
+            {"name": "Under", "position": [0, -300], "size": [200, 100], "components": [{"type": "Image"}, {"type": "Button"}]},
+            {"name": "Curtain", "size": [720, 1280], "components": [{"type": "Image"}, {"type": "Button", "onClick": [)") +
+                            c.onClick + R"(]}]},
+            {"name": "Leave", "position": [0, 560], "size": [100, 80], "components": [{"type": "Image"},
+                {"type": "Button", "onClick": [{"load": "t"}]}]},
+            {"name": "Flow", "components": [{"type": "Flowchart", "blocks": [{"name": "Intro", "steps": [
+                {"wait": 3}, {"hide": "Canvas/Curtain"}]}]}]})"}});
+        std::string out;
+        EXPECT_EQ(f.check(known + c.script, out), c.rc) << c.script << out;
+        if (c.rc) {
+            EXPECT_NE(out.find("violation: covered for good: s by Canvas/Curtain"), std::string::npos) << out;
+        }
+    }
+}
+
+// A world object is a way on like a control: touched and found to do nothing it no longer
+// excuses a panel that covers the scene's controls.
+TEST(ExplorerChecks, AWorldObjectTouchedInVainExcusesNoCover) {
+    Fixture f;
+    f.scenes({{"t", ""}, {"s", panelOver(R"({"text": "Canvas/Panel/Note", "value": "곧 닫혀요"})") + R"(,
+        {"name": "Stone", "position": [0, -500], "size": [80, 80], "components": [{"type": "Image"},
+            {"type": "Collider2D", "size": [80, 80]}]})"}});
+    std::string out;
+    const std::string in = "#= leaves \"s\" \"Canvas/Leave\"\nstart s\ntap Canvas/Panel/Close\n";
+    EXPECT_EQ(f.check(in + "frames 1\nwait 31\n", out), 0) << out;  // the stone, untried, may be the way
+    EXPECT_EQ(f.check(in + "touch Canvas/Stone\ntap Canvas/Panel/Close\nframes 1\nwait 31\n", out), 1) << out;
+    EXPECT_NE(out.find("violation: covered for good: s by Canvas/Panel"), std::string::npos) << out;
+}
+
+// Mission 4 of the real content: the falling buttons are world objects, caught by touching.
+// Not yet touched, they are a way on, however long the player waits.
+TEST(ExplorerChecks, FallingButtonsNotYetTouchedAreAWayOn) {
+    Fixture f;
+    f.shipped();
+    std::string out;
+    EXPECT_EQ(f.check(R"(#= leaves "Mission Mode" "Canvas/TopBar/Back"
+prefs set waring int 1
+prefs set "Mission 4" int 1
+prefs set "Mission 4 Start" int 1
+start
+wait 2
+tap Canvas/Start
+tap "missionMode Btn"
+tap "Mission waring Btn"
+frames 1
+tap Canvas/GPS/PlayBtn
+scan Mission4
+frames 1
+tap Canvas/Dialogue
+frames 1
+wait 31
+)",
+                      out),
+              0)
+        << out;
+}
+
+// Mission 5 of the real content under way: its scan button shows only while the player walks,
+// and hides at the stop signal and the freeze. A player waiting between the explorer's lines may
+// press it in a walk the lines do not end in; that is a way on (as the explorer found it, seed 21).
+TEST(ExplorerChecks, AWayOnShownOnlyBetweenLinesCounts) {
+    Fixture f;
+    f.shipped();
+    std::string script = R"(#= leaves "Mission Mode" "Canvas/TopBar/Back"
+seed 1653
+prefs set "Mission 5" int 1
+prefs set "Mission 5 Start" int 1
+prefs set "waring" int 1
+start
+wait 2
+tap "Canvas/Start"
+tap "Canvas/missionMode Btn"
+tap "Canvas/MissionIndex/Mission waring Btn"
+tap "Canvas/GPS/PlayBtn"
+scan "Mission5"
+scan "Mission5"
+scan "gorilla1"
+frames 1
+tap "Canvas/Mission 5/ScanBtn"
+scan "M5Play"
+tap "QRScanner/Close"
+tap "Canvas/Mission 5/ScanBtn"
+tap "QRScanner/Reset"
+tap "Canvas/Mission 5/ScanBtn"
+tap "QRScanner/Close"
+)";
+    // The waits as the explorer waited (its stuck-mode waits and walks' pauses).
+    for (const char* w :
+         {"wait 0.5", "wait 8",   "wait 0.5", "wait 0.5", "wait 3",   "frames 1", "wait 0.5", "frames 4", "wait 0.5",
+          "wait 3",   "wait 3",   "wait 0.5", "wait 0.5", "wait 1",   "wait 0.5", "wait 0.5", "wait 3",   "wait 3",
+          "wait 0.2", "frames 3", "frames 5", "wait 0.5", "wait 2.5", "wait 1",   "frames 4", "wait 2.5", "wait 3",
+          "wait 3",   "wait 3",   "wait 3",   "wait 0.5", "wait 1",   "wait 0.5", "wait 0.5", "wait 0.5", "wait 0.5",
+          "wait 0.5", "wait 3",   "wait 3",   "wait 0.5", "wait 3",   "wait 3",   "wait 3",   "wait 3",   "wait 0.5",
+          "wait 3",   "wait 0.5", "wait 3",   "wait 3"})
+        script += std::string(w) + "\n";
+    std::string out;
+    EXPECT_EQ(f.check(script, out), 0) << out;
 }
 
 // A title with the sound player, and a scene whose buttons play its music and leave.

@@ -160,6 +160,41 @@ TEST_F(CarBounds, AWrongTurnIntoTheOpenCrashesAtTheBoundsAndStartsAgain) {
     }
 }
 
+// The scanner view hides the maze (the penalty's "회복 QR 찍기" while the car is on its way or has
+// just crashed): what the car was doing is finished when the maze is back. On its way, it drives
+// on to its checkpoint; crashed, it is put back at the start without the failure line. Either
+// way its controls work again.
+TEST_F(CarBounds, TheScannerOverTheMazeLeavesNothingHalfDone) {
+    struct Case {
+        const char* control;
+        bool crash;  // wait for the crash before the scanner opens
+    };
+    for (const Case& c : {Case{"up", false}, Case{"right", true}}) {
+        play(6);
+        press(std::string("Canvas/Mission 6/Controls/") + c.control);
+        seconds(0.2);
+        for (int i = 0; c.crash && i < 120 && !car()->failText->activeSelf(); ++i) w.frames(1);
+        ASSERT_EQ(car()->failText->activeSelf(), c.crash) << c.control;
+        Vec3 before = car()->object().local().position;
+        mm()->Recovery();
+        seconds(1);
+        mm()->QRCodeScanOff();
+        seconds(1.5);
+        Vec3 p = car()->object().local().position;
+        if (c.crash) {
+            EXPECT_EQ(p, (Vec3{0, -470, 0}));
+            EXPECT_EQ(car()->pos, 0);
+            EXPECT_TRUE(car()->naviList[0]->activeSelf());
+        } else {
+            EXPECT_GT(p.y, before.y);
+            EXPECT_EQ(car()->pos, 1);
+        }
+        EXPECT_FALSE(car()->failText->activeSelf()) << c.control;
+        EXPECT_FALSE(car()->move) << c.control;
+        for (auto& b : car()->buttonList) EXPECT_TRUE(b->interactable) << c.control;
+    }
+}
+
 // Each arrow stands at its own place, near the stop it leaves from, and points at the next stop.
 TEST_F(CarBounds, EachArrowPointsFromItsStopTowardsTheNext) {
     play(6);
