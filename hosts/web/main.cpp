@@ -2,7 +2,6 @@
 // frames at the engine's target rate, turns touches into control presses, and answers the small
 // query interface that the tests and the desk simulator use (window.zootrail in the page).
 #include <emscripten/emscripten.h>
-#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -97,41 +96,23 @@ void runFrame(double dtSeconds) {
 
 // Runs a frame when the engine's target rate says one is due; the browser's refresh rate
 // otherwise (a target of -1 means "as fast as the display").
-void runDueFrame(double nowMs) {
-    if (!host || !host->engine || host->hidden) return;
+EM_BOOL onAnimationFrame(double nowMs, void*) {
+    if (!host || !host->engine || host->hidden) return EM_TRUE;
     if (host->lastFrameMs < 0) {
         host->lastFrameMs = nowMs;
         runFrame(0);  // the first frame (and the first after the page was hidden) runs at time 0
-        return;
+        return EM_TRUE;
     }
     double elapsed = nowMs - host->lastFrameMs;
     int fps = host->engine->targetFrameRate();
     // A little slack so a 60 Hz display keeps a 30 Hz target at every second refresh.
-    if (fps > 0 && elapsed < 1000.0 / fps - 2.0) return;
+    if (fps > 0 && elapsed < 1000.0 / fps - 2.0) return EM_TRUE;
     host->lastFrameMs = nowMs;
-    if (host->paused) return;
+    if (host->paused) return EM_TRUE;
     // A tab that slept must not replay minutes of game time in one step.
     double dt = std::min(elapsed, 250.0) / 1000.0 * host->timeScale;
     runFrame(dt);
-}
-
-EM_BOOL onAnimationFrame(double nowMs, void*);
-void onWake(void*) { emscripten_request_animation_frame(onAnimationFrame, nullptr); }
-
-// Each refresh asks for the next one, except when the target rate leaves refreshes without a
-// frame between two frames: then the page sleeps on a timer until a little before the next is
-// due (a refresh asked for makes the browser prepare the page's rendering, drawn or not). The
-// frames come at the same refreshes as when every refresh is asked for.
-constexpr double kWakeEarlyMs = 12;
-EM_BOOL onAnimationFrame(double nowMs, void*) {
-    runDueFrame(nowMs);
-    int fps = host && host->engine ? host->engine->targetFrameRate() : 0;
-    double sleep = fps > 0 && host->lastFrameMs >= 0 ? host->lastFrameMs + 1000.0 / fps - 2.0 - kWakeEarlyMs - nowMs : 0;
-    if (sleep > 4)
-        emscripten_set_timeout(onWake, sleep, nullptr);
-    else
-        emscripten_request_animation_frame(onAnimationFrame, nullptr);
-    return EM_FALSE;
+    return EM_TRUE;
 }
 
 // ---------------------------------------------------------------- lookups by name
@@ -372,7 +353,7 @@ EMSCRIPTEN_KEEPALIVE int zt_boot() {
             std::fprintf(stderr, "[%llu] error %s\n", (unsigned long long)en.frame, en.text.c_str());
     });
     if (!host->engine->buildScene(host->content->scenes()[0].name)) return 0;
-    emscripten_request_animation_frame(onAnimationFrame, nullptr);
+    emscripten_request_animation_frame_loop(onAnimationFrame, nullptr);
     return 1;
 }
 

@@ -752,11 +752,9 @@
   // On a phone taller than the stage the bars above and below take the colours of the scene's
   // own top and bottom edges, read back a pixel each, a few times a second (never per frame).
   const phoneWrap = document.getElementById('phone-wrap');
-  let edges = '', edgesAt = 0;
+  let edges = '';
   function extendBackground() {
-    // Read again only when something was drawn since the last look.
-    if (deskMode || document.hidden || !frames || frames === edgesAt) return;
-    edgesAt = frames;
+    if (deskMode || document.hidden || !frames) return;
     // The canvas has the screen's pixels (its pixel ratio): stage rows are read there.
     const k = canvas.height / STAGE_H;
     const px = (y) => { const d = ctx.getImageData(Math.floor(canvas.width / 2), Math.floor(y * k), 1, 1).data; return `rgb(${d[0]},${d[1]},${d[2]})`; };
