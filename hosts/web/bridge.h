@@ -36,5 +36,8 @@ void zt_js_slider(float cx, float cy, float w, float h, float t, float alpha);
 void zt_js_clip(int push, float cx, float cy, float w, float h);
 void zt_js_end();
 int zt_js_text_lines(const char* text, float size, float width);  // as the page wraps it
+// The part of a picture that is surely opaque, as fractions of it (left, top, right, bottom) in
+// `box`; 0 while the picture has no such part or is not here yet.
+int zt_js_opaque(const char* sprite, float* box);
 int zt_js_stale();  // 1 when the page must draw again though the stage is unchanged
 }

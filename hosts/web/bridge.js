@@ -40,5 +40,11 @@ mergeInto(LibraryManager.library, {
   zt_js_clip: function (push, cx, cy, w, h) { Module.zt.draw.clip(push !== 0, cx, cy, w, h); },
   zt_js_end: function () { Module.zt.draw.end(); },
   zt_js_text_lines: function (text, size, width) { return Module.zt.draw.lines(UTF8ToString(text), size, width); },
+  zt_js_opaque: function (sprite, box) {
+    var b = Module.zt.draw.opaque(UTF8ToString(sprite));
+    if (!b) return 0;
+    HEAPF32[box >> 2] = b[0]; HEAPF32[(box >> 2) + 1] = b[1]; HEAPF32[(box >> 2) + 2] = b[2]; HEAPF32[(box >> 2) + 3] = b[3];
+    return 1;
+  },
   zt_js_stale: function () { return Module.zt.draw.stale() ? 1 : 0; },
 });

@@ -13,6 +13,11 @@ constexpr float kStageW = 720, kStageH = 1280;
 constexpr float kEdge = 3;           // anti-aliased edges and strokes reach this far out
 constexpr size_t kMostRects = 8;     // more than this many changed places: their union
 constexpr float kMostShare = 0.55f;  // changes over more of the stage than this: all of it
+// Pictures smaller than this are not asked whether they hide what lies under them: they could
+// hide little.
+constexpr float kCoverArea = kStageW * kStageH / 16;
+constexpr float kCoverInset = 2;  // a picture's edge pixels may be only partly painted
+constexpr uint64_t kBasis = 0xcbf29ce484222325ull;
 
 // The rectangle around a box of half extents (hw, hh) turned by `rot` degrees about its centre.
 DrawList::Box turned(float cx, float cy, float hw, float hh, float rot) {
@@ -42,7 +47,7 @@ uint64_t DrawList::mixText(uint64_t h, const char* s) { return s ? mix(h, s, std
 void DrawList::begin(int cameraBehind) {
     calls_.clear();
     behind_ = cameraBehind;
-    hash_ = mix(0xcbf29ce484222325ull, &behind_, sizeof behind_);
+    hash_ = mix(kBasis, &behind_, sizeof behind_);
 }
 
 void DrawList::add(Op op, int flag, const float* f, int nf, const char* a, const char* b, const char* c) {
@@ -51,7 +56,8 @@ void DrawList::add(Op op, int flag, const float* f, int nf, const char* a, const
     k.flag = flag;
     std::memcpy(k.f, f, sizeof(float) * static_cast<size_t>(nf));
     k.s[0] = a, k.s[1] = b, k.s[2] = c;
-    uint64_t h = mix(0xcbf29ce484222325ull, &op, sizeof op);
+    k.boxed = false;
+    uint64_t h = mix(kBasis, &op, sizeof op);
     h = mix(h, &flag, sizeof flag);
     h = mix(h, f, sizeof(float) * static_cast<size_t>(nf));
     h = mixText(mixText(mixText(h, a), b), c);
@@ -108,6 +114,82 @@ DrawList::Box DrawList::boxOf(const Call& k) const {
     return {0, 0, kStageW, kStageH};
 }
 
+const DrawList::Box& DrawList::boxed(Call& k) const {
+    if (!k.boxed) k.box = boxOf(k), k.boxed = true;
+    return k.box;
+}
+
+// The part of the stage a picture surely paints opaque: an upright, whole, unfaded picture, of
+// a plain colour or of a picture whose opaque part the page knows, less its edge pixels (but
+// to the stage's edge when it reaches it).
+bool DrawList::opaqueBox(const Call& k, Box& out) const {
+    if (k.op != Op::Image) return false;
+    const float* f = k.f;  // cx, cy, w, h, rot, fill, alpha
+    if (f[4] != 0 || f[5] < 1 || f[6] < 1 || f[2] * f[3] < kCoverArea) return false;
+    const char* sprite = k.s[0];
+    const char* colour = k.s[1] ? k.s[1] : "";
+    size_t n = std::strlen(colour);
+    bool rgb = n == 7 && colour[0] == '#' && std::strspn(colour + 1, "0123456789abcdefABCDEF") == 6;
+    float part[4] = {0, 0, 1, 1};
+    if (!sprite || !*sprite) {
+        if (!rgb) return false;
+    } else if ((n != 0 && !rgb) || zt_js_opaque(sprite, part) == 0) {
+        return false;
+    }
+    float l = f[0] - f[2] / 2, t = f[1] - f[3] / 2;
+    out = {l + part[0] * f[2], t + part[1] * f[3], l + part[2] * f[2], t + part[3] * f[3]};
+    out.l = out.l <= 0 ? 0 : out.l + kCoverInset;
+    out.t = out.t <= 0 ? 0 : out.t + kCoverInset;
+    out.r = out.r >= kStageW ? kStageW : out.r - kCoverInset;
+    out.b = out.b >= kStageH ? kStageH : out.b - kCoverInset;
+    return out.l < out.r && out.t < out.b;
+}
+
+// Drops the calls that an opaque picture drawn later hides wholly (outside any clip, which could
+// cut the picture); what is hidden only in part, or under a see-through picture, stays.
+void DrawList::dropHidden(bool force) {
+    covers_.clear();
+    coverAt_.clear();
+    int depth = 0;
+    for (size_t i = 0; i < calls_.size(); ++i) {
+        const Call& k = calls_[i];
+        Box c;
+        if (k.op == Op::Clip)
+            depth += k.flag ? 1 : -1;
+        else if (depth == 0 && opaqueBox(k, c))
+            covers_.push_back(c), coverAt_.push_back(i);
+    }
+    if (covers_.empty()) {
+        seen_.clear();
+        return;
+    }
+    const Box stage{0, 0, kStageW, kStageH};
+    size_t kept = 0;
+    hash_ = mix(kBasis, &behind_, sizeof behind_);
+    for (size_t i = 0; i < calls_.size(); ++i) {
+        Call& k = calls_[i];
+        if (!force && i < seen_.size() && seen_[i].print == k.print) k.box = seen_[i].box, k.boxed = true;
+        bool hidden = false;
+        if (k.op != Op::Clip && i < coverAt_.back()) {
+            const Box& b = boxed(k);
+            Box on{std::max(b.l, stage.l), std::max(b.t, stage.t), std::min(b.r, stage.r), std::min(b.b, stage.b)};
+            for (size_t c = covers_.size(); c-- > 0 && coverAt_[c] > i && !hidden;)
+                hidden = on.l < on.r && on.t < on.b && covers_[c].holds(on);
+        }
+        // Boxes of this frame's calls, for the next (a call past the last picture has none yet).
+        if (i < seen_.size())
+            seen_[i] = {k.boxed ? k.print : 0, k.box};
+        else
+            seen_.push_back({k.boxed ? k.print : 0, k.box});
+        if (hidden) continue;
+        hash_ = mix(hash_, &k.print, sizeof k.print);
+        if (kept != i) calls_[kept] = k;
+        ++kept;
+    }
+    seen_.resize(calls_.size());
+    calls_.resize(kept);
+}
+
 void DrawList::send(const Call& k) const {
     const float* f = k.f;
     switch (k.op) {
@@ -148,16 +230,19 @@ bool DrawList::mergeDirty() {
 }
 
 int DrawList::finish(bool force) {
+    if (!force && anySent_ && hash_ == seenHash_) return 0;
+    seenHash_ = hash_;
+    dropHidden(force);
     if (!force && anySent_ && hash_ == sent_) return 0;
     // The calls that differ from those the canvas shows, and where they and their old selves lie.
     bool whole = force || !anySent_ || behind_ != lastBehind_ || last_.size() != calls_.size();
     dirty_.clear();
     next_.clear();
     for (size_t i = 0; i < calls_.size(); ++i) {
-        const Call& k = calls_[i];
+        Call& k = calls_[i];
         bool same = !whole && last_[i].print == k.print;
         if (!same && k.op == Op::Clip) whole = true;
-        Box box = same ? last_[i].box : boxOf(k);
+        Box box = same ? last_[i].box : boxed(k);
         next_.push_back({k.print, box});
         if (!same && !whole) dirty_.push_back(last_[i].box), dirty_.push_back(box);
     }

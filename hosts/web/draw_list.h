@@ -4,7 +4,8 @@
 // it differs from the last one sent, or the page asks to draw again (a picture arrived, the
 // canvas changed size, a live camera picture is behind the stage). When only some calls changed,
 // the page repaints just the rectangles they covered, before and after, with every call that
-// touches them.
+// touches them. A call that a later opaque picture hides wholly is not drawn at all (a screen
+// left running under a full-screen board).
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -32,6 +33,7 @@ public:
         float l, t, r, b;
         bool meets(const Box& o) const { return l <= o.r && o.l <= r && t <= o.b && o.t <= b; }
         float area() const { return (r - l) * (b - t); }
+        bool holds(const Box& o) const { return l <= o.l && t <= o.t && o.r <= r && o.b <= b; }
     };
 
 private:
@@ -42,6 +44,8 @@ private:
         float f[11];
         const char* s[3];  // owned by the scene's objects, alive until the frame ends
         uint64_t print;    // the call's fingerprint
+        Box box;           // where it can put paint, when `boxed`
+        bool boxed;
     };
     struct Drawn {
         uint64_t print;
@@ -51,14 +55,20 @@ private:
     static uint64_t mixText(uint64_t h, const char* s);
     void add(Op op, int flag, const float* f, int nf, const char* a, const char* b, const char* c);
     Box boxOf(const Call& k) const;
+    const Box& boxed(Call& k) const;
+    bool opaqueBox(const Call& k, Box& out) const;
+    void dropHidden(bool force);
     void send(const Call& k) const;
     bool mergeDirty();
 
     std::vector<Call> calls_;
+    std::vector<Drawn> seen_;     // every call of the last frame, hidden ones too, with its box
+    std::vector<Box> covers_;     // this frame's opaque parts, by the call that paints them
+    std::vector<size_t> coverAt_;
     std::vector<Drawn> last_, next_;  // what the canvas shows, what this frame would draw
     std::vector<Box> dirty_;
     int behind_ = 0, lastBehind_ = -1;
-    uint64_t hash_ = 0, sent_ = 0;
+    uint64_t hash_ = 0, sent_ = 0, seenHash_ = 0;  // seenHash_: of every call, hidden ones too
     bool anySent_ = false;
 };
 

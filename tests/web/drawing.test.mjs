@@ -86,3 +86,56 @@ test('repainting only the changed parts leaves the same picture as repainting ev
     await context.close();
   }
 });
+
+// A picture that an opaque picture drawn later hides wholly is left out of the frame; one that
+// shows past the cover's edges, or under a see-through cover, is drawn: the guidance's target
+// under Mission 4's board, the background whose corners show round the board.
+test('what an opaque picture hides wholly is not drawn, what shows past it or through it is', async () => {
+  const { page, context } = await openGame(browser, server.url + '/', {
+    context: await phone(browser),
+    // The page's drawing calls of the last whole frame, by picture.
+    beforeLoad: (p) => p.addInitScript(() => {
+      let real;
+      window.drawnPictures = [];
+      Object.defineProperty(window, 'createZootrail', { configurable: true, set(v) { real = v; }, get() {
+        return real && ((o) => {
+          const d = o.zt.draw, { begin, image, dirty } = d;
+          let whole = true, now = [];
+          d.dirty = (...a) => { whole = false; return dirty(...a); };
+          d.begin = (...a) => { if (whole) window.drawnPictures = now = []; else now = []; return begin(...a); };
+          d.image = (...a) => { now.push(a[5]); return image(...a); };
+          const end = d.end;
+          d.end = (...a) => { whole = true; return end(...a); };
+          return real(o);
+        });
+      } });
+    }),
+  });
+  await zt(page, 'setPref', 'Mission 4 Start', 'int', 1);
+  await zt(page, 'load', 'Mission Mode');
+  await waitForScene(page, 'Mission Mode');
+  await page.waitForTimeout(800);
+  const wholeFrame = async () => {
+    await zt(page, 'timeScale', 0);
+    const drawn = (await zt(page, 'frameStats')).drawn;
+    await zt(page, 'redraw');
+    await waitFor(page, (d) => window.zootrail.frameStats().drawn > d, drawn);
+    return page.evaluate(() => window.drawnPictures);
+  };
+  const guidance = await wholeFrame();
+  assert.ok(guidance.includes('Mission/Target4'), `the guidance's target shows: ${guidance}`);
+  await zt(page, 'timeScale', 1);
+  await setField(page, 'LoadManager.missionMode', true);
+  await zt(page, 'call', 'MissionManager.MissionPlay');
+  await page.waitForTimeout(2500); // the introduction, then the falling
+  const falling = await wholeFrame();
+  assert.ok(falling.includes('Mission/Panel4'), `the board: ${falling}`);
+  assert.ok(!falling.includes('Mission/Target4'), `the target under the board is not drawn: ${falling}`);
+  assert.ok(falling.includes('Mission/Background'), `the background round the board's corners is: ${falling}`);
+  assert.equal(await zt(page, 'shown', 'Canvas/Mission 4'), true);
+  // The board made see-through: the target under it is drawn again.
+  await setField(page, 'Canvas/Mission 4#Image.color', '#ffffffc0');
+  const through = await wholeFrame();
+  assert.ok(through.includes('Mission/Target4'), `the target under a see-through board is drawn: ${through}`);
+  await context.close();
+});

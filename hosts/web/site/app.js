@@ -462,6 +462,32 @@
     }
     return c;
   }
+  // The part of a picture that is surely opaque, as fractions of it [left, top, right, bottom]
+  // (the core leaves out what it hides wholly), null when none or not here yet. Measured once,
+  // on a small copy: the largest evenly inset rectangle of fully opaque pixels, less one pixel
+  // of that copy all round, so it holds at any size the picture is drawn.
+  const OPAQUE_SIDE = 256;
+  function opaquePart(p) {
+    const k = OPAQUE_SIDE / Math.max(p.img.naturalWidth || p.img.width || 1, p.img.naturalHeight || p.img.height || 1);
+    const w = Math.max(1, Math.round((p.img.naturalWidth || p.img.width || 1) * k)), h = Math.max(1, Math.round((p.img.naturalHeight || p.img.height || 1) * k));
+    const c = document.createElement('canvas');
+    c.width = w;
+    c.height = h;
+    const g = c.getContext('2d', { willReadFrequently: true });
+    g.drawImage(p.img, 0, 0, w, h);
+    const px = g.getImageData(0, 0, w, h).data;
+    // Counts of see-through pixels above and left of each corner, for any rectangle's at once.
+    const sum = new Int32Array((w + 1) * (h + 1));
+    for (let y = 0; y < h; ++y)
+      for (let x = 0, row = 0; x < w; ++x) {
+        row += px[(y * w + x) * 4 + 3] < 255 ? 1 : 0;
+        sum[(y + 1) * (w + 1) + x + 1] = sum[y * (w + 1) + x + 1] + row;
+      }
+    const clear = (l, t, r, b) => sum[b * (w + 1) + r] - sum[t * (w + 1) + r] - sum[b * (w + 1) + l] + sum[t * (w + 1) + l] === 0;
+    for (let i = 0; 2 * i + 2 < Math.min(w, h); ++i)
+      if (clear(i, i, w - i, h - i)) return [(i + 1) / w, (i + 1) / h, (w - i - 1) / w, (h - i - 1) / h];
+    return null;
+  }
   function colourAlpha(c) {
     const m = /^#[0-9a-fA-F]{6}([0-9a-fA-F]{2})$/.exec(c || '');
     return m ? parseInt(m[1], 16) / 255 : 1;
@@ -562,6 +588,12 @@
     },
     // The parts of the stage this frame repaints (none named: all of it).
     dirty(x, y, w, h) { dirtyRects.push([x, y, w, h]); },
+    opaque(sprite) {
+      const p = picture(sprite);
+      if (!p.ready) return null;
+      if (p.opaque === undefined) p.opaque = opaquePart(p);
+      return p.opaque;
+    },
     // Lines of a text as `text` wraps it, for the core's idea of where the text lies.
     lines(text, size, width) {
       if (!(width > 0)) return String(text).split('\n').length;
