@@ -29,8 +29,9 @@ def status_line():
 
 
 def needle_note():
+    # The label starts right of the notice's warning sign, at its left end.
     return obj("NeedleNote", image("UI/Notice"), active=False, size=[320, 110],
-               children=[obj("Label", text("", 26, color=STATUS_COLOUR), size=[290, 90])])
+               children=[obj("Label", text("", 24, color=STATUS_COLOUR), position=[20, 0], size=[250, 96])])
 
 # Each station's guidance class, whether the class has OffGps, and two lines of hints the guide
 # gives on the way; the animal's key (scene and file names) and Korean name are its entry's in
