@@ -362,14 +362,15 @@ Outcome<StationTraits> StationTraits::of(const ContentLibrary& content, std::str
 }
 
 void registerEncounterCheck(ClassRegistry& r) {
-    r.addDataCheck(EncounterTraits::kDocument, [](const nlohmann::json* doc, const std::string& file,
-                                                  const std::string& /*contentDir*/, std::vector<std::string>& problems) {
-        if (!doc) {
-            problems.push_back(file + ": field 'data': names no encounters (\"encounters\": \"encounters.json\")");
-            return;
-        }
-        EncounterTraits::readAll(*doc, file, problems);
-    });
+    r.addDataCheck(
+        EncounterTraits::kDocument, [](const nlohmann::json* doc, const std::string& file,
+                                       const std::string& /*contentDir*/, std::vector<std::string>& problems) {
+            if (!doc) {
+                problems.push_back(file + ": field 'data': names no encounters (\"encounters\": \"encounters.json\")");
+                return;
+            }
+            EncounterTraits::readAll(*doc, file, problems);
+        });
 }
 
 }  // namespace zt

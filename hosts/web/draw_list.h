@@ -62,8 +62,8 @@ private:
     bool mergeDirty();
 
     std::vector<Call> calls_;
-    std::vector<Drawn> seen_;     // every call of the last frame, hidden ones too, with its box
-    std::vector<Box> covers_;     // this frame's opaque parts, by the call that paints them
+    std::vector<Drawn> seen_;  // every call of the last frame, hidden ones too, with its box
+    std::vector<Box> covers_;  // this frame's opaque parts, by the call that paints them
     std::vector<size_t> coverAt_;
     std::vector<Drawn> last_, next_;  // what the canvas shows, what this frame would draw
     std::vector<Box> dirty_;
