@@ -317,11 +317,14 @@ bool EncounterTraits::readAll(const nlohmann::json& doc, const std::string& file
     return problems.size() == before;
 }
 
+namespace {
+// What the scene list lacks when it names no animals' entries (after the list's file name).
+constexpr std::string_view kNoDocument = ": field 'data': names no encounters (\"encounters\": \"encounters.json\")";
+}  // namespace
+
 Outcome<EncounterTraits> EncounterTraits::of(const ContentLibrary& content, std::string_view cls) {
     const DataEntry* doc = content.document(kDocument);
-    if (!doc)
-        return fault("scenes.json: field 'data': names no encounters (\"encounters\": \"encounters.json\"), which " +
-                     std::string(cls) + " reads");
+    if (!doc) return fault("scenes.json" + std::string(kNoDocument) + ", which " + std::string(cls) + " reads");
     std::vector<std::string> problems;
     if (const nlohmann::json* list = entries(doc->data, doc->file, problems))
         for (const nlohmann::json& e : *list)
@@ -339,9 +342,7 @@ Outcome<EncounterTraits> EncounterTraits::of(const ContentLibrary& content, std:
 
 Outcome<StationTraits> StationTraits::of(const ContentLibrary& content, std::string_view cls) {
     const DataEntry* doc = content.document(EncounterTraits::kDocument);
-    if (!doc)
-        return fault("scenes.json: field 'data': names no encounters (\"encounters\": \"encounters.json\"), which " +
-                     std::string(cls) + " reads");
+    if (!doc) return fault("scenes.json" + std::string(kNoDocument) + ", which " + std::string(cls) + " reads");
     std::vector<std::string> problems;
     if (const nlohmann::json* list = entries(doc->data, doc->file, problems))
         for (const nlohmann::json& e : *list) {
@@ -362,15 +363,15 @@ Outcome<StationTraits> StationTraits::of(const ContentLibrary& content, std::str
 }
 
 void registerEncounterCheck(ClassRegistry& r) {
-    r.addDataCheck(
-        EncounterTraits::kDocument, [](const nlohmann::json* doc, const std::string& file,
-                                       const std::string& /*contentDir*/, std::vector<std::string>& problems) {
-            if (!doc) {
-                problems.push_back(file + ": field 'data': names no encounters (\"encounters\": \"encounters.json\")");
-                return;
-            }
-            EncounterTraits::readAll(*doc, file, problems);
-        });
+    r.addDataCheck(EncounterTraits::kDocument,
+                   [](const nlohmann::json* doc, const std::string& file, const std::string& /*contentDir*/,
+                      std::vector<std::string>& problems) {
+                       if (!doc) {
+                           problems.push_back(file + std::string(kNoDocument));
+                           return;
+                       }
+                       EncounterTraits::readAll(*doc, file, problems);
+                   });
 }
 
 }  // namespace zt
