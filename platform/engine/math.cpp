@@ -36,6 +36,8 @@ Vec3 Quat::toEuler() const {
 }
 
 Vec3 Quat::rotate(Vec3 v) const {
+    // Most of the scenes' objects are not turned: the same vector, without the two products.
+    if (isIdentity()) return v;
     Quat p{v.x, v.y, v.z, 0};
     Quat r = (*this) * p * inverse();
     return {r.x, r.y, r.z};

@@ -36,6 +36,7 @@ struct Quat {
     friend Quat operator*(Quat a, Quat b);
     Vec3 rotate(Vec3 v) const;
     Quat inverse() const { return {-x, -y, -z, w}; }
+    bool isIdentity() const { return x == 0 && y == 0 && z == 0 && w == 1; }
 };
 
 // Spherical interpolation along the shorter arc.

@@ -84,13 +84,35 @@ Vec3 SceneObject::worldScale() const {
 
 Quat SceneObject::worldRotation() const {
     Quat r = tr_.rotation;
-    for (auto* p = parent_; p; p = p->parent_) r = p->tr_.rotation * r;
+    for (auto* p = parent_; p; p = p->parent_)
+        if (!p->tr_.rotation.isIdentity()) r = p->tr_.rotation * r;
     return r;
 }
 
 Vec3 SceneObject::worldPosition() const {
     if (!parent_) return tr_.position;
-    return parent_->worldPosition() + parent_->worldRotation().rotate(tr_.position * parent_->worldScale());
+    // One walk down from the root, carrying the parents' placement: each level places its child
+    // by the rotation and scale of everything above it. A deeper chain than the walk holds (none
+    // in the game's scenes) takes the level-by-level form.
+    constexpr int kDepth = 32;
+    const SceneObject* chain[kDepth];
+    int n = 0;
+    for (const SceneObject* o = this; o; o = o->parent_) {
+        if (n == kDepth)
+            return parent_->worldPosition() + parent_->worldRotation().rotate(tr_.position * parent_->worldScale());
+        chain[n++] = o;
+    }
+    const Transform& root = chain[n - 1]->tr_;
+    Vec3 pos = root.position, scale = root.scale;
+    Quat rot = root.rotation;
+    for (int i = n - 2; i >= 0; --i) {
+        const Transform& t = chain[i]->tr_;
+        pos = pos + rot.rotate(t.position * scale);
+        if (i == 0) break;
+        if (!t.rotation.isIdentity()) rot = rot * t.rotation;
+        scale = scale * t.scale;
+    }
+    return pos;
 }
 
 void SceneObject::setWorldPosition(Vec3 p) {

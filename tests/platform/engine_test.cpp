@@ -311,6 +311,53 @@ TEST(EngineBodies, NonKinematicBodyFallsUnderGravity) {
     EXPECT_LT(w.find("Stone")->worldPosition().y, -400.0f);
 }
 
+// An object's world placement through parents that are turned, scaled unevenly or neither: the
+// walk down from the root gives what placing level by level gives, and setting a world position
+// puts the object back where it was asked to be.
+TEST(EnginePlacement, WorldPositionThroughTurnedAndScaledParents) {
+    test::World w;
+    w.open({{"s", R"({"objects": [{"name": "Root", "position": [10, -4, 2], "rotation": [0, 0, 30], "scale": [2, 1, 1],
+        "children": [{"name": "Mid", "position": [3, 5, 0], "scale": [1, 3, 1],
+          "children": [{"name": "Arm", "position": [-2, 1, 1], "rotation": [15, 0, 45],
+            "children": [{"name": "Tip", "position": [4, 0, -1]}]}]}]}]})"}});
+    w.frames(1);
+    SceneObject* tip = w.find("Root/Mid/Arm/Tip");
+    ASSERT_NE(tip, nullptr);
+    // Level by level, from the local placements alone: a child sits at its parent's world
+    // position, turned and scaled by it.
+    struct Ref {
+        static Quat rot(const SceneObject* o) {
+            return o->parent() ? rot(o->parent()) * o->local().rotation : o->local().rotation;
+        }
+        static Vec3 scale(const SceneObject* o) {
+            return o->parent() ? scale(o->parent()) * o->local().scale : o->local().scale;
+        }
+        static Vec3 pos(const SceneObject* o) {
+            const SceneObject* p = o->parent();
+            return p ? pos(p) + rot(p).rotate(o->local().position * scale(p)) : o->local().position;
+        }
+    };
+    auto byLevels = [](const SceneObject* o) { return Ref::pos(o); };
+    for (const char* name : {"Root", "Root/Mid", "Root/Mid/Arm", "Root/Mid/Arm/Tip"}) {
+        SceneObject* o = w.find(name);
+        ASSERT_NE(o, nullptr) << name;
+        Vec3 got = o->worldPosition(), want = byLevels(o);
+        EXPECT_NEAR(got.x, want.x, 1e-4f) << name;
+        EXPECT_NEAR(got.y, want.y, 1e-4f) << name;
+        EXPECT_NEAR(got.z, want.z, 1e-4f) << name;
+    }
+    // The root's 30° turn with its 2× width moves Mid's (3, 5) to (3·2·cos30 − 5·sin30, 3·2·sin30 + 5·cos30).
+    const float kRad30 = 30 * 3.14159265f / 180;
+    Vec3 mid = w.find("Root/Mid")->worldPosition();
+    EXPECT_NEAR(mid.x, 10 + 6 * std::cos(kRad30) - 5 * std::sin(kRad30), 1e-4f);
+    EXPECT_NEAR(mid.y, -4 + 6 * std::sin(kRad30) + 5 * std::cos(kRad30), 1e-4f);
+    tip->setWorldPosition({1, 2, 3});
+    Vec3 back = tip->worldPosition();
+    EXPECT_NEAR(back.x, 1, 1e-3f);
+    EXPECT_NEAR(back.y, 2, 1e-3f);
+    EXPECT_NEAR(back.z, 3, 1e-3f);
+}
+
 TEST(EngineRandom, SameSeedSameSequence) {
     Random a(7), b(7), c(8);
     bool differs = false;
