@@ -123,7 +123,8 @@ const countAnimationFrames = () => {
 };
 
 // Main-thread time per game frame in a scene, and the frames per second, over `seconds`.
-async function sceneCost(browser, server, scene, { slow = 1, seconds = 3, prepare } = {}) {
+// `still`: measured once a second has passed without drawing (the pictures have all come).
+async function sceneCost(browser, server, scene, { slow = 1, seconds = 3, prepare, still = false } = {}) {
   const { context, page, cdp } = await phonePage(browser, { slow, init: countAnimationFrames });
   await page.goto(server.url + '/');
   await page.waitForFunction(() => window.zootrail && window.zootrail.ready, undefined, { timeout: 120000 });
@@ -131,6 +132,18 @@ async function sceneCost(browser, server, scene, { slow = 1, seconds = 3, prepar
   if (prepare) await prepare(page);
   if (scene) await page.evaluate((s) => window.zootrail.load(s), scene);
   await page.waitForTimeout(1500 * Math.sqrt(slow));
+  if (still) {
+    await page.evaluate(() => new Promise((resolve) => {
+      const start = performance.now();
+      let drawn = -1, since = start;
+      const look = () => {
+        const now = window.zootrail.frameStats().drawn;
+        if (now !== drawn) { drawn = now; since = performance.now(); }
+        if (performance.now() - since >= 1000 || performance.now() - start > 10000) resolve(); else setTimeout(look, 50);
+      };
+      look();
+    }));
+  }
   const stats = () => page.evaluate(() => ({ f: window.zootrail.frameStats(), s: window.zootrail.scanStats() }));
   const t = await mainThread(page, cdp, seconds, stats);
   const { f: fa, s: sa } = t.before, { f: fb, s: sb } = await stats();
@@ -253,8 +266,8 @@ try {
   for (const slow of [1, SLOW]) {
     const speed = slow === 1 ? 'full' : `${slow}x`;
     for (const [label, scene, prepare] of scenes) {
-      const c = await sceneCost(browser, server, scene, { slow, prepare });
       const still = label.startsWith('title');
+      const c = await sceneCost(browser, server, scene, { slow, prepare, still });
       const target = slow === 1 ? '' : (label.startsWith('QR') ? '30 fps' : '<= 25 ms');
       const ok = slow === 1 ? null : label.startsWith('QR') ? c.fps >= 28 : c.perFrame <= 25;
       row(`main thread per frame: ${label}`, speed, `${ms(c.perFrame)} at ${c.fps.toFixed(0)} fps (${(c.busy * 100).toFixed(0)}% busy)`, target, ok);

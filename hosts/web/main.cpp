@@ -60,6 +60,8 @@ struct Host {
     // The frame loop's one pending wake-up: an animation frame or a timer (0: none).
     long refreshAsked = 0;
     long timerAsked = 0;
+    double timerDueMs = 0;  // when the frame the timer wakes for is due
+    double lastDueMs = -1;  // when the last frame the timer ran was due
     int stillFrames = 0;  // the last frames in a row that drew nothing
     uint64_t refreshes = 0, timerTicks = 0;
     int guiding = -1;     // a guidance screen was shown at the last look (-1: not looked yet)
@@ -145,8 +147,12 @@ void scheduleNext() {
         host->refreshAsked = emscripten_request_animation_frame(onRefresh, nullptr);
         return;
     }
-    // Woken a little before the frame is due: within the slack the frame counts as due.
-    double wait = host->lastFrameMs + 1000.0 / fps - 1.0 - emscripten_get_now();
+    // Due a period after the last frame was due rather than after it ran (a timer wakes a little
+    // late), so the frames keep the target rate; a frame more than the slack late starts afresh.
+    double late = host->lastFrameMs - host->lastDueMs;
+    double base = host->lastDueMs >= 0 && late >= 0 && late < 2.0 ? host->lastDueMs : host->lastFrameMs;
+    host->timerDueMs = base + 1000.0 / fps;
+    double wait = host->timerDueMs - emscripten_get_now();
     host->timerAsked = emscripten_set_timeout(onTimer, std::max(0.0, wait), nullptr);
 }
 
@@ -161,7 +167,9 @@ EM_BOOL onRefresh(double nowMs, void*) {
 void onTimer(void*) {
     host->timerAsked = 0;
     ++host->timerTicks;
-    tick(emscripten_get_now());
+    double now = emscripten_get_now();
+    tick(now);
+    host->lastDueMs = host->lastFrameMs == now ? host->timerDueMs : -1;
     scheduleNext();
 }
 
