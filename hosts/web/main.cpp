@@ -148,10 +148,11 @@ void scheduleNext() {
         return;
     }
     // Due a period after the last frame was due rather than after it ran (a timer wakes a little
-    // late), so the frames keep the target rate; a frame more than the slack late starts afresh.
-    double late = host->lastFrameMs - host->lastDueMs;
-    double base = host->lastDueMs >= 0 && late >= 0 && late < 2.0 ? host->lastDueMs : host->lastFrameMs;
-    host->timerDueMs = base + 1000.0 / fps;
+    // late), so the frames keep the target rate, but never sooner than the slack allows after the
+    // last; a frame a whole period late starts afresh.
+    double period = 1000.0 / fps, late = host->lastFrameMs - host->lastDueMs;
+    double base = host->lastDueMs >= 0 && late >= 0 && late < period ? host->lastDueMs : host->lastFrameMs;
+    host->timerDueMs = std::max(base + period, host->lastFrameMs + period - 2.0);
     double wait = host->timerDueMs - emscripten_get_now();
     host->timerAsked = emscripten_set_timeout(onTimer, std::max(0.0, wait), nullptr);
 }
@@ -159,6 +160,7 @@ void scheduleNext() {
 EM_BOOL onRefresh(double nowMs, void*) {
     host->refreshAsked = 0;
     ++host->refreshes;
+    host->lastDueMs = -1;  // the timer's grid starts afresh after the display's frames
     tick(nowMs);
     scheduleNext();
     return EM_FALSE;
@@ -169,7 +171,7 @@ void onTimer(void*) {
     ++host->timerTicks;
     double now = emscripten_get_now();
     tick(now);
-    host->lastDueMs = host->lastFrameMs == now ? host->timerDueMs : -1;
+    if (host->lastFrameMs == now) host->lastDueMs = host->timerDueMs;  // a frame ran
     scheduleNext();
 }
 
