@@ -62,9 +62,9 @@ struct Host {
     long timerAsked = 0;
     double timerDueMs = 0;  // when the frame the timer wakes for is due
     double lastDueMs = -1;  // when the last frame the timer ran was due
-    int stillFrames = 0;  // the last frames in a row that drew nothing
+    int stillFrames = 0;    // the last frames in a row that drew nothing
     uint64_t refreshes = 0, timerTicks = 0;
-    int guiding = -1;     // a guidance screen was shown at the last look (-1: not looked yet)
+    int guiding = -1;  // a guidance screen was shown at the last look (-1: not looked yet)
     uint64_t guidanceLook = 0;
     double coreMsTotal = 0;
     uint64_t coreFrames = 0;
