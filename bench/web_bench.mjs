@@ -102,27 +102,75 @@ async function staticStart(browser, server, { slow = 1, network = null } = {}) {
   return t;
 }
 
+// Main-thread time (the tasks Chromium counts) over `seconds` of a page already loaded: per
+// second of wall time, and the animation frames the page asked for meanwhile.
+async function mainThread(page, cdp, seconds, between = async () => {}) {
+  await cdp.send('Performance.enable');
+  const metric = async () => Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
+  const a = await metric(), ra = await page.evaluate(() => window.animationFrames);
+  const before = await between();
+  await page.waitForTimeout(seconds * 1000);
+  const b = await metric(), rb = await page.evaluate(() => window.animationFrames);
+  const wall = b.Timestamp - a.Timestamp, task = (b.TaskDuration - a.TaskDuration) * 1000;
+  return { wall, task, perSecond: task / wall, animationFrames: (rb - ra) / wall, before };
+}
+
+// Every animation frame the page asks for, whoever asks, is counted (window.animationFrames).
+const countAnimationFrames = () => {
+  window.animationFrames = 0;
+  const ask = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (cb) => ask((t) => { window.animationFrames++; cb(t); });
+};
+
 // Main-thread time per game frame in a scene, and the frames per second, over `seconds`.
-async function sceneCost(browser, server, scene, { slow = 1, seconds = 3, prepare } = {}) {
-  const { context, page, cdp } = await phonePage(browser, { slow });
+// `still`: measured once a second has passed without drawing (the pictures have all come).
+async function sceneCost(browser, server, scene, { slow = 1, seconds = 3, prepare, still = false } = {}) {
+  const { context, page, cdp } = await phonePage(browser, { slow, init: countAnimationFrames });
   await page.goto(server.url + '/');
   await page.waitForFunction(() => window.zootrail && window.zootrail.ready, undefined, { timeout: 120000 });
   await page.evaluate(() => window.zootrail.ready);
   if (prepare) await prepare(page);
   if (scene) await page.evaluate((s) => window.zootrail.load(s), scene);
   await page.waitForTimeout(1500 * Math.sqrt(slow));
-  await cdp.send('Performance.enable');
-  const metric = async () => Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
-  const a = await metric(), fa = await page.evaluate(() => window.zootrail.frameStats()), sa = await page.evaluate(() => window.zootrail.scanStats());
-  await page.waitForTimeout(seconds * 1000);
-  const b = await metric(), fb = await page.evaluate(() => window.zootrail.frameStats()), sb = await page.evaluate(() => window.zootrail.scanStats());
-  const wall = b.Timestamp - a.Timestamp, frames = fb.frames - fa.frames;
-  const task = (b.TaskDuration - a.TaskDuration) * 1000;
+  if (still) {
+    await page.evaluate(() => new Promise((resolve) => {
+      const start = performance.now();
+      let drawn = -1, since = start;
+      const look = () => {
+        const now = window.zootrail.frameStats().drawn;
+        if (now !== drawn) { drawn = now; since = performance.now(); }
+        if (performance.now() - since >= 1000 || performance.now() - start > 10000) resolve(); else setTimeout(look, 50);
+      };
+      look();
+    }));
+  }
+  const stats = () => page.evaluate(() => ({ f: window.zootrail.frameStats(), s: window.zootrail.scanStats() }));
+  const t = await mainThread(page, cdp, seconds, stats);
+  const { f: fa, s: sa } = t.before, { f: fb, s: sb } = await stats();
+  const frames = fb.frames - fa.frames;
   const decodes = sb.decodes - sa.decodes;
   const shown = await page.evaluate(() => window.zootrail.activeScene());
   await context.close();
-  return { scene: shown, fps: frames / wall, perFrame: frames ? task / frames : task, busy: task / (wall * 1000),
-    decodes: decodes / wall, decodeMs: decodes ? (sb.ms - sa.ms) / decodes : NaN };
+  return { scene: shown, fps: frames / t.wall, perFrame: frames ? t.task / frames : t.task, busy: t.perSecond / 1000,
+    perSecond: t.perSecond, animationFrames: t.animationFrames, drawn: fb.drawn - fa.drawn,
+    decodes: decodes / t.wall, decodeMs: decodes ? (sb.ms - sa.ms) / decodes : NaN };
+}
+
+// The still screen's baseline: a blank page that runs an empty animation-frame loop, what any
+// page costs that asks the display for every frame.
+async function blankLoopCost(browser, { slow = 1, seconds = 3 } = {}) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zootrail-loop-'));
+  fs.writeFileSync(path.join(dir, 'index.html'), '<!doctype html><meta charset="utf-8"><script src="loop.js"></script>');
+  fs.writeFileSync(path.join(dir, 'loop.js'), 'const loop = () => requestAnimationFrame(loop);\nrequestAnimationFrame(loop);\n');
+  const sserver = await startServer({ dir, port: 0, quiet: true });
+  const { context, page, cdp } = await phonePage(browser, { slow, init: countAnimationFrames });
+  await page.goto(sserver.url + '/');
+  await page.waitForTimeout(1500);
+  const t = await mainThread(page, cdp, seconds);
+  await context.close();
+  await sserver.close();
+  fs.rmSync(dir, { recursive: true, force: true });
+  return t;
 }
 
 function nativeFrames() {
@@ -211,14 +259,25 @@ try {
     ['QR scanner (camera on)', 'QRScene', null],
     ['Mission 4 falling', null, mission4],
   ];
+  // The game's frames on the still title run at the target rate whether or not the page asks
+  // the display for frames: besides the time per game frame, its time per second of wall time
+  // and per 1/30 s slot (the target rate), beside the empty animation-frame loop's.
+  const SLOT = 1000 / 30;
   for (const slow of [1, SLOW]) {
     const speed = slow === 1 ? 'full' : `${slow}x`;
     for (const [label, scene, prepare] of scenes) {
-      const c = await sceneCost(browser, server, scene, { slow, prepare });
       const still = label.startsWith('title');
-      const target = slow === 1 ? (still ? '<= 1 ms' : '') : (label.startsWith('QR') ? '30 fps' : '<= 25 ms');
-      const ok = slow === 1 ? (still ? c.perFrame <= 1 : null) : label.startsWith('QR') ? c.fps >= 28 : c.perFrame <= 25;
+      const c = await sceneCost(browser, server, scene, { slow, prepare, still });
+      const target = slow === 1 ? '' : (label.startsWith('QR') ? '30 fps' : '<= 25 ms');
+      const ok = slow === 1 ? null : label.startsWith('QR') ? c.fps >= 28 : c.perFrame <= 25;
       row(`main thread per frame: ${label}`, speed, `${ms(c.perFrame)} at ${c.fps.toFixed(0)} fps (${(c.busy * 100).toFixed(0)}% busy)`, target, ok);
+      if (still) {
+        const b = await blankLoopCost(browser, { slow });
+        const slot = c.perSecond / 1000 * SLOT, baseSlot = b.perSecond / 1000 * SLOT;
+        row('  still title per 1/30 s slot', speed, `${ms(slot)} (${ms(c.perSecond)} a second; ${c.animationFrames.toFixed(0)} animation frames/s, ${c.drawn} drawn)`,
+          slow === 1 ? '<= 1 ms per slot' : '', slow === 1 ? slot <= 1 : null,
+          `empty animation-frame loop ${ms(baseSlot)} (${b.animationFrames.toFixed(0)}/s)`, (slot / baseSlot).toFixed(2) + 'x');
+      }
       if (label.startsWith('QR'))
         row('QR decodes', speed, `${c.decodes.toFixed(1)}/s, ${ms(c.decodeMs || 0)} each`, 'off the main thread, a few a second', null);
     }
@@ -244,4 +303,4 @@ const line = (cells) => cells.map((c, i) => String(c).padEnd(width[i])).join('  
 console.log(line(cols.map(([, h]) => h)));
 console.log(line(width.map((w) => '-'.repeat(w))));
 for (const r of rows) console.log(line(cols.map(([k]) => r[k])));
-console.log(`\nphone: 390x844 at 3x, touch; ${RUNS} runs per start figure (median); baseline: a static page of the same bytes painting one picture.`);
+console.log(`\nphone: 390x844 at 3x, touch; ${RUNS} runs per start figure (median); baselines: a static page of the same bytes painting one picture (start-up), a blank page running an empty animation-frame loop (the still title).`);

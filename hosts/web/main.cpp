@@ -1,7 +1,9 @@
-// The web host: boots the game core in the page, runs its frames on the browser's animation
-// frames at the engine's target rate, turns touches into control presses, and answers the small
-// query interface that the tests and the desk simulator use (window.zootrail in the page).
+// The web host: boots the game core in the page, runs its frames at the engine's target rate
+// (on the browser's animation frames while the stage changes, on a plain timer while it stands
+// still), turns touches into control presses, and answers the small query interface that the
+// tests and the desk simulator use (window.zootrail in the page).
 #include <emscripten/emscripten.h>
+#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -53,8 +55,16 @@ struct Host {
     double lastFrameMs = -1;
     double timeScale = 1;
     bool paused = false;
-    bool hidden = false;  // the page is hidden (screen off, another app): no frames run
-    int guiding = -1;     // a guidance screen was shown at the last look (-1: not looked yet)
+    bool hidden = false;   // the page is hidden (screen off, another app): no frames run
+    bool looping = false;  // the frame loop has been started (the game booted)
+    // The frame loop's one pending wake-up: an animation frame or a timer (0: none).
+    long refreshAsked = 0;
+    long timerAsked = 0;
+    double timerDueMs = 0;  // when the frame the timer wakes for is due
+    double lastDueMs = -1;  // when the last frame the timer ran was due
+    int stillFrames = 0;    // the last frames in a row that drew nothing
+    uint64_t refreshes = 0, timerTicks = 0;
+    int guiding = -1;  // a guidance screen was shown at the last look (-1: not looked yet)
     uint64_t guidanceLook = 0;
     double coreMsTotal = 0;
     uint64_t coreFrames = 0;
@@ -79,7 +89,8 @@ void updateWakeLock() {
     host->guiding = now;
 }
 
-void runFrame(double dtSeconds) {
+// Runs one core frame and draws it; true when it drew (the stage changed or the page asked).
+bool runFrame(double dtSeconds) {
     Engine& e = *host->engine;
     e.setFrameTime(static_cast<float>(dtSeconds));
     double t0 = emscripten_get_now();
@@ -91,29 +102,83 @@ void runFrame(double dtSeconds) {
     ++host->coreFrames;
     // The scanner's view, or an AR view's camera image, whatever the game camera's projection.
     int behind = host->qr.running() ? 2 : (host->arCamera.feed() == CameraFeed::Live ? 1 : 0);
-    drawFrame(e, behind);
+    bool drew = drawFrame(e, behind);
     updateWakeLock();
+    return drew;
 }
 
-// Runs a frame when the engine's target rate says one is due; the browser's refresh rate
-// otherwise (a target of -1 means "as fast as the display").
-EM_BOOL onAnimationFrame(double nowMs, void*) {
-    if (!host || !host->engine || host->hidden) return EM_TRUE;
+// Runs a frame when the engine's target rate says one is due (a target of -1 means "as fast as
+// the display": every call). `nowMs` is the page's clock.
+void tick(double nowMs) {
+    if (!host || !host->engine || host->hidden) return;
     if (host->lastFrameMs < 0) {
         host->lastFrameMs = nowMs;
         runFrame(0);  // the first frame (and the first after the page was hidden) runs at time 0
-        return EM_TRUE;
+        host->stillFrames = 0;
+        return;
     }
     double elapsed = nowMs - host->lastFrameMs;
     int fps = host->engine->targetFrameRate();
     // A little slack so a 60 Hz display keeps a 30 Hz target at every second refresh.
-    if (fps > 0 && elapsed < 1000.0 / fps - 2.0) return EM_TRUE;
+    if (fps > 0 && elapsed < 1000.0 / fps - 2.0) return;
     host->lastFrameMs = nowMs;
-    if (host->paused) return EM_TRUE;
+    if (host->paused) return;
     // A tab that slept must not replay minutes of game time in one step.
     double dt = std::min(elapsed, 250.0) / 1000.0 * host->timeScale;
-    runFrame(dt);
-    return EM_TRUE;
+    host->stillFrames = runFrame(dt) ? 0 : host->stillFrames + 1;
+}
+
+// The frame loop. While frames draw, the core runs on the browser's animation frames, in step
+// with the display. Once a few frames in a row have drawn nothing (a still screen), the display
+// is asked for nothing more: the core's frames go on at the same target rate from a plain timer,
+// which costs the page a small part of what an animation frame costs (no frame of the page's is
+// then produced), until a frame draws again and the loop goes back to the animation frames. Either
+// way the game runs the same frames: the same rate, the same time steps, input and device reports
+// taken at each as before; only what wakes the page differs.
+constexpr int kStillFramesBeforeTimer = 3;
+
+EM_BOOL onRefresh(double nowMs, void*);
+void onTimer(void*);
+
+void scheduleNext() {
+    if (!host->looping || host->hidden || host->refreshAsked || host->timerAsked) return;
+    int fps = host->engine->targetFrameRate();
+    if (fps <= 0 || host->paused || host->lastFrameMs < 0 || host->stillFrames < kStillFramesBeforeTimer) {
+        host->refreshAsked = emscripten_request_animation_frame(onRefresh, nullptr);
+        return;
+    }
+    // Due a period after the last frame was due rather than after it ran (a timer wakes a little
+    // late), so the frames keep the target rate, but never sooner than the slack allows after the
+    // last; a frame a whole period late starts afresh.
+    double period = 1000.0 / fps, late = host->lastFrameMs - host->lastDueMs;
+    double base = host->lastDueMs >= 0 && late >= 0 && late < period ? host->lastDueMs : host->lastFrameMs;
+    host->timerDueMs = std::max(base + period, host->lastFrameMs + period - 2.0);
+    double wait = host->timerDueMs - emscripten_get_now();
+    host->timerAsked = emscripten_set_timeout(onTimer, std::max(0.0, wait), nullptr);
+}
+
+EM_BOOL onRefresh(double nowMs, void*) {
+    host->refreshAsked = 0;
+    ++host->refreshes;
+    host->lastDueMs = -1;  // the timer's grid starts afresh after the display's frames
+    tick(nowMs);
+    scheduleNext();
+    return EM_FALSE;
+}
+
+void onTimer(void*) {
+    host->timerAsked = 0;
+    ++host->timerTicks;
+    double now = emscripten_get_now();
+    tick(now);
+    if (host->lastFrameMs == now) host->lastDueMs = host->timerDueMs;  // a frame ran
+    scheduleNext();
+}
+
+void stopLoop() {
+    if (host->refreshAsked) emscripten_cancel_animation_frame(host->refreshAsked);
+    if (host->timerAsked) emscripten_clear_timeout(host->timerAsked);
+    host->refreshAsked = host->timerAsked = 0;
 }
 
 // ---------------------------------------------------------------- lookups by name
@@ -154,7 +219,8 @@ nlohmann::json hook(const nlohmann::json& q) {
         if (auto set = f->setText(c->info()->self(c), q.value("value", "")); !set) return fail(set.error());
         return true;
     }
-    if (op == "call") {
+    // An operation by name now, or `seconds` of game time from now as a delayed call ("later").
+    if (op == "call" || op == "later") {
         size_t dot = name.find('.');
         if (dot == std::string::npos) return fail("expected Class.Operation");
         auto one = single(name.substr(0, dot));
@@ -174,6 +240,10 @@ nlohmann::json hook(const nlohmann::json& q) {
                 if (!o) return fail(o.error());
                 arg.object = *o;
             }
+        }
+        if (op == "later") {
+            e.callLater(*c, *info, std::move(arg), std::max(0.0, q.value("seconds", 0.0)));
+            return true;
         }
         if (auto called = e.call(*c, *info, arg); !called) return fail(called.error());
         return true;
@@ -323,7 +393,11 @@ nlohmann::json hook(const nlohmann::json& q) {
                 {"coreMedianMs", median},
                 {"coreMaxMs", maxMs},
                 {"coreMs", host->coreFrames ? host->coreMsTotal / static_cast<double>(host->coreFrames) : 0.0},
-                {"targetFps", e.targetFrameRate()}};
+                {"targetFps", e.targetFrameRate()},
+                {"time", e.time()},
+                // What woke the frame loop: the display's animation frames, or the still screen's timer.
+                {"refreshes", host->refreshes},
+                {"timerTicks", host->timerTicks}};
     }
     // The core's own cost: frames back to back at 1/30 s, no drawing (the game moves on by them).
     if (op == "benchFrames") {
@@ -384,7 +458,8 @@ EMSCRIPTEN_KEEPALIVE int zt_boot() {
             std::fprintf(stderr, "[%llu] error %s\n", (unsigned long long)en.frame, en.text.c_str());
     });
     if (!host->engine->buildScene(host->content->scenes()[0].name)) return 0;
-    emscripten_request_animation_frame_loop(onAnimationFrame, nullptr);
+    host->looping = true;
+    scheduleNext();
     return 1;
 }
 
@@ -420,6 +495,8 @@ EMSCRIPTEN_KEEPALIVE void zt_page_hidden(int hidden) {
     if (!host) return;
     host->hidden = hidden != 0;
     host->lastFrameMs = -1;
+    if (host->hidden) stopLoop();
+    scheduleNext();
 }
 
 // Device reports from the page.
@@ -460,7 +537,7 @@ EMSCRIPTEN_KEEPALIVE void zt_ar_pose(float x, float y, float z, float qx, float 
 }
 // A frame from an immersive session's own loop, for browsers that pause the page's animation
 // frames meanwhile; the target rate still decides whether one is due.
-EMSCRIPTEN_KEEPALIVE void zt_frame(double nowMs) { onAnimationFrame(nowMs, nullptr); }
+EMSCRIPTEN_KEEPALIVE void zt_frame(double nowMs) { tick(nowMs); }
 EMSCRIPTEN_KEEPALIVE void zt_orientation(float alpha, float beta, float gamma) {
     if (host) host->arCamera.angles(alpha, beta, gamma);
 }

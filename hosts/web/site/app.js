@@ -853,6 +853,8 @@
     field: (name) => unwrap(query({ op: 'field', name })),
     setField: (name, value) => unwrap(query({ op: 'setField', name, value: String(value) })),
     call: (name, arg) => unwrap(query(arg === undefined ? { op: 'call', name } : { op: 'call', name, arg })),
+    // The same call as a delayed call, `seconds` of game time from now.
+    later: (name, arg, seconds) => unwrap(query({ op: 'later', name, arg, seconds })),
     shown: (name) => unwrap(query({ op: 'shown', name })),
     setActive: (name, on = true) => unwrap(query({ op: 'setActive', name, value: !!on })),
     text: (name) => unwrap(query({ op: 'text', name })),
