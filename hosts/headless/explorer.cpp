@@ -185,7 +185,7 @@ private:
     // Something an earlier visitor achieved: a key the game set to "True".
     struct Achieved {
         std::vector<std::string> store;  // the store (as `prefs set` lines) just after it
-        size_t depth = 0;  // the keys holding "True" in it
+        size_t depth = 0;                // the keys holding "True" in it
         long times = 0;
     };
 
@@ -220,8 +220,7 @@ private:
                 int cleared = static_cast<int>(pick(7));
                 for (int i = 0; i < cleared; ++i)
                     lines.push_back("prefs set " + scenarioQuoted(keys::kStationClear[i]) + " string True");
-                if (cleared > 0)
-                    lines.push_back("prefs set " + scenarioQuoted(keys::kRabbitOxClear) + " string true");
+                if (cleared > 0) lines.push_back("prefs set " + scenarioQuoted(keys::kRabbitOxClear) + " string true");
                 lines.push_back("prefs set " + scenarioQuoted(keys::kArTest) + " string True");
                 lines.push_back("prefs set " + scenarioQuoted(keys::kWarning) + " int 1");
                 lines.push_back("prefs set " + scenarioQuoted(keys::kArWarning) + " int 1");
@@ -320,8 +319,11 @@ private:
         std::vector<const Reachable*> ways, exits;
         for (const Reachable& r : v.reachable)
             (know_.exits.count(Knowledge::key(scene, r.name)) ? exits : ways).push_back(&r);
+        // Not every visit is an attentive one: some visitors dawdle over what they have seen
+        // many times (and are held where a scene holds them: the O/X quiz before its Back).
         if (scene != lastScene_)
-            lastScene_ = scene, stepsInScene_ = 0, shownBefore_.clear(), fresh_.clear(), seenInScene_.clear();
+            lastScene_ = scene, stepsInScene_ = 0, shownBefore_.clear(), fresh_.clear(), seenInScene_.clear(),
+            attentive_ = uniform() < 0.7;
         ++stepsInScene_;
         // Something not seen before in this visit of the scene (the next game's controls, the
         // sliding puzzle's tiles) is progress: the visitor's patience starts again.
@@ -403,7 +405,7 @@ private:
             for (const Reachable* r : list) {
                 std::string k = Knowledge::key(scene, r->name);
                 double w = scale / (1.0 + std::sqrt(static_cast<double>(presses_[k])));
-                if (fresh_.count(r->name) && !keepsAt) w += 150.0 / static_cast<double>(fresh_.size());
+                if (attentive_ && fresh_.count(r->name) && !keepsAt) w += 150.0 / static_cast<double>(fresh_.size());
                 if (destructive_.count(k)) w *= 0.02;
                 if (auto to = exitTo_.find(k); to != exitTo_.end())
                     w /= 1.0 + 2.0 * static_cast<double>(visits_[to->second]) / static_cast<double>(visits_[scene] + 1);
@@ -433,8 +435,8 @@ private:
             options.push_back({hub ? 150.0 : 60.0, [] { return std::vector<std::string>{"wait 1"}; }});
         // Where no control but leaving is offered, the world objects are what there is to do.
         if (!v.touchable.empty())
-            options.push_back(
-                {ways.empty() ? 30.0 : 6.0, [&] { return std::vector<std::string>{"touch " + scenarioQuoted(any(v.touchable))}; }});
+            options.push_back({ways.empty() ? 30.0 : 6.0,
+                               [&] { return std::vector<std::string>{"touch " + scenarioQuoted(any(v.touchable))}; }});
         if (scanning)
             options.push_back({25, [&] { return std::vector<std::string>{"scan " + scenarioQuoted(code(e))}; }});
         if (!targets.empty()) options.push_back({guided ? 60.0 : 12.0, [&] { return walk(targets, uniform() < 0.8); }});
@@ -709,14 +711,15 @@ private:
     std::set<std::string> destructive_;          // controls whose press emptied the store
     std::map<std::string, std::string> exitTo_;  // where a control led
     std::map<std::string, long> visits_;         // steps spent in each scene
-    std::map<std::string, Achieved> achieved_;  // by the key set to "True"
-    std::set<std::string> trueKeys_;            // the keys holding "True" after the last line
-    bool arriving_ = false;                     // the visitor's store is being written
+    std::map<std::string, Achieved> achieved_;   // by the key set to "True"
+    std::set<std::string> trueKeys_;             // the keys holding "True" after the last line
+    bool arriving_ = false;                      // the visitor's store is being written
     std::string lastScene_;
     long stepsInScene_ = 0, stepsSinceNew_ = 0;
     std::set<std::string> seenInScene_;  // controls and world objects seen in this visit of the scene
     std::set<std::string> shownBefore_;  // the controls reachable at the previous step, in this scene
     std::set<std::string> fresh_;        // those that appeared since and were not pressed yet
+    bool attentive_ = true;              // this visit of the scene answers what shows first
     std::set<std::string> scenes_;
     size_t states_ = 0;
     long stepsInVisit_ = 0, kills_ = 0, restarts_ = 0, replays_ = 0, visitors_ = 0;
