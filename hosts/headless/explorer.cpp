@@ -24,6 +24,7 @@
 #include "missions/mission_manager.h"
 #include "missions/mission_stop_and_go.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/flowchart.h"
 #include "platform/engine/lookup.h"
 #include "platform/engine/parts.h"
 #include "platform/services/qr.h"
@@ -181,6 +182,13 @@ public:
 private:
     static constexpr long kVisitSteps = 4000;  // a new visitor (an empty store) after so many steps
 
+    // Something an earlier visitor achieved: a key the game set to "True".
+    struct Achieved {
+        std::vector<std::string> store;  // the store (as `prefs set` lines) just after it
+        size_t depth = 0;                // the keys holding "True" in it
+        long times = 0;
+    };
+
     void collect() {
         if (!game_) return;
         for (auto& s : game_->watch.scenes()) scenes_.insert(s);
@@ -197,30 +205,73 @@ private:
         ++visitors_;
         heading_ = "heading 0", accel_ = "accel 0 0 -1", reach_ = "reach lan", fix_.clear();
         std::vector<std::string> lines{"seed " + std::to_string(opt_.seed + visitors_), "prefs clear"};
-        // Every other visitor comes back: the stations of an earlier day cleared, the first-time
+        // Every other visitor comes back. Half of them bring the store of a visitor before
+        // them, as it stood when that one had just achieved something (a key the game set to
+        // "True": a station cleared, one of its games played, an answer kept), the rarer
+        // achievements first: so the run goes on from where a visitor stopped (the phone died
+        // in the AR after a station's games, before its quiz), deeper than one visit reaches.
+        // The others come from an earlier day: the first stations cleared, the first-time
         // notices seen (what the game itself stores for them).
         if (uniform() < 0.5) {
-            int cleared = static_cast<int>(pick(7));
-            for (int i = 0; i < cleared; ++i)
-                lines.push_back("prefs set " + scenarioQuoted(keys::kStationClear[i]) + " string True");
-            if (cleared > 0) lines.push_back("prefs set " + scenarioQuoted(keys::kRabbitOxClear) + " string true");
-            // The panda's first two games, played or not.
-            if (cleared > 1 && uniform() < 0.5)
-                lines.push_back("prefs set " + scenarioQuoted(keys::kPandaGame1) + " string True");
-            if (cleared > 1 && uniform() < 0.5)
-                lines.push_back("prefs set " + scenarioQuoted(keys::kPandaGame2) + " string True");
-            lines.push_back("prefs set " + scenarioQuoted(keys::kArTest) + " string True");
-            lines.push_back("prefs set " + scenarioQuoted(keys::kWarning) + " int 1");
-            lines.push_back("prefs set " + scenarioQuoted(keys::kArWarning) + " int 1");
+            if (!achieved_.empty() && uniform() < 0.5) {
+                const Achieved& a = rareAchievement();
+                lines.insert(lines.end(), a.store.begin(), a.store.end());
+            } else {
+                int cleared = static_cast<int>(pick(7));
+                for (int i = 0; i < cleared; ++i)
+                    lines.push_back("prefs set " + scenarioQuoted(keys::kStationClear[i]) + " string True");
+                if (cleared > 0) lines.push_back("prefs set " + scenarioQuoted(keys::kRabbitOxClear) + " string true");
+                lines.push_back("prefs set " + scenarioQuoted(keys::kArTest) + " string True");
+                lines.push_back("prefs set " + scenarioQuoted(keys::kWarning) + " int 1");
+                lines.push_back("prefs set " + scenarioQuoted(keys::kArWarning) + " int 1");
+            }
         }
         lines.push_back("start");
         lines.push_back(releaseReply());
         std::string failed;
+        arriving_ = true;
         for (const std::string& line : lines) {
             if (line == "start") restartAt_.push_back({history_.size(), {}, {}});
             auto v = runLine(line, failed);
             if (v) report(*v, 0, Clock::now());
         }
+        // What the visitor brought is no achievement of theirs.
+        arriving_ = false;
+        trueKeys_ = keysTrue();
+    }
+
+    // The store's keys holding "True".
+    std::set<std::string> keysTrue() const {
+        std::set<std::string> out;
+        if (const SqlitePrefs* p = game_->session.prefs())
+            for (auto& [k, v] : p->contents().values())
+                if (auto* str = std::get_if<std::string>(&v); str && *str == keys::kTrue) out.insert(k);
+        return out;
+    }
+
+    // After a line: a key newly "True" is an achievement; the store is kept as it stands, unless
+    // one kept for it earlier held more (the deepest progress it was made with stays).
+    void noteAchievements() {
+        std::set<std::string> now = keysTrue();
+        for (const std::string& k : now)
+            if (!trueKeys_.count(k)) {
+                Achieved& a = achieved_[k];
+                if (now.size() >= a.depth) a.store = prefsLines(*game_->session.prefs()), a.depth = now.size();
+                ++a.times;
+            }
+        trueKeys_ = std::move(now);
+    }
+
+    // An achievement drawn with a weight of one over how often it was made.
+    const Achieved& rareAchievement() {
+        double total = 0;
+        for (auto& [k, a] : achieved_) total += 1.0 / static_cast<double>(a.times);
+        double r = uniform() * total;
+        for (auto& [k, a] : achieved_) {
+            r -= 1.0 / static_cast<double>(a.times);
+            if (r < 0) return a;
+        }
+        return achieved_.rbegin()->second;
     }
 
     std::optional<Violation> runLine(const std::string& line, std::string& failed) {
@@ -239,6 +290,7 @@ private:
         size_t keysBefore = game_->session.prefs() ? game_->session.prefs()->contents().values().size() : 0;
         std::string sceneBefore = game_->session.engine() ? game_->session.engine()->activeScene() : "";
         auto v = game_->run(line, failed);
+        if (!arriving_) noteAchievements();
         if (line.rfind("tap ", 0) == 0 && game_->session.engine() &&
             game_->session.engine()->activeScene() != sceneBefore)
             exitTo_[Knowledge::key(sceneBefore, line.substr(5, line.size() - 6))] =
@@ -267,8 +319,38 @@ private:
         std::vector<const Reachable*> ways, exits;
         for (const Reachable& r : v.reachable)
             (know_.exits.count(Knowledge::key(scene, r.name)) ? exits : ways).push_back(&r);
-        if (scene != lastScene_) lastScene_ = scene, stepsInScene_ = 0;
+        // Not every visit is an attentive one: some visitors dawdle over what they have seen
+        // many times (and are held where a scene holds them: the O/X quiz before its Back).
+        if (scene != lastScene_)
+            lastScene_ = scene, stepsInScene_ = 0, shownBefore_.clear(), fresh_.clear(), seenInScene_.clear(),
+            attentive_ = uniform() < 0.7;
         ++stepsInScene_;
+        // Something not seen before in this visit of the scene (the next game's controls, the
+        // sliding puzzle's tiles) is progress: the visitor's patience starts again.
+        ++stepsSinceNew_;
+        for (const Reachable& r : v.reachable)
+            if (seenInScene_.insert(r.name).second) stepsSinceNew_ = 0;
+        for (const std::string& t : v.touchable)
+            if (seenInScene_.insert(t).second) stepsSinceNew_ = 0;
+        // What the game just put in front of the visitor (a prompt's choices, the button that
+        // shows once the target is reached, the next panel's controls): controls reachable now
+        // that were not at the previous step in this scene. A visitor answers those first.
+        {
+            std::set<std::string> now;
+            for (const Reachable& r : v.reachable) now.insert(r.name);
+            if (now != shownBefore_) {
+                std::set<std::string> appeared;
+                for (const std::string& n : now)
+                    if (!shownBefore_.count(n)) appeared.insert(n);
+                // The scene's first view, or a panel gone that had covered the rest, is not a
+                // prompt: only a few controls that appeared are.
+                if (stepsInScene_ > 1 && !appeared.empty() && appeared.size() <= 4)
+                    fresh_ = std::move(appeared);
+                else
+                    std::erase_if(fresh_, [&](const std::string& n) { return !now.count(n); });
+                shownBefore_ = std::move(now);
+            }
+        }
         auto targets = walkPoints(e);
         bool scanning = e.services().qr->running();
 
@@ -277,6 +359,15 @@ private:
         double fate = uniform();
         if (fate < 0.003) return {"kill", releaseReply()};
         if (fate < 0.004) return {"restart", releaseReply()};
+
+        // A player who has started the sliding puzzle keeps at it to the end, nearly always,
+        // also while the rest of the scene seems stuck (its pass button, shown meanwhile, is no
+        // prompt to them).
+        auto move = slidingPuzzleMove(e);
+        bool keepsAt = move.has_value();
+        if (move && uniform() < 0.98)
+            return move->empty() ? std::vector<std::string>{"frames 8"}
+                                 : std::vector<std::string>{"touch " + scenarioQuoted(*move), "frames 8"};
 
         // Something seems stuck: try every way on before judging (walk, wait, scan, press every
         // control and touch every world object that stays in the scene, in turn).
@@ -306,18 +397,20 @@ private:
             std::function<std::vector<std::string>()> make;
         };
         std::vector<Option> options;
-        // Controls pressed less often come first; a control that emptied the store (a reset)
-        // is pressed rarely; leaving grows likelier the longer the explorer stays.
+        // Controls pressed less often come first, what the game just showed before them; a
+        // control that emptied the store (a reset) is pressed rarely.
         // A way out to a scene seen less often is taken sooner (the explorer seeks what it has
         // not seen).
         auto favour = [&](const std::vector<const Reachable*>& list, double scale) {
             for (const Reachable* r : list) {
                 std::string k = Knowledge::key(scene, r->name);
                 double w = scale / (1.0 + std::sqrt(static_cast<double>(presses_[k])));
+                if (attentive_ && fresh_.count(r->name) && !keepsAt) w += 150.0 / static_cast<double>(fresh_.size());
                 if (destructive_.count(k)) w *= 0.02;
                 if (auto to = exitTo_.find(k); to != exitTo_.end())
                     w /= 1.0 + 2.0 * static_cast<double>(visits_[to->second]) / static_cast<double>(visits_[scene] + 1);
                 options.push_back({w, [this, r, k] {
+                                       fresh_.clear();
                                        ++presses_[k];
                                        lastPress_[k] = ++pressClock_;
                                        return press(*r);
@@ -327,21 +420,26 @@ private:
         // In the title, the mode and course choices and the stage map, leaving is the point.
         bool hub = isHub(e, scene);
         favour(ways, (hub ? 40.0 : 100.0) / static_cast<double>(std::max<size_t>(1, ways.size())));
-        // Elsewhere, leaving grows likelier the longer the explorer stays, and is the main thing
-        // to do where nothing else can be pressed.
-        double leave = hub || ways.empty() ? 100.0 : std::min(50.0, 2.0 + static_cast<double>(stepsInScene_) / 10.0);
+        // Elsewhere, leaving grows likelier the longer nothing new shows, and is the main thing
+        // to do where nothing else can be pressed or touched. A guidance scene (a target to walk to) is the
+        // visitor's plan: they walk there and look around before giving up, so leaving grows
+        // slower there.
+        bool guided = !hub && !targets.empty();
+        double leave = hub || (ways.empty() && v.touchable.empty())
+                           ? 100.0
+                           : std::min(50.0, 2.0 + static_cast<double>(stepsSinceNew_) / (guided ? 40.0 : 10.0));
         favour(exits, leave / static_cast<double>(std::max<size_t>(1, exits.size())));
-        // A player who has started the sliding puzzle keeps at it.
-        if (auto move = slidingPuzzleMove(e))
-            options.push_back({2000, [move] {
-                                   return std::vector<std::string>{"touch " + scenarioQuoted(*move), "frames 8"};
-                               }});
+        // While a line of dialogue is up (a station's "…를 만나러 가 볼까요?" before its guidance
+        // loads, a stage's "그림 완성!" before its next game) a visitor mostly reads it to the end.
+        if (auto* f = e.findFirst<Flowchart>(); f && f->sayPanel && f->sayPanel->activeInHierarchy())
+            options.push_back({hub ? 150.0 : 60.0, [] { return std::vector<std::string>{"wait 1"}; }});
+        // Where no control but leaving is offered, the world objects are what there is to do.
         if (!v.touchable.empty())
-            options.push_back(
-                {6, [&] { return std::vector<std::string>{"touch " + scenarioQuoted(any(v.touchable))}; }});
+            options.push_back({ways.empty() ? 30.0 : 6.0,
+                               [&] { return std::vector<std::string>{"touch " + scenarioQuoted(any(v.touchable))}; }});
         if (scanning)
             options.push_back({25, [&] { return std::vector<std::string>{"scan " + scenarioQuoted(code(e))}; }});
-        if (!targets.empty()) options.push_back({12, [&] { return walk(targets, uniform() < 0.8); }});
+        if (!targets.empty()) options.push_back({guided ? 60.0 : 12.0, [&] { return walk(targets, uniform() < 0.8); }});
         // In a menu a player mostly chooses; elsewhere turning, shaking and waiting matter more.
         double idle = hub && !v.reachable.empty() ? 0.2 : 1.0;
         options.push_back(
@@ -613,8 +711,15 @@ private:
     std::set<std::string> destructive_;          // controls whose press emptied the store
     std::map<std::string, std::string> exitTo_;  // where a control led
     std::map<std::string, long> visits_;         // steps spent in each scene
+    std::map<std::string, Achieved> achieved_;   // by the key set to "True"
+    std::set<std::string> trueKeys_;             // the keys holding "True" after the last line
+    bool arriving_ = false;                      // the visitor's store is being written
     std::string lastScene_;
-    long stepsInScene_ = 0;
+    long stepsInScene_ = 0, stepsSinceNew_ = 0;
+    std::set<std::string> seenInScene_;  // controls and world objects seen in this visit of the scene
+    std::set<std::string> shownBefore_;  // the controls reachable at the previous step, in this scene
+    std::set<std::string> fresh_;        // those that appeared since and were not pressed yet
+    bool attentive_ = true;              // this visit of the scene answers what shows first
     std::set<std::string> scenes_;
     size_t states_ = 0;
     long stepsInVisit_ = 0, kills_ = 0, restarts_ = 0, replays_ = 0, visitors_ = 0;

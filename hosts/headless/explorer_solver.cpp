@@ -77,7 +77,8 @@ std::optional<std::string> slidingPuzzleMove(Engine& e) {
     if (hole < 0) return {};
     const Table& table = tableFor(w, h, hole);
     auto d = table.distance.find(now);
-    if (d == table.distance.end() || d->second == 0) return {};
+    if (d == table.distance.end()) return {};
+    if (d->second == 0) return std::string();
     int col = holeCell / h, row = holeCell % h;
     const int next[4][2] = {{col - 1, row}, {col + 1, row}, {col, row - 1}, {col, row + 1}};
     for (auto& n : next) {

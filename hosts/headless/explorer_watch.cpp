@@ -322,6 +322,15 @@ static bool taskOpen(Engine& e) {
     return false;
 }
 
+// What a dead end is named after: the scene, and in Mission Mode the mission whose game is on
+// screen (held inside a mission's game and held between missions are different faults).
+static std::string deadEndSubject(Engine& e, const std::string& scene) {
+    if (auto* mm = e.findFirst<MissionManager>(); mm && mm->curGame && mm->curGame->activeInHierarchy())
+        if (int n = MissionManager::MissionNumber(mm->curGame.get()); n > 0)
+            return scene + ", mission " + std::to_string(n);
+    return scene;
+}
+
 // A looping sound belongs to the scene it was started in (when it began during a step that
 // changed scenes, to either). One started in a hub (the title's music) may carry on through the
 // menus; any other stops when its scene is left.
@@ -448,7 +457,7 @@ std::optional<Violation> Watch::checkStuck(Engine& e, const View& v) {
     }
     if (deadSince_ < 0) deadSince_ = t;
     if (t - deadSince_ < kStuckSeconds || !triedSince(v, deadSince_)) return std::nullopt;
-    return Violation{"dead end: " + v.scene,
+    return Violation{"dead end: " + deadEndSubject(e, v.scene),
                      "in " + v.scene + " nothing a finger can reach moves the game on for " +
                          std::to_string(static_cast<int>(kStuckSeconds)) + " s: " + ways,
                      {},

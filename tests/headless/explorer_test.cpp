@@ -5,6 +5,10 @@
 #include <sstream>
 
 #include "hosts/headless/explorer.h"
+#include "hosts/headless/explorer_solver.h"
+#include "hosts/headless/scenario.h"
+#include "hosts/headless/scenario_words.h"
+#include "hosts/headless/sqlite_prefs.h"
 #include "platform/content/library.h"
 #include "platform/services/settings.h"
 #include "shell/game_classes.h"
@@ -365,6 +369,37 @@ TEST(Explorer, HeldOnlyWhenNoHubIsAFewTapsAway) {
         explore(f.classes, *f.content, f.settings, o, out);
         EXPECT_EQ(out.str().find("== violation: no way out: s") != std::string::npos, !door) << out.str();
     }
+}
+
+// The panda's sliding puzzle played as the explorer plays it: a move along a shortest way at a
+// time, and, once every tile stands home, waiting while they glide there, until the board sees
+// itself whole and its game is counted. (Touching on, or giving up, at that moment leaves the
+// game uncounted: the board is whole only once its tiles have arrived.)
+TEST(Explorer, SolvesTheSlidingPuzzleUntilItsGameCounts) {
+    Fixture f;
+    f.shipped();
+    std::ostringstream sink;
+    ScenarioSession s(f.classes, *f.content, f.settings, sink);
+    auto run = [&](const std::string& line) { ASSERT_TRUE(s.run(line).ok()) << line; };
+    for (const char* line : {"prefs set \"Rabbit Clear\" string True", "start Stage_Panda", "frames 2"}) run(line);
+    for (int piece = 1; piece <= 16; ++piece)
+        run("tap " + scenarioQuoted("Canvas/Puzzle/Pieces/" + std::to_string(piece)));
+    run("wait 15");  // the picture's line, the board scrambled, its pass button shown
+    int moves = 0, waits = 0;
+    for (int i = 0; i < 400; ++i) {
+        auto move = slidingPuzzleMove(*s.engine());
+        if (!move) break;
+        if (move->empty())
+            ++waits;
+        else
+            ++moves, run("touch " + scenarioQuoted(*move));
+        run("frames 8");
+    }
+    EXPECT_GT(moves, 0);
+    EXPECT_GT(waits, 0);
+    EXPECT_FALSE(slidingPuzzleMove(*s.engine()));
+    run("frames 1");
+    EXPECT_EQ(s.prefs()->getString("Panda_Game2"), "True");
 }
 
 TEST(Explorer, IsSeededAndDeterministic) {
