@@ -271,6 +271,9 @@ int DrawList::finish(bool force) {
     anySent_ = true;
     lastBehind_ = behind_;
     std::swap(last_, next_);
+    // What changed lies wholly off the stage (things far out of sight): nothing to repaint. Sent
+    // without parts, the frame would read as a whole one with nothing in it.
+    if (!whole && dirty_.empty()) return 0;
     if (whole) {
         zt_js_begin(behind_);
         for (const Call& k : calls_) send(k);
