@@ -15,7 +15,8 @@ constexpr float kEdge = 3;  // anti-aliased edges and strokes reach this far out
 // fewer pixels than a part of its own costs the page (a pass over the calls that touch it), as
 // a share of the stage; and past this many parts, the two whose union adds least are joined.
 // One union of things far apart would repaint the stage between them; many small parts cost
-// more calls than they save pixels (mission 4's falling buttons and stones: one or two parts).
+// more calls than they save pixels (mission 4's falling buttons and stones: about six parts, a
+// quarter of the stage, where one union held 39 %).
 constexpr float kPartArea = kStageW * kStageH * 0.02f;
 constexpr size_t kMostRects = 8;
 constexpr float kMostShare = 0.55f;  // changes over more of the stage than this: all of it
