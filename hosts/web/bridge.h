@@ -22,9 +22,12 @@ void zt_js_wake(int guidanceShown);  // keep the screen awake (1) or let it slee
 int zt_js_content_ready(const char* file);
 // drawing
 // A frame that repaints only part of the stage names its rectangles first (stage units, left,
-// top, width, height); begin then paints and clips to them alone.
+// top, width, height); after begin, each rectangle's part (its index among them) clips the calls
+// that follow, up to the next part, to it, and paints the stage's background there first unless
+// `under` is 0 (an opaque picture among the calls covers it).
 void zt_js_dirty(float x, float y, float w, float h);
 void zt_js_begin(int cameraBehind);
+void zt_js_part(int index, int under);
 void zt_js_image(float cx, float cy, float w, float h, float rot, const char* sprite, const char* color, float fill,
                  float alpha);
 void zt_js_slice(float cx, float cy, float w, float h, float rot, const char* sprite, const char* color, float ox,

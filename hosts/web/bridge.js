@@ -24,6 +24,7 @@ mergeInto(LibraryManager.library, {
   },
   zt_js_dirty: function (x, y, w, h) { Module.zt.draw.dirty(x, y, w, h); },
   zt_js_begin: function (behind) { Module.zt.draw.begin(behind); },
+  zt_js_part: function (index, under) { Module.zt.draw.part(index, under !== 0); },
   zt_js_image: function (cx, cy, w, h, rot, sprite, color, fill, alpha) {
     Module.zt.draw.image(cx, cy, w, h, rot, UTF8ToString(sprite), UTF8ToString(color), fill, alpha);
   },

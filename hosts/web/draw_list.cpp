@@ -10,8 +10,15 @@ namespace zt {
 namespace {
 
 constexpr float kStageW = 720, kStageH = 1280;
-constexpr float kEdge = 3;           // anti-aliased edges and strokes reach this far out
-constexpr size_t kMostRects = 8;     // more than this many changed places: their union
+constexpr float kEdge = 3;  // anti-aliased edges and strokes reach this far out
+// Changed places are repainted apart, each clipped to its rectangle, unless joining two costs
+// fewer pixels than a part of its own costs the page (a pass over the calls that touch it), as
+// a share of the stage; and past this many parts, the two whose union adds least are joined.
+// One union of things far apart would repaint the stage between them; many small parts cost
+// more calls than they save pixels (mission 4's falling buttons and stones: about six parts, a
+// quarter of the stage, where one union held 39 %).
+constexpr float kPartArea = kStageW * kStageH * 0.02f;
+constexpr size_t kMostRects = 8;
 constexpr float kMostShare = 0.55f;  // changes over more of the stage than this: all of it
 // Pictures smaller than this are not asked whether they hide what lies under them: they could
 // hide little.
@@ -150,6 +157,7 @@ bool DrawList::opaqueBox(const Call& k, Box& out) const {
 void DrawList::dropHidden(bool force) {
     covers_.clear();
     coverAt_.clear();
+    kept_.clear();
     int depth = 0;
     for (size_t i = 0; i < calls_.size(); ++i) {
         const Call& k = calls_[i];
@@ -182,6 +190,9 @@ void DrawList::dropHidden(bool force) {
         else
             seen_.push_back({k.boxed ? k.print : 0, k.box});
         if (hidden) continue;
+        // Where the covers stay in the list, for the parts of a partial repaint they hold.
+        for (size_t c = 0; c < coverAt_.size(); ++c)
+            if (coverAt_[c] == i) kept_.push_back({covers_[c], kept});
         hash_ = mix(hash_, &k.print, sizeof k.print);
         if (kept != i) calls_[kept] = k;
         ++kept;
@@ -202,30 +213,35 @@ void DrawList::send(const Call& k) const {
     }
 }
 
-// Joins the changed places that meet; false when they are too many or too large for a partial
-// repaint to pay.
+// Joins changed places while a union costs fewer pixels than two parts would, or while there are
+// too many; false when they are too large for a partial repaint to pay.
 bool DrawList::mergeDirty() {
-    for (bool joined = true; joined;) {
-        joined = false;
-        for (size_t i = 0; i < dirty_.size() && !joined; ++i)
+    auto added = [](const Box& a, const Box& b) {
+        Box both{std::max(a.l, b.l), std::max(a.t, b.t), std::min(a.r, b.r), std::min(a.b, b.b)};
+        float shared = both.l < both.r && both.t < both.b ? both.area() : 0;
+        return unite(a, b).area() - a.area() - b.area() + shared;
+    };
+    while (dirty_.size() > 1) {
+        size_t bi = 0, bj = 1;
+        float least = added(dirty_[0], dirty_[1]);
+        for (size_t i = 0; i < dirty_.size(); ++i)
             for (size_t j = i + 1; j < dirty_.size(); ++j)
-                if (dirty_[i].meets(dirty_[j])) {
-                    dirty_[i] = unite(dirty_[i], dirty_[j]);
-                    dirty_.erase(dirty_.begin() + static_cast<std::ptrdiff_t>(j));
-                    joined = true;
-                    break;
-                }
+                if (float more = added(dirty_[i], dirty_[j]); more < least) least = more, bi = i, bj = j;
+        if (least > kPartArea && dirty_.size() <= kMostRects) break;
+        dirty_[bi] = unite(dirty_[bi], dirty_[bj]);
+        dirty_[bj] = dirty_.back();
+        dirty_.pop_back();
     }
-    if (dirty_.size() > kMostRects) {
-        Box all = dirty_[0];
-        for (const Box& b : dirty_) all = unite(all, b);
-        dirty_.assign(1, all);
-    }
+    // On the stage only; a place wholly off it (a thing falling out of sight) needs no part.
     float area = 0;
-    for (Box& b : dirty_) {
-        b = {std::max(0.0f, b.l), std::max(0.0f, b.t), std::min(kStageW, b.r), std::min(kStageH, b.b)};
-        area += std::max(0.0f, b.area());
+    size_t kept = 0;
+    for (const Box& b : dirty_) {
+        Box on{std::max(0.0f, b.l), std::max(0.0f, b.t), std::min(kStageW, b.r), std::min(kStageH, b.b)};
+        if (on.l >= on.r || on.t >= on.b) continue;
+        dirty_[kept++] = on;
+        area += on.area();
     }
+    dirty_.resize(kept);
     return area <= kMostShare * kStageW * kStageH;
 }
 
@@ -244,26 +260,43 @@ int DrawList::finish(bool force) {
         if (!same && k.op == Op::Clip) whole = true;
         Box box = same ? last_[i].box : boxed(k);
         next_.push_back({k.print, box});
-        if (!same && !whole) dirty_.push_back(last_[i].box), dirty_.push_back(box);
+        if (same || whole) continue;
+        // A thing that moved a little: the place it left and the one it took, as one.
+        if (last_[i].box.meets(box))
+            dirty_.push_back(unite(last_[i].box, box));
+        else
+            dirty_.push_back(last_[i].box), dirty_.push_back(box);
     }
     if (!whole && !mergeDirty()) whole = true;
     sent_ = hash_;
     anySent_ = true;
     lastBehind_ = behind_;
     std::swap(last_, next_);
+    // What changed lies wholly off the stage (things far out of sight): nothing to repaint. Sent
+    // without parts, the frame would read as a whole one with nothing in it.
+    if (!whole && dirty_.empty()) return 0;
     if (whole) {
         zt_js_begin(behind_);
         for (const Call& k : calls_) send(k);
         zt_js_end();
         return 2;
     }
+    // Each changed place is repainted on its own, clipped to its rectangle (one rectangle clips
+    // cheaply, a clip of several costs the page's drawing on every pixel), by the calls touching it.
     for (const Box& b : dirty_) zt_js_dirty(b.l, b.t, b.r - b.l, b.b - b.t);
     zt_js_begin(behind_);
-    for (size_t i = 0; i < calls_.size(); ++i) {
-        const Call& k = calls_[i];
-        bool touches = k.op == Op::Clip;
-        for (const Box& b : dirty_) touches = touches || last_[i].box.meets(b);
-        if (touches) send(k);
+    // Within a part that an opaque picture covers wholly, nothing drawn before it shows (covers
+    // lie outside any clip, so the clips before one close before it).
+    for (size_t r = 0; r < dirty_.size(); ++r) {
+        size_t from = 0;
+        bool covered = false;
+        for (const Cover& c : kept_)
+            if (c.box.holds(dirty_[r])) from = std::max(from, c.at), covered = true;
+        zt_js_part(static_cast<int>(r), covered ? 0 : 1);
+        for (size_t i = from; i < calls_.size(); ++i) {
+            const Call& k = calls_[i];
+            if (k.op == Op::Clip || last_[i].box.meets(dirty_[r])) send(k);
+        }
     }
     zt_js_end();
     return 1;

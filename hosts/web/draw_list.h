@@ -3,9 +3,10 @@
 // the page only what changed: each call is fingerprinted, and the list goes to the page only when
 // it differs from the last one sent, or the page asks to draw again (a picture arrived, the
 // canvas changed size, a live camera picture is behind the stage). When only some calls changed,
-// the page repaints just the rectangles they covered, before and after, with every call that
-// touches them. A call that a later opaque picture hides wholly is not drawn at all (a screen
-// left running under a full-screen board).
+// the page repaints just the rectangles they covered, before and after (a few, kept apart where
+// the changes lie apart), each on its own with every call that touches it, from the last opaque
+// picture that covers it. A call that a later opaque picture hides wholly is not drawn at all (a
+// screen left running under a full-screen board).
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -65,6 +66,11 @@ private:
     std::vector<Drawn> seen_;  // every call of the last frame, hidden ones too, with its box
     std::vector<Box> covers_;  // this frame's opaque parts, by the call that paints them
     std::vector<size_t> coverAt_;
+    struct Cover {
+        Box box;
+        size_t at;  // its place among the calls kept
+    };
+    std::vector<Cover> kept_;         // the covers still in the list
     std::vector<Drawn> last_, next_;  // what the canvas shows, what this frame would draw
     std::vector<Box> dirty_;
     int behind_ = 0, lastBehind_ = -1;

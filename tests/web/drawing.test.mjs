@@ -39,8 +39,24 @@ test('a still screen is not drawn again; a change on the stage is', async () => 
   await context.close();
 });
 
+// The page's parts of the partial frames: how many, and how many an opaque picture covers.
+const countParts = (p) => p.addInitScript(() => {
+  let real;
+  window.parts = { frames: 0, parts: 0, covered: 0 };
+  Object.defineProperty(window, 'createZootrail', { configurable: true, set(v) { real = v; }, get() {
+    return real && ((o) => {
+      const d = o.zt.draw, { part, dirty } = d;
+      let named = 0;
+      d.dirty = (...a) => { if (named++ === 0) window.parts.frames++; return dirty(...a); };
+      d.part = (index, under) => { window.parts.parts++; if (!under) window.parts.covered++; named = 0; return part(index, under); };
+      return real(o);
+    });
+  } });
+});
+
 // Frames that repaint only where something moved leave the canvas exactly as a whole repaint
-// would: on the falling buttons and stones of mission 4 and on a station's guidance.
+// would: on the falling buttons and stones of mission 4 (apart, in several parts of the stage,
+// over the board that covers them), on the panda's sliding puzzle and on a station's guidance.
 test('repainting only the changed parts leaves the same picture as repainting everything', async () => {
   const scenes = [
     ['Mission 4', async (page) => {
@@ -50,6 +66,16 @@ test('repainting only the changed parts leaves the same picture as repainting ev
       await setField(page, 'LoadManager.missionMode', true);
       await zt(page, 'call', 'MissionManager.MissionPlay');
       await page.waitForTimeout(2500); // the introduction, then the falling
+    }],
+    // The sliding puzzle's pieces fly in from far off the stage: frames whose changes lie wholly
+    // out of sight repaint nothing (not the stage's colour over everything).
+    ['panda slide', async (page) => {
+      await zt(page, 'load', 'Stage_Panda');
+      await waitForScene(page, 'Stage_Panda');
+      await page.waitForTimeout(1500);
+      for (const [path, on] of [['Canvas/Puzzle', false], ['Canvas/SlideInfo', true], ['Stage/SlidingPuzzle', true]])
+        await zt(page, 'setActive', path, on);
+      await page.waitForTimeout(100);
     }],
     ['guidance', async (page) => {
       await zt(page, 'load', 'Gps_Rabbit');
@@ -62,12 +88,18 @@ test('repainting only the changed parts leaves the same picture as repainting ev
   for (const [what, go] of scenes) {
     // Location allowed, so the guidance's needle and distance show (refused, the status line hides them).
     const geo = { permissions: ['geolocation'], geolocation: { latitude: 35.19, longitude: 129.04 } };
-    const { page, context } = await openGame(browser, server.url + '/', { context: await phone(browser, geo) });
+    const { page, context } = await openGame(browser, server.url + '/', { context: await phone(browser, geo), beforeLoad: countParts });
     await go(page);
     const before = await zt(page, 'frameStats');
+    await page.evaluate(() => { window.parts = { frames: 0, parts: 0, covered: 0 }; });
     await page.waitForTimeout(1000);
     const moving = await zt(page, 'frameStats');
     assert.ok(moving.partial - before.partial >= 5, `${what}: frames repainted in part: ${moving.partial - before.partial}`);
+    if (what === 'Mission 4') {
+      const p = await page.evaluate(() => window.parts);
+      assert.ok(p.parts >= 2 * p.frames, `${what}: the falling things repainted apart: ${JSON.stringify(p)}`);
+      assert.ok(p.covered > 0, `${what}: parts drawn from the board that covers them: ${JSON.stringify(p)}`);
+    }
     // Still: the canvas as the partial frames left it, then as a whole repaint paints it.
     await zt(page, 'timeScale', 0);
     await page.waitForTimeout(300);

@@ -416,32 +416,53 @@
   // third of a screen point on a phone); a picture seen at many sizes (one that grows, shrinks or
   // turns) has its sizes rounded to steps of about 9 %, so it makes a few bitmaps, not one a
   // frame, and is scaled to its size. The least recently used go when they hold too many pixels.
-  const bitmaps = new Map();
+  // By picture, a map of its colours (tints), each a map of its sizes (width * 65536 + height)
+  // to {canvas, used}: numbers for keys, so a frame's copies build no strings.
   const BITMAP_PIXELS = 12e6;
-  let bitmapPixels = 0;
+  let bitmapPixels = 0, bitmapClock = 0;
   const step = (n) => Math.max(1, Math.min(4096, Math.round(2 ** (Math.round(Math.log2(Math.max(1, n)) * 8) / 8))));
+  const tints = new Map();
   const tintOf = (color) => {
-    const rgb = (color || '').slice(0, 7).toLowerCase();
-    return /^#[0-9a-f]{6}$/.test(rgb) && rgb !== '#ffffff' ? rgb : '';
-  };
-  const bitmap = (path, p, color, w, h) => bitmapOf(path, p, tintOf(color), step(w * scale), step(h * scale));
-  // Exact sizes made per picture and colour; past a few, the picture is one that changes size.
-  const exactSizes = new Map(), MOST_EXACT_SIZES = 6;
-  function exactBitmap(path, p, color, bw, bh) {
-    const tint = tintOf(color), id = `${path}|${tint}`;
-    let sizes = exactSizes.get(id);
-    if (!sizes) exactSizes.set(id, sizes = new Set());
-    if (!sizes.has(`${bw}|${bh}`)) {
-      if (sizes.size >= MOST_EXACT_SIZES) return null;
-      sizes.add(`${bw}|${bh}`);
+    let t = tints.get(color);
+    if (t === undefined) {
+      const rgb = (color || '').slice(0, 7).toLowerCase();
+      t = /^#[0-9a-f]{6}$/.test(rgb) && rgb !== '#ffffff' ? rgb : '';
+      if (tints.size < 4096) tints.set(color, t);
     }
-    return bitmapOf(path, p, tint, bw, bh);
+    return t;
+  };
+  const bitmap = (p, color, w, h) => bitmapOf(p, tintOf(color), step(w * scale), step(h * scale), false);
+  // Exact sizes made per picture and colour; past a few, the picture is one that changes size.
+  const MOST_EXACT_SIZES = 6;
+  const exactBitmap = (p, color, bw, bh) => bitmapOf(p, tintOf(color), bw, bh, true);
+  // The same bitmap with no alpha at all (its see-through pixels black), for a picture covering
+  // the part of the stage drawn: there it is opaque, and an opaque bitmap is copied, not blended.
+  function opaqueBitmap(p, color, bw, bh) {
+    const c = exactBitmap(p, color, bw, bh);
+    if (!c) return null;
+    if (!c.opaque) {
+      c.opaque = document.createElement('canvas');
+      c.opaque.width = bw;
+      c.opaque.height = bh;
+      c.opaque.getContext('2d', { alpha: false }).drawImage(c, 0, 0);
+      bitmapPixels += bw * bh;
+    }
+    return c.opaque;
   }
-  function bitmapOf(path, p, tint, bw, bh) {
-    const key = `${path}|${tint}|${bw}|${bh}`;
-    let c = bitmaps.get(key);
-    if (c) { bitmaps.delete(key); bitmaps.set(key, c); return c; }
-    c = document.createElement('canvas');
+  function bitmapOf(p, tint, bw, bh, exact) {
+    if (!p.bitmaps) p.bitmaps = new Map();
+    let sizes = p.bitmaps.get(tint);
+    if (!sizes) p.bitmaps.set(tint, sizes = new Map());
+    let e = sizes.get(bw * 65536 + bh);
+    if (e) { e.used = ++bitmapClock; return e.c; }
+    if (exact) {
+      if (!sizes.exact) sizes.exact = new Set();
+      if (!sizes.exact.has(bw * 65536 + bh)) {
+        if (sizes.exact.size >= MOST_EXACT_SIZES) return null;
+        sizes.exact.add(bw * 65536 + bh);
+      }
+    }
+    const c = document.createElement('canvas');
     c.width = bw;
     c.height = bh;
     const g = c.getContext('2d');
@@ -453,14 +474,23 @@
       g.globalCompositeOperation = 'destination-in';
       g.drawImage(p.img, 0, 0, bw, bh);
     }
-    bitmaps.set(key, c);
+    sizes.set(bw * 65536 + bh, e = { c, used: ++bitmapClock });
     bitmapPixels += bw * bh;
-    for (const [k, old] of bitmaps) {
-      if (bitmapPixels <= BITMAP_PIXELS || k === key) break;
-      bitmapPixels -= old.width * old.height;
-      bitmaps.delete(k);
-    }
+    if (bitmapPixels > BITMAP_PIXELS) dropOldBitmaps(e);
     return c;
+  }
+  // The least recently used bitmaps go, down to three quarters of the room (so this is rare).
+  function dropOldBitmaps(keep) {
+    const all = [];
+    for (const q of pictures.values())
+      for (const sizes of (q.bitmaps || new Map()).values())
+        for (const [k, e] of sizes) if (e !== keep) all.push([e.used, sizes, k, e]);
+    all.sort((x, y) => x[0] - y[0]);
+    for (const [, sizes, k, e] of all) {
+      if (bitmapPixels <= BITMAP_PIXELS * 0.75) break;
+      bitmapPixels -= e.c.width * e.c.height * (e.c.opaque ? 2 : 1);
+      sizes.delete(k);
+    }
   }
   // The part of a picture that is surely opaque, as fractions of it [left, top, right, bottom]
   // (the core leaves out what it hides wholly), null when none or not here yet. Measured once,
@@ -489,7 +519,8 @@
     return null;
   }
   function colourAlpha(c) {
-    const m = /^#[0-9a-fA-F]{6}([0-9a-fA-F]{2})$/.exec(c || '');
+    if (!c || c.length !== 9) return 1;
+    const m = /^#[0-9a-fA-F]{6}([0-9a-fA-F]{2})$/.exec(c);
     return m ? parseInt(m[1], 16) / 255 : 1;
   }
   function place(cx, cy, rot) {
@@ -580,7 +611,20 @@
   // picture began), and every frame while an AR view's camera picture is drawn into the stage.
   let stale = true, cameraBehind = 0;
   const dirtyRects = [];
-  let partial = false, partialFrames = 0;
+  let partial = false, inPart = false, coverFirst = false, partialFrames = 0;
+  // The end of a part of the stage repainted on its own: what lies over all, then its clip goes.
+  function closePart() {
+    if (!inPart) return;
+    if (streamWanted.qr && cameraFailure) drawCameraTrouble(CAMERA_TROUBLE[cameraFailure]);
+    ctx.restore();
+    inPart = false;
+  }
+  // What lies under the stage's drawing: the camera's view, or the stage's own colour.
+  function background() {
+    if (cameraBehind === 1) { phone.classList.remove('camera'); window.ZootrailAr.drawCamera(ctx, STAGE_W, STAGE_H); }
+    else if (cameraBehind) drawCamera();
+    else { phone.classList.remove('camera'); ctx.fillStyle = '#f4efe3'; ctx.fillRect(0, 0, STAGE_W, STAGE_H); }
+  }
   if (document.fonts) document.fonts.addEventListener('loadingdone', () => { stale = true; wrapped.clear(); });
   const draw = {
     stale() {
@@ -605,48 +649,60 @@
       if ((behind === 2) !== !!stream && !opening && !cameraFailure) cameraWanted();
       cameraBehind = behind;
       partial = dirtyRects.length > 0;
-      if (partial) {
-        // Clipped to whole canvas pixels, so the edges repaint exactly as a full frame would.
-        ctx.save();
-        ctx.setTransform(1, 0, 0, 1, 0, 0);
-        ctx.beginPath();
-        for (const [x, y, w, h] of dirtyRects) {
-          const l = Math.floor(x * scale), t = Math.floor(y * scale);
-          ctx.rect(l, t, Math.ceil((x + w) * scale) - l, Math.ceil((y + h) * scale) - t);
-        }
-        ctx.clip();
-        dirtyRects.length = 0;
-        partialFrames++;
-      }
+      if (partial) { partialFrames++; return; } // each part paints its own (part)
       ctx.setTransform(scale, 0, 0, scale, 0, 0);
       ctx.globalAlpha = 1;
-      if (behind === 1) { phone.classList.remove('camera'); window.ZootrailAr.drawCamera(ctx, STAGE_W, STAGE_H); }
-      else if (behind) drawCamera();
-      else { phone.classList.remove('camera'); ctx.fillStyle = '#f4efe3'; ctx.fillRect(0, 0, STAGE_W, STAGE_H); }
+      background();
+    },
+    // The calls up to the next part repaint the named rectangle `index` alone, over the stage's
+    // background, unless their first, a picture, covers it with opaque pixels (`under` false).
+    part(index, under) {
+      coverFirst = !under;
+      closePart();
+      const [x, y, w, h] = dirtyRects[index];
+      // Clipped to whole canvas pixels, so the edges repaint exactly as a whole frame would, and
+      // to one rectangle, which clips without costing every pixel drawn.
+      ctx.save();
+      inPart = true;
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      const l = Math.floor(x * scale), t = Math.floor(y * scale);
+      ctx.beginPath();
+      ctx.rect(l, t, Math.ceil((x + w) * scale) - l, Math.ceil((y + h) * scale) - t);
+      ctx.clip();
+      ctx.setTransform(scale, 0, 0, scale, 0, 0);
+      ctx.globalAlpha = 1;
+      if (under) background();
     },
     image(cx, cy, w, h, rot, sprite, color, fill, alpha) {
+      const covers = coverFirst;
+      coverFirst = false;
       if (w <= 0 || h <= 0 || fill <= 0) return;
+      const p = sprite ? picture(sprite) : null;
+      if (p && p.ready && !rot && fill >= 1) {
+        // Upright: at whole canvas pixels, the bitmap of exactly that size copied as it is, with
+        // no saved state (the stage's transform put back, the opacity too).
+        const l = Math.round((cx - w / 2) * scale), t = Math.round((cy - h / 2) * scale);
+        const bw = Math.max(1, Math.round((cx + w / 2) * scale) - l), bh = Math.max(1, Math.round((cy + h / 2) * scale) - t);
+        const b = covers ? opaqueBitmap(p, color, bw, bh) : exactBitmap(p, color, bw, bh);
+        if (b) {
+          const a = alpha * colourAlpha(color);
+          if (a !== 1) ctx.globalAlpha = a;
+          ctx.setTransform(1, 0, 0, 1, 0, 0);
+          ctx.drawImage(b, l, t);
+          ctx.setTransform(scale, 0, 0, scale, 0, 0);
+          if (a !== 1) ctx.globalAlpha = 1;
+          return;
+        }
+      }
       ctx.save();
       place(cx, cy, rot);
       ctx.globalAlpha = alpha * colourAlpha(color);
       if (fill < 1) { ctx.beginPath(); ctx.rect(-w / 2, h / 2 - h * fill, w, h * fill); ctx.clip(); }
-      if (!sprite) {
+      if (!p) {
         ctx.fillStyle = color.length === 9 ? color.slice(0, 7) : color;
         ctx.fillRect(-w / 2, -h / 2, w, h);
-      } else {
-        const p = picture(sprite);
-        if (p.ready && !rot && fill >= 1) {
-          // Upright: at whole canvas pixels, the bitmap of exactly that size copied as it is.
-          const l = Math.round((cx - w / 2) * scale), t = Math.round((cy - h / 2) * scale);
-          const bw = Math.max(1, Math.round((cx + w / 2) * scale) - l), bh = Math.max(1, Math.round((cy + h / 2) * scale) - t);
-          const b = exactBitmap(sprite, p, color, bw, bh);
-          if (b) {
-            ctx.setTransform(1, 0, 0, 1, 0, 0);
-            ctx.drawImage(b, l, t);
-          } else ctx.drawImage(bitmap(sprite, p, color, w, h), -w / 2, -h / 2, w, h);
-        } else if (p.ready) ctx.drawImage(bitmap(sprite, p, color, w, h), -w / 2, -h / 2, w, h);
-        else if (p.missing) placeholder(w, h);
-      }
+      } else if (p.ready) ctx.drawImage(bitmap(p, color, w, h), -w / 2, -h / 2, w, h);
+      else if (p.missing) placeholder(w, h);
       ctx.restore();
     },
     slice(cx, cy, w, h, rot, sprite, color, ox, oy, sx, sy) {
@@ -661,7 +717,7 @@
       } else if (p && p.ready) {
         // The whole picture at the size this part of it shows; texture space starts bottom left,
         // the bitmap's pixels top left.
-        const b = bitmap(sprite, p, color, w / Math.max(sx, 1e-3), h / Math.max(sy, 1e-3));
+        const b = bitmap(p, color, w / Math.max(sx, 1e-3), h / Math.max(sy, 1e-3));
         const iw = b.width, ih = b.height;
         const srcW = Math.max(1, sx * iw), srcH = Math.max(1, sy * ih);
         ctx.drawImage(b, ox * iw, (1 - oy - sy) * ih, srcW, srcH, -w / 2, -h / 2, w, h);
@@ -719,8 +775,10 @@
     },
     end() {
       stale = false;
-      if (streamWanted.qr && cameraFailure) drawCameraTrouble(CAMERA_TROUBLE[cameraFailure]);
-      if (partial) { ctx.restore(); partial = false; }
+      if (partial) closePart();
+      else if (streamWanted.qr && cameraFailure) drawCameraTrouble(CAMERA_TROUBLE[cameraFailure]);
+      partial = false;
+      dirtyRects.length = 0;
       // The game is ready for the query interface once its first frame has run.
       if (frames++ === 0) { firstFrameAt = performance.now(); bootResolve(true); started(); }
     },
