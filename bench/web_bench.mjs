@@ -15,6 +15,8 @@ const argv = process.argv.slice(2);
 const opt = (name, dflt) => { const i = argv.indexOf('--' + name); return i >= 0 ? argv[i + 1] : dflt; };
 const SITE = path.resolve(opt('site', path.join(root, 'build/site')));
 const RUNS = Number(opt('runs', 3));
+// --quick: the start rows only (first frame at full speed and at 10x, data, files fetched twice).
+const QUICK = argv.includes('--quick');
 const SLOW = 10;
 // Chromium's own "Fast 3G": 562.5 ms round trip, 1.44 Mbit/s down, 675 kbit/s up.
 const FAST_3G = { offline: false, latency: 562.5, downloadThroughput: 180 * 1024, uploadThroughput: 84 * 1024 };
@@ -183,7 +185,7 @@ try {
   }
 
   // First frame on a Fast 3G link, and when something first shows.
-  {
+  if (!QUICK) {
     const g = await gameStart(browser, server, { network: FAST_3G });
     const dir = staticSite(g.bytes);
     const sserver = await startServer({ dir, port: 0, quiet: true });
@@ -211,7 +213,7 @@ try {
     ['QR scanner (camera on)', 'QRScene', null],
     ['Mission 4 falling', null, mission4],
   ];
-  for (const slow of [1, SLOW]) {
+  for (const slow of QUICK ? [] : [1, SLOW]) {
     const speed = slow === 1 ? 'full' : `${slow}x`;
     for (const [label, scene, prepare] of scenes) {
       const c = await sceneCost(browser, server, scene, { slow, prepare });
@@ -224,15 +226,17 @@ try {
     }
   }
 
-  const nat = nativeFrames();
-  if (nat && nat.mission4) {
+  const nat = QUICK ? null : nativeFrames();
+  if (QUICK) {
+    // the start rows only
+  } else if (nat && nat.mission4) {
     const m = nat.mission4.real_time, gd = nat.guidance.real_time, unit = nat.mission4.time_unit;
     row('Mission 4 frame (native)', 'full', `${(m / 1000).toFixed(2)} us, ${nat.mission4.allocations_per_frame} allocations`, '<= 3 us', unit === 'ns' && m <= 3000, `guidance ${(gd / 1000).toFixed(2)} us`, (m / gd).toFixed(1) + 'x');
   } else {
     row('Mission 4 frame (native)', 'full', 'not built (./zootrail bench)', '<= 3 us', null);
   }
-  const snd = soundBytes();
-  row('sounds', '', `${kb(snd.shipped)} (${snd.format})`, '<= 1/5 of the WAV', snd.shipped <= snd.wav / 5, `WAV ${kb(snd.wav)}`, (snd.shipped / snd.wav).toFixed(2) + 'x');
+  const snd = QUICK ? null : soundBytes();
+  if (snd) row('sounds', '', `${kb(snd.shipped)} (${snd.format})`, '<= 1/5 of the WAV', snd.shipped <= snd.wav / 5, `WAV ${kb(snd.wav)}`, (snd.shipped / snd.wav).toFixed(2) + 'x');
 } finally {
   await browser.close();
   await server.close();
