@@ -920,19 +920,20 @@
   // file is fetched once, and the offline cache takes the page's copies (started()).
   // state: file -> 'fetching', 'here' or 'failed'; fetches: file -> its fetch; written: files that came before the core
   const content = { files: [], state: new Map(), fetches: new Map(), written: [] };
-  const asText = (r) => { if (!r.ok) throw new Error(`${r.url}: ${r.status}`); return r.text(); };
-  function putContent(rel, text) {
-    if (!M) { content.written.push([rel, text]); return; }
+  const asBytes = (r) => { if (!r.ok) throw new Error(`${r.url}: ${r.status}`); return r.arrayBuffer().then((b) => new Uint8Array(b)); };
+  // A file's bytes into the core's content folder (the core reads them as UTF-8).
+  function putContent(rel, bytes) {
+    if (!M) { content.written.push([rel, bytes]); return; }
     const file = '/content/' + rel;
     M.FS.mkdirTree(file.slice(0, file.lastIndexOf('/')));
-    M.FS.writeFile(file, text);
+    M.FS.writeFile(file, bytes, { canOwn: true });
   }
   function fetchContentFile(rel) {
     const now = content.state.get(rel);
     if (now === 'fetching' || now === 'here') return content.fetches.get(rel);
     content.state.set(rel, 'fetching');
-    const p = fetch('content/' + rel).then(asText).then(
-      (text) => { putContent(rel, text); content.state.set(rel, 'here'); },
+    const p = fetch('content/' + rel).then(asBytes).then(
+      (bytes) => { putContent(rel, bytes); content.state.set(rel, 'here'); },
       (e) => { content.state.set(rel, 'failed'); console.error('content: ' + (e && e.message || e)); });
     content.fetches.set(rel, p);
     return p;
@@ -966,8 +967,8 @@
   async function fetchBootContent() {
     const { scenes, files } = await startup().content;
     content.files = scenes;
-    for (const [rel, text] of files) {
-      putContent(rel, text);
+    for (const [rel, bytes] of files) {
+      putContent(rel, bytes);
       content.state.set(rel, 'here');
       content.fetches.set(rel, Promise.resolve());
     }
@@ -1034,7 +1035,7 @@
     }
     M = module;
     window.ZootrailAr.attach(call, settings);
-    for (const [rel, text] of content.written.splice(0)) putContent(rel, text);
+    for (const [rel, bytes] of content.written.splice(0)) putContent(rel, bytes);
     for (const [k, v] of Object.entries(settings)) call('zt_set_setting', null, ['string', 'string'], [k, v]);
     if (navigator.permissions && navigator.permissions.query && !deskMode) {
       navigator.permissions.query({ name: 'geolocation' })
