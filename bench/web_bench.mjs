@@ -59,6 +59,20 @@ async function phonePage(browser, { slow = 1, network = null, init = null, permi
   return { context, page, cdp };
 }
 
+// Waits for `expression` to hold in the page, asked through the browser's own protocol every 20 ms:
+// the test driver's waiting helper is a script of its own, which the page would first have to
+// compile and run in the middle of its start (at 10x, a tenth of a second), the game's and the
+// static page's alike.
+async function until(cdp, expression, timeout = 120000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const r = await cdp.send('Runtime.evaluate', { expression, returnByValue: true }).catch(() => null);
+    if (r && r.result && r.result.value === true) return;
+    if (Date.now() > end) throw new Error(`bench web: timed out waiting for ${expression}`);
+    await new Promise((res) => setTimeout(res, 20));
+  }
+}
+
 // Bytes on the wire up to a moment of the page's clock, and how many files were fetched.
 const transferredBy = (page, t) => page.evaluate((until) => {
   const nav = performance.getEntriesByType('navigation')[0];
@@ -71,10 +85,10 @@ const transferredBy = (page, t) => page.evaluate((until) => {
 }, t);
 
 async function gameStart(browser, server, { slow = 1, network = null } = {}) {
-  const { context, page } = await phonePage(browser, { slow, network });
+  const { context, page, cdp } = await phonePage(browser, { slow, network });
   server.state.sent.length = 0;
   await page.goto(server.url + '/');
-  await page.waitForFunction(() => { try { return window.zootrail.frameStats().drawn > 0; } catch { return false; } }, undefined, { timeout: 120000, polling: 20 });
+  await until(cdp, "performance.getEntriesByName('zootrail:frame').length > 0");
   const first = await page.evaluate(() => window.zootrail.frameStats().firstFrameAt);
   const paint = await page.evaluate(() => {
     const p = performance.getEntriesByName('first-contentful-paint')[0] || performance.getEntriesByName('first-paint')[0];
@@ -96,9 +110,9 @@ async function gameStart(browser, server, { slow = 1, network = null } = {}) {
 }
 
 async function staticStart(browser, server, { slow = 1, network = null } = {}) {
-  const { context, page } = await phonePage(browser, { slow, network });
+  const { context, page, cdp } = await phonePage(browser, { slow, network });
   await page.goto(server.url + '/');
-  await page.waitForFunction(() => window.paintedAt > 0, undefined, { timeout: 120000, polling: 20 });
+  await until(cdp, 'window.paintedAt > 0');
   const t = await page.evaluate(() => window.paintedAt);
   await context.close();
   return t;

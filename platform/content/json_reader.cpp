@@ -21,7 +21,7 @@ using json = nlohmann::json;
 // parser itself refuses a number beyond double range.)
 class Reader final : public nlohmann::json_sax<json> {
 public:
-    json root;
+    explicit Reader(json& root) : root_(root) {}
     std::string error;
 
     bool null() override { return value(nullptr); }
@@ -64,7 +64,7 @@ private:
 
     // Where the next value goes: the top, the array's end or the key just read.
     json* place() {
-        if (frames_.empty()) return &root;
+        if (frames_.empty()) return &root_;
         Frame& f = frames_.back();
         if (f.object) return slot_;
         f.node->push_back(nullptr);
@@ -116,6 +116,7 @@ private:
         return false;
     }
 
+    json& root_;  // the document built
     std::vector<Frame> frames_;
     json* slot_ = nullptr;
     bool nameKey_ = false;  // the value coming is an object's "name"
@@ -125,10 +126,11 @@ private:
 
 Outcome<json> parse(std::string_view text, const std::string& shown) {
     if (text.size() > kMaxBytes) return fault(shown + ": larger than " + std::to_string(kMaxBytes) + " bytes");
-    Reader read;
+    json out;
+    Reader read(out);
     if (!json::sax_parse(text.begin(), text.end(), &read))
         return fault(shown + ": " + (read.error.empty() ? std::string("not valid JSON") : read.error));
-    return std::move(read.root);
+    return out;
 }
 
 Outcome<json> readFile(const std::string& dir, const std::string& rel) {

@@ -98,7 +98,6 @@ private:
     void (*describe_)(ClassInfoBase&) = nullptr;
 
 public:
-
     const FieldAccess* field(std::string_view n) const {
         for (auto& f : fields)
             if (f->name == n) return f.get();

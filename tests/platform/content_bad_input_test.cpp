@@ -277,8 +277,8 @@ TEST(ContentReader, BuildsTheSameDocumentAsTheLibrary) {
 
 // A fault deep in lists and objects is placed by the indexes and keys on the way to it.
 TEST(ContentReader, PlacesADuplicateKeyByItsPath) {
-    auto read = content::parse(R"({"objects": [1, {"name": "A", "children": [[], [{"k": 1}, {"name": "B", "p": 1, "p": 2}]]}]})",
-                               "x.json");
+    auto read = content::parse(
+        R"({"objects": [1, {"name": "A", "children": [[], [{"k": 1}, {"name": "B", "p": 1, "p": 2}]]}]})", "x.json");
     ASSERT_FALSE(read);
     EXPECT_EQ(read.error(), "x.json: object 'A/B': at objects[1].children[1][1]: key 'p' appears twice in one object");
 }

@@ -573,6 +573,9 @@
     }
     return lines;
   }
+  // The start's steps, as marks on the page's clock (the browser benchmark reads them): the
+  // scripts ran, the core was compiled, the boot content came, the core booted, the first frame.
+  const mark = (name) => { if (performance.mark) performance.mark('zootrail:' + name); };
   const FONT = '"NanumGothic", "Nanum Gothic", "Apple SD Gothic Neo", "Noto Sans KR", "Malgun Gothic", sans-serif';
   let frames = 0, firstFrameAt = 0, bootResolve;
   // The core sends a frame only when the stage changed; the page asks for one more when what it
@@ -722,7 +725,7 @@
       if (streamWanted.qr && cameraFailure) drawCameraTrouble(CAMERA_TROUBLE[cameraFailure]);
       if (partial) { ctx.restore(); partial = false; }
       // The game is ready for the query interface once its first frame has run.
-      if (frames++ === 0) { firstFrameAt = performance.now(); bootResolve(true); started(); }
+      if (frames++ === 0) { firstFrameAt = performance.now(); mark('frame'); bootResolve(true); started(); }
     },
   };
 
@@ -999,12 +1002,24 @@
     if (loading) loading.querySelector('p').textContent = '게임을 시작하지 못했어요. 잠시 뒤에 다시 열어 주세요.';
   }
 
-  // The start's steps, as marks on the page's clock (the browser benchmark reads them): the
-  // scripts ran, the core was compiled, the boot content came, the core booted; then the first frame.
-  const mark = (name) => { if (performance.mark) performance.mark('zootrail:' + name); };
+
+  // Work the first frame would otherwise pay for, done while the page waits for the core (when the
+  // browser finds a moment with nothing else to do): the stage's first painting, which gives the
+  // canvas its pixels, and the first measuring of a Korean text in the stage's font, which finds
+  // the font. Each is done once, by whichever comes first.
+  function warmUp() {
+    if (!window.requestIdleCallback) return;
+    requestIdleCallback(() => {
+      if (frames > 0) return;
+      ctx.fillStyle = '#f4efe3';
+      ctx.fillRect(0, 0, canvas.width, canvas.height);
+      requestIdleCallback(() => { if (frames === 0) { ctx.font = `30px ${FONT}`; ctx.measureText('동물원 탐험대'); } });
+    });
+  }
   async function boot() {
     mark('scripts');
     fit();
+    warmUp();
     // The core, fetched and compiled as it streams in while the rest arrives (start.js began it).
     const options = { zt: host, locateFile: (p) => p, print: (t) => console.log(t), printErr: (t) => console.error(t) };
     options.instantiateWasm = (imports, receive) => {
