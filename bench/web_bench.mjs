@@ -15,6 +15,8 @@ const argv = process.argv.slice(2);
 const opt = (name, dflt) => { const i = argv.indexOf('--' + name); return i >= 0 ? argv[i + 1] : dflt; };
 const SITE = path.resolve(opt('site', path.join(root, 'build/site')));
 const RUNS = Number(opt('runs', 3));
+// --quick: the start rows only (first frame at full speed and at 10x, data, files fetched twice).
+const QUICK = argv.includes('--quick');
 const SLOW = 10;
 // Chromium's own "Fast 3G": 562.5 ms round trip, 1.44 Mbit/s down, 675 kbit/s up.
 const FAST_3G = { offline: false, latency: 562.5, downloadThroughput: 180 * 1024, uploadThroughput: 84 * 1024 };
@@ -57,6 +59,20 @@ async function phonePage(browser, { slow = 1, network = null, init = null, permi
   return { context, page, cdp };
 }
 
+// Waits for `expression` to hold in the page, asked through the browser's own protocol every 20 ms:
+// the test driver's waiting helper is a script of its own, which the page would first have to
+// compile and run in the middle of its start (at 10x, a tenth of a second), the game's and the
+// static page's alike.
+async function until(cdp, expression, timeout = 120000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const r = await cdp.send('Runtime.evaluate', { expression, returnByValue: true }).catch(() => null);
+    if (r && r.result && r.result.value === true) return;
+    if (Date.now() > end) throw new Error(`bench web: timed out waiting for ${expression}`);
+    await new Promise((res) => setTimeout(res, 20));
+  }
+}
+
 // Bytes on the wire up to a moment of the page's clock, and how many files were fetched.
 const transferredBy = (page, t) => page.evaluate((until) => {
   const nav = performance.getEntriesByType('navigation')[0];
@@ -69,10 +85,10 @@ const transferredBy = (page, t) => page.evaluate((until) => {
 }, t);
 
 async function gameStart(browser, server, { slow = 1, network = null } = {}) {
-  const { context, page } = await phonePage(browser, { slow, network });
+  const { context, page, cdp } = await phonePage(browser, { slow, network });
   server.state.sent.length = 0;
   await page.goto(server.url + '/');
-  await page.waitForFunction(() => { try { return window.zootrail.frameStats().drawn > 0; } catch { return false; } }, undefined, { timeout: 120000, polling: 20 });
+  await until(cdp, "performance.getEntriesByName('zootrail:frame').length > 0");
   const first = await page.evaluate(() => window.zootrail.frameStats().firstFrameAt);
   const paint = await page.evaluate(() => {
     const p = performance.getEntriesByName('first-contentful-paint')[0] || performance.getEntriesByName('first-paint')[0];
@@ -94,9 +110,9 @@ async function gameStart(browser, server, { slow = 1, network = null } = {}) {
 }
 
 async function staticStart(browser, server, { slow = 1, network = null } = {}) {
-  const { context, page } = await phonePage(browser, { slow, network });
+  const { context, page, cdp } = await phonePage(browser, { slow, network });
   await page.goto(server.url + '/');
-  await page.waitForFunction(() => window.paintedAt > 0, undefined, { timeout: 120000, polling: 20 });
+  await until(cdp, 'window.paintedAt > 0');
   const t = await page.evaluate(() => window.paintedAt);
   await context.close();
   return t;
@@ -231,7 +247,7 @@ try {
   }
 
   // First frame on a Fast 3G link, and when something first shows.
-  {
+  if (!QUICK) {
     const g = await gameStart(browser, server, { network: FAST_3G });
     const dir = staticSite(g.bytes);
     const sserver = await startServer({ dir, port: 0, quiet: true });
@@ -263,7 +279,7 @@ try {
   // the display for frames: besides the time per game frame, its time per second of wall time
   // and per 1/30 s slot (the target rate), beside the empty animation-frame loop's.
   const SLOT = 1000 / 30;
-  for (const slow of [1, SLOW]) {
+  for (const slow of QUICK ? [] : [1, SLOW]) {
     const speed = slow === 1 ? 'full' : `${slow}x`;
     for (const [label, scene, prepare] of scenes) {
       const still = label.startsWith('title');
@@ -283,15 +299,17 @@ try {
     }
   }
 
-  const nat = nativeFrames();
-  if (nat && nat.mission4) {
+  const nat = QUICK ? null : nativeFrames();
+  if (QUICK) {
+    // the start rows only
+  } else if (nat && nat.mission4) {
     const m = nat.mission4.real_time, gd = nat.guidance.real_time, unit = nat.mission4.time_unit;
     row('Mission 4 frame (native)', 'full', `${(m / 1000).toFixed(2)} us, ${nat.mission4.allocations_per_frame} allocations`, '<= 3 us', unit === 'ns' && m <= 3000, `guidance ${(gd / 1000).toFixed(2)} us`, (m / gd).toFixed(1) + 'x');
   } else {
     row('Mission 4 frame (native)', 'full', 'not built (./zootrail bench)', '<= 3 us', null);
   }
-  const snd = soundBytes();
-  row('sounds', '', `${kb(snd.shipped)} (${snd.format})`, '<= 1/5 of the WAV', snd.shipped <= snd.wav / 5, `WAV ${kb(snd.wav)}`, (snd.shipped / snd.wav).toFixed(2) + 'x');
+  const snd = QUICK ? null : soundBytes();
+  if (snd) row('sounds', '', `${kb(snd.shipped)} (${snd.format})`, '<= 1/5 of the WAV', snd.shipped <= snd.wav / 5, `WAV ${kb(snd.wav)}`, (snd.shipped / snd.wav).toFixed(2) + 'x');
 } finally {
   await browser.close();
   await server.close();

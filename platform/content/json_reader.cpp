@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
-#include <set>
 #include <vector>
 
 #include "platform/util/cut.h"
@@ -17,28 +16,31 @@ namespace {
 
 using json = nlohmann::json;
 
-// Walks the text once before it is built: depth, duplicate keys and number range, with the place
-// of a fault ("objects[2].children[0].name") and, when known, the object's name.
-class Checker final : public nlohmann::json_sax<json> {
+// Reads the text once, building the document while it checks depth and duplicate keys, with the
+// place of a fault ("objects[2].children[0].name") and, when known, the object's name. (The
+// parser itself refuses a number beyond double range.)
+class Reader final : public nlohmann::json_sax<json> {
 public:
+    explicit Reader(json& root) : root_(root) {}
     std::string error;
 
-    bool null() override { return value(); }
-    bool boolean(bool) override { return value(); }
-    bool number_integer(number_integer_t) override { return value(); }
-    bool number_unsigned(number_unsigned_t) override { return value(); }
-    bool number_float(number_float_t, const string_t&) override { return value(); }
+    bool null() override { return value(nullptr); }
+    bool boolean(bool b) override { return value(b); }
+    bool number_integer(number_integer_t n) override { return value(n); }
+    bool number_unsigned(number_unsigned_t n) override { return value(n); }
+    bool number_float(number_float_t n, const string_t&) override { return value(n); }
     bool string(string_t& s) override {
-        if (!frames_.empty() && frames_.back().object && pendingKey_ == "name") frames_.back().name = s;
-        return value();
+        if (nameKey_) frames_.back().name = s;
+        return value(s);
     }
-    bool binary(binary_t&) override { return value(); }
+    bool binary(binary_t& b) override { return value(json::binary(b)); }
     bool start_object(std::size_t) override { return open(true); }
     bool key(string_t& k) override {
         Frame& f = frames_.back();
-        if (!f.keys.insert(k).second) return fail("key '" + cutText(k) + "' appears twice in one object");
-        pendingKey_ = k;
         f.at = k;
+        if (f.node->contains(k)) return fail("key '" + cutText(k) + "' appears twice in one object");
+        nameKey_ = k == "name";
+        slot_ = &(*f.node)[k];
         return true;
     }
     bool end_object() override { return close(); }
@@ -53,30 +55,48 @@ public:
 
 private:
     struct Frame {
+        json* node = nullptr;
         bool object = false;
         size_t index = 0;
         std::string at;    // the current key, or the index of an array
         std::string name;  // an object's "name", once read
-        std::set<std::string> keys;
     };
 
-    bool value() {
+    // Where the next value goes: the top, the array's end or the key just read.
+    json* place() {
+        if (frames_.empty()) return &root_;
+        Frame& f = frames_.back();
+        if (f.object) return slot_;
+        f.node->push_back(nullptr);
+        return &f.node->back();
+    }
+    // A value is complete: an array counts it.
+    bool done() {
         if (!frames_.empty() && !frames_.back().object) ++frames_.back().index;
-        pendingKey_.clear();
+        nameKey_ = false;
         return true;
+    }
+    template <class V>
+    bool value(V&& v) {
+        *place() = json(std::forward<V>(v));
+        return done();
     }
     bool open(bool object) {
         if (static_cast<int>(frames_.size()) >= kMaxDepth)
             return fail("nested deeper than " + std::to_string(kMaxDepth) + " levels");
+        // The index a fault inside the new value names is the one it takes.
         if (!frames_.empty() && !frames_.back().object) frames_.back().at = std::to_string(frames_.back().index);
+        json* node = place();
+        *node = object ? json::object() : json::array();
         frames_.emplace_back();
+        frames_.back().node = node;
         frames_.back().object = object;
-        pendingKey_.clear();
+        nameKey_ = false;
         return true;
     }
     bool close() {
         frames_.pop_back();
-        return value();
+        return done();
     }
     bool fail(const std::string& msg) {
         std::string where, object;
@@ -96,20 +116,20 @@ private:
         return false;
     }
 
+    json& root_;  // the document built
     std::vector<Frame> frames_;
-    std::string pendingKey_;
+    json* slot_ = nullptr;
+    bool nameKey_ = false;  // the value coming is an object's "name"
 };
 
 }  // namespace
 
 Outcome<json> parse(std::string_view text, const std::string& shown) {
     if (text.size() > kMaxBytes) return fault(shown + ": larger than " + std::to_string(kMaxBytes) + " bytes");
-    Checker check;
-    if (!json::sax_parse(text.begin(), text.end(), &check)) {
-        return fault(shown + ": " + (check.error.empty() ? std::string("not valid JSON") : check.error));
-    }
-    json out = json::parse(text.begin(), text.end(), nullptr, false);
-    if (out.is_discarded()) return fault(shown + ": not valid JSON");
+    json out;
+    Reader read(out);
+    if (!json::sax_parse(text.begin(), text.end(), &read))
+        return fault(shown + ": " + (read.error.empty() ? std::string("not valid JSON") : read.error));
     return out;
 }
 

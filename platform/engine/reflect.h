@@ -16,6 +16,7 @@
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -91,6 +92,12 @@ public:
     bool (*isInstance)(const Component*) = nullptr;
     void* (*self)(Component*) = nullptr;
 
+private:
+    friend class ClassRegistry;
+    // Fills the tables above; the registry runs it when the class is first looked up.
+    void (*describe_)(ClassInfoBase&) = nullptr;
+
+public:
     const FieldAccess* field(std::string_view n) const {
         for (auto& f : fields)
             if (f->name == n) return f.get();
@@ -198,34 +205,38 @@ ClassInfo<T>& ClassInfo<T>::field(const char* n, M C::*member) {
     return *this;
 }
 
-// Every class the content may name, by name and by concrete type.
+// Every class the content may name, by name and by concrete type. A class's table is filled when
+// it is first looked up: a start that builds one scene describes only the classes that scene uses
+// (in the browser each describing runs code compiled on its first call).
 class ClassRegistry {
 public:
     // Registers class D under `name`; its table is described by B::describe (D or a family base).
     template <class D, class B = D>
-    ClassInfo<B>& add(std::string name, bool builtIn = false) {
+    void add(std::string name, bool builtIn = false) {
         auto info = std::make_unique<ClassInfo<B>>();
         info->name = name;
         info->builtIn = builtIn;
         info->create = []() -> std::unique_ptr<Component> { return std::make_unique<D>(); };
         info->isInstance = [](const Component* c) { return dynamic_cast<const D*>(c) != nullptr; };
         info->self = [](Component* c) -> void* { return static_cast<B*>(static_cast<D*>(c)); };
-        B::describe(*info);
+        info->describe_ = [](ClassInfoBase& i) { B::describe(static_cast<ClassInfo<B>&>(i)); };
         auto* raw = info.get();
         byType_[std::type_index(typeid(D))] = raw;
         byName_[name] = raw;
         order_.push_back(std::move(info));
-        return *raw;
     }
     const ClassInfoBase* find(std::string_view name) const {
         auto it = byName_.find(std::string(name));
-        return it == byName_.end() ? nullptr : it->second;
+        return it == byName_.end() ? nullptr : described(*it->second);
     }
     const ClassInfoBase* of(const Component& c) const {
         auto it = byType_.find(std::type_index(typeid(c)));
-        return it == byType_.end() ? nullptr : it->second;
+        return it == byType_.end() ? nullptr : described(*it->second);
     }
-    const std::vector<std::unique_ptr<ClassInfoBase>>& all() const { return order_; }
+    const std::vector<std::unique_ptr<ClassInfoBase>>& all() const {
+        for (auto& info : order_) described(*info);
+        return order_;
+    }
 
     // A check of a data document for the content check: `doc` is null when the scene list names
     // no such document; `dir` is the content folder (empty for content held in memory), for
@@ -266,9 +277,14 @@ private:
     std::vector<DeploySetting> deploySettings_;
     std::vector<ScanCode> scanCodes_;
     std::vector<DataCheckEntry> dataChecks_;
+    static const ClassInfoBase* described(ClassInfoBase& info) {
+        if (auto describe = std::exchange(info.describe_, nullptr)) describe(info);
+        return &info;
+    }
+
     std::vector<std::unique_ptr<ClassInfoBase>> order_;
-    std::unordered_map<std::string, const ClassInfoBase*> byName_;
-    std::unordered_map<std::type_index, const ClassInfoBase*> byType_;
+    std::unordered_map<std::string, ClassInfoBase*> byName_;
+    std::unordered_map<std::type_index, ClassInfoBase*> byType_;
 };
 
 }  // namespace zt

@@ -251,6 +251,38 @@ TEST_P(ContentBadInput, IsRefusedWithAShortMessageNamingTheFile) {
 INSTANTIATE_TEST_SUITE_P(Table, ContentBadInput, ::testing::ValuesIn(rows()),
                          [](const auto& info) { return "row" + std::to_string(info.index); });
 
+// The strict reader builds the document as it checks it: what it builds is what the JSON library
+// itself reads, for every kind of value, nesting and order, and for every shipped content file.
+TEST(ContentReader, BuildsTheSameDocumentAsTheLibrary) {
+    std::vector<std::pair<std::string, std::string>> texts = {
+        {"kinds", R"({"n": null, "t": true, "f": false, "i": -7, "u": 18446744073709551615, "d": -0.25e-3,
+                      "s": "\u00e9 \"q\" 동물", "e": {}, "a": [], "name": 3,
+                      "l": [1, [2, [3, {"name": "x", "k": [[], {}, [null]]}]], {"z": 1, "a": 2}, "s"]})"},
+        {"an array at the top", R"([[1, 2], {"name": "A", "children": [{"name": "B"}]}, [], "end"])"},
+        {"a bare value", "42.5"},
+    };
+    const fs::path shipped = fs::path(ZT_CONTENT_DIR);
+    for (const auto& e : fs::recursive_directory_iterator(shipped))
+        if (e.path().extension() == ".json") {
+            std::ifstream in(e.path());
+            texts.emplace_back(e.path().string(), std::string(std::istreambuf_iterator<char>(in), {}));
+        }
+    ASSERT_GT(texts.size(), 10u);
+    for (const auto& [what, text] : texts) {
+        auto read = content::parse(text, "x.json");
+        ASSERT_TRUE(read) << what << ": " << read.error();
+        EXPECT_EQ(*read, nlohmann::json::parse(text)) << what;
+    }
+}
+
+// A fault deep in lists and objects is placed by the indexes and keys on the way to it.
+TEST(ContentReader, PlacesADuplicateKeyByItsPath) {
+    auto read = content::parse(
+        R"({"objects": [1, {"name": "A", "children": [[], [{"k": 1}, {"name": "B", "p": 1, "p": 2}]]}]})", "x.json");
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.error(), "x.json: object 'A/B': at objects[1].children[1][1]: key 'p' appears twice in one object");
+}
+
 // Messages about a field never print a whole list or object: a deep one is described instead.
 TEST(ContentMessages, ADeepValueIsDescribedNotPrinted) {
     nlohmann::json deep = 1;

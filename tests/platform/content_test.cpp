@@ -157,5 +157,36 @@ TEST(ContentLint, TheShippedContentIsSound) {
     for (auto& p : problems) ADD_FAILURE() << p;
 }
 
+// A class's table is filled when it is first looked up: by name, by a part's type or in the list of
+// all, each way gives the same fields and operations for every class the game registers.
+TEST(ClassTables, AreTheSameWhicheverWayAClassIsFirstLookedUp) {
+    ClassRegistry listed;
+    registerGameClasses(listed);
+    auto names = [](const ClassInfoBase& info) {
+        std::vector<std::string> out;
+        for (auto& f : info.fields) out.push_back("field " + f->name);
+        for (auto& o : info.ops) out.push_back("op " + o.name);
+        for (auto& b : info.blocks) out.push_back("block " + b);
+        for (auto& b : info.blockFields) out.push_back("names a block " + b.field);
+        return out;
+    };
+    size_t described = 0;
+    for (auto& info : listed.all()) {
+        ClassRegistry byName, byType;
+        registerGameClasses(byName);
+        registerGameClasses(byType);
+        const ClassInfoBase* named = byName.find(info->name);
+        ASSERT_NE(named, nullptr) << info->name;
+        auto part = info->create();
+        const ClassInfoBase* typed = byType.of(*part);
+        ASSERT_NE(typed, nullptr) << info->name;
+        EXPECT_EQ(names(*named), names(*info)) << info->name;
+        // A family member registered under its own name shares its base's table.
+        EXPECT_EQ(names(*typed), names(*listed.find(typed->name))) << info->name;
+        if (!info->fields.empty() || !info->ops.empty()) ++described;
+    }
+    EXPECT_GT(described, listed.all().size() / 2);
+}
+
 }  // namespace
 }  // namespace zt

@@ -604,6 +604,9 @@
     }
     return lines;
   }
+  // The start's steps, as marks on the page's clock (the browser benchmark reads them): the
+  // scripts ran, the core was compiled, the boot content came, the core booted, the first frame.
+  const mark = (name) => { if (performance.mark) performance.mark('zootrail:' + name); };
   const FONT = '"NanumGothic", "Nanum Gothic", "Apple SD Gothic Neo", "Noto Sans KR", "Malgun Gothic", sans-serif';
   let frames = 0, firstFrameAt = 0, bootResolve;
   // The core sends a frame only when the stage changed; the page asks for one more when what it
@@ -780,7 +783,7 @@
       partial = false;
       dirtyRects.length = 0;
       // The game is ready for the query interface once its first frame has run.
-      if (frames++ === 0) { firstFrameAt = performance.now(); bootResolve(true); started(); }
+      if (frames++ === 0) { firstFrameAt = performance.now(); mark('frame'); bootResolve(true); started(); }
     },
   };
 
@@ -980,19 +983,20 @@
   // file is fetched once, and the offline cache takes the page's copies (started()).
   // state: file -> 'fetching', 'here' or 'failed'; fetches: file -> its fetch; written: files that came before the core
   const content = { files: [], state: new Map(), fetches: new Map(), written: [] };
-  const asText = (r) => { if (!r.ok) throw new Error(`${r.url}: ${r.status}`); return r.text(); };
-  function putContent(rel, text) {
-    if (!M) { content.written.push([rel, text]); return; }
+  const asBytes = (r) => { if (!r.ok) throw new Error(`${r.url}: ${r.status}`); return r.arrayBuffer().then((b) => new Uint8Array(b)); };
+  // A file's bytes into the core's content folder (the core reads them as UTF-8).
+  function putContent(rel, bytes) {
+    if (!M) { content.written.push([rel, bytes]); return; }
     const file = '/content/' + rel;
     M.FS.mkdirTree(file.slice(0, file.lastIndexOf('/')));
-    M.FS.writeFile(file, text);
+    M.FS.writeFile(file, bytes, { canOwn: true });
   }
   function fetchContentFile(rel) {
     const now = content.state.get(rel);
     if (now === 'fetching' || now === 'here') return content.fetches.get(rel);
     content.state.set(rel, 'fetching');
-    const p = fetch('content/' + rel).then(asText).then(
-      (text) => { putContent(rel, text); content.state.set(rel, 'here'); },
+    const p = fetch('content/' + rel).then(asBytes).then(
+      (bytes) => { putContent(rel, bytes); content.state.set(rel, 'here'); },
       (e) => { content.state.set(rel, 'failed'); console.error('content: ' + (e && e.message || e)); });
     content.fetches.set(rel, p);
     return p;
@@ -1026,8 +1030,8 @@
   async function fetchBootContent() {
     const { scenes, files } = await startup().content;
     content.files = scenes;
-    for (const [rel, text] of files) {
-      putContent(rel, text);
+    for (const [rel, bytes] of files) {
+      putContent(rel, bytes);
       content.state.set(rel, 'here');
       content.fetches.set(rel, Promise.resolve());
     }
@@ -1058,12 +1062,24 @@
     if (loading) loading.querySelector('p').textContent = '게임을 시작하지 못했어요. 잠시 뒤에 다시 열어 주세요.';
   }
 
-  // The start's steps, as marks on the page's clock (the browser benchmark reads them): the
-  // scripts ran, the core was compiled, the boot content came, the core booted; then the first frame.
-  const mark = (name) => { if (performance.mark) performance.mark('zootrail:' + name); };
+
+  // Work the first frame would otherwise pay for, done while the page waits for the core (when the
+  // browser finds a moment with nothing else to do): the stage's first painting, which gives the
+  // canvas its pixels, and the first measuring of a Korean text in the stage's font, which finds
+  // the font. Each is done once, by whichever comes first.
+  function warmUp() {
+    if (!window.requestIdleCallback) return;
+    requestIdleCallback(() => {
+      if (frames > 0) return;
+      ctx.fillStyle = '#f4efe3';
+      ctx.fillRect(0, 0, canvas.width, canvas.height);
+      requestIdleCallback(() => { if (frames === 0) { ctx.font = `30px ${FONT}`; ctx.measureText('동물원 탐험대'); } });
+    });
+  }
   async function boot() {
     mark('scripts');
     fit();
+    warmUp();
     // The core, fetched and compiled as it streams in while the rest arrives (start.js began it).
     const options = { zt: host, locateFile: (p) => p, print: (t) => console.log(t), printErr: (t) => console.error(t) };
     options.instantiateWasm = (imports, receive) => {
@@ -1094,7 +1110,7 @@
     }
     M = module;
     window.ZootrailAr.attach(call, settings);
-    for (const [rel, text] of content.written.splice(0)) putContent(rel, text);
+    for (const [rel, bytes] of content.written.splice(0)) putContent(rel, bytes);
     for (const [k, v] of Object.entries(settings)) call('zt_set_setting', null, ['string', 'string'], [k, v]);
     if (navigator.permissions && navigator.permissions.query && !deskMode) {
       navigator.permissions.query({ name: 'geolocation' })

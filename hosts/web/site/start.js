@@ -16,13 +16,14 @@
   });
   // A content path stays inside the content folder.
   const contentPath = (f) => typeof f === 'string' && f !== '' && !f.split('/').includes('..');
-  const text = (path) => fetchOk(path).then((r) => r.text());
-  // [[file, text]...] with the scene list first, and the scene files the list names.
-  const content = text('content/scenes.json').then((list) => {
-    const parsed = JSON.parse(list);
+  // The files go to the core as they came (bytes), never decoded and encoded again on the way.
+  const bytes = (path) => fetchOk(path).then((r) => r.arrayBuffer()).then((b) => new Uint8Array(b));
+  // [[file, bytes]...] with the scene list first, and the scene files the list names.
+  const content = bytes('content/scenes.json').then((list) => {
+    const parsed = JSON.parse(new TextDecoder().decode(list));
     const scenes = (parsed.scenes || []).map((s) => s.file).filter(contentPath);
     const boot = [scenes[0], ...Object.values(parsed.data || {}).filter(contentPath)];
-    return Promise.all(boot.map((f) => text('content/' + f).then((t) => [f, t])))
+    return Promise.all(boot.map((f) => bytes('content/' + f).then((b) => [f, b])))
       .then((files) => ({ scenes, files: [['scenes.json', list], ...files] }));
   });
   core.catch(() => {}); // app.js reports a failure

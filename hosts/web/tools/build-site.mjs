@@ -136,10 +136,13 @@ const indexFile = path.join(out, 'index.html');
 // the scripts ask (a slow link's round trips cost more than its bytes): the core, the settings,
 // the picture list, the scene list, the title scene and the data documents. The other scenes
 // come when first wanted, or while the phone idles after the start (app.js).
-const preload = ['zootrail.wasm', 'settings.json', 'res/index.json', 'content/scenes.json',
+// The core first (index.html says why the order).
+const preloadLink = (f, high) => `<link rel="preload" href="${encodeURI(f)}" as="fetch" crossorigin${high ? ' fetchpriority="high"' : ''}>`;
+const preload = ['settings.json', 'res/index.json', 'content/scenes.json',
   ...[sceneList.scenes[0].file, ...Object.values(sceneList.data || {})].map((f) => 'content/' + path.posix.normalize(f))]
-  .map((f) => `<link rel="preload" href="${encodeURI(f)}" as="fetch" crossorigin>`).join('\n');
-fs.writeFileSync(indexFile, fs.readFileSync(indexFile, 'utf8').replace('@CSP@', csp).replace('<!--@PRELOAD@-->', preload));
+  .map((f) => preloadLink(f, false)).join('\n');
+fs.writeFileSync(indexFile, fs.readFileSync(indexFile, 'utf8').replace('@CSP@', csp)
+  .replace('<!--@PRELOAD-CORE@-->', preloadLink('zootrail.wasm', true)).replace('<!--@PRELOAD@-->', preload));
 fs.writeFileSync(path.join(out, 'csp.txt'), csp + '\n');
 
 // The offline cache: every file but the worker itself and the notes for the server.
