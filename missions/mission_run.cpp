@@ -152,6 +152,9 @@ void MissionManager::RandomMission() {
 
 void MissionManager::MissionPlay() {
     guide = true;
+    // The guidance is put away while the game is on and until the next mission is drawn: its
+    // scan button under the result or the "left missions" panel would start this game again.
+    setShown(gps, false);
     setShown(curGame, true);
     int n = current();
     if (n == 0) return;
@@ -299,7 +302,7 @@ void MissionManager::QRCodeScanOff() {
     setShown(canvas, true);
     setShown(qrCam, false);
     setShown(qrScanner, false);
-    setShown(gps, !guide);
+    setShown(gps, !guide && !resultReached_);
     if (auto* g = game<MissionStopAndGo>()) g->m5qr = false;
 }
 
@@ -355,7 +358,8 @@ void MissionManager::Scanned(const std::string& payload, bool stationCode) {
         if (step == 2) m5->M5Clear();
         return;
     }
-    if (n == 0 || payload != mission_codes::kMission[n - 1]) {
+    // A finished mission's code starts nothing until the next mission is drawn.
+    if (n == 0 || resultReached_ || payload != mission_codes::kMission[n - 1]) {
         wrongCode();
         return;
     }
