@@ -121,7 +121,8 @@ test('repainting only the changed parts leaves the same picture as repainting ev
 
 // A picture that an opaque picture drawn later hides wholly is left out of the frame; one that
 // shows past the cover's edges, or under a see-through cover, is drawn: the guidance's target
-// under Mission 4's board, the background whose corners show round the board.
+// under Mission 4's board (the guidance shown there by the test), the background whose corners
+// show round the board.
 test('what an opaque picture hides wholly is not drawn, what shows past it or through it is', async () => {
   const { page, context } = await openGame(browser, server.url + '/', {
     context: await phone(browser),
@@ -160,6 +161,9 @@ test('what an opaque picture hides wholly is not drawn, what shows past it or th
   await setField(page, 'LoadManager.missionMode', true);
   await zt(page, 'call', 'MissionManager.MissionPlay');
   await page.waitForTimeout(2500); // the introduction, then the falling
+  // The game puts the guidance away while it is on; shown again here, its target lies under
+  // the board.
+  await zt(page, 'setActive', 'Canvas/GPS', true);
   const falling = await wholeFrame();
   assert.ok(falling.includes('Mission/Panel4'), `the board: ${falling}`);
   assert.ok(!falling.includes('Mission/Target4'), `the target under the board is not drawn: ${falling}`);
