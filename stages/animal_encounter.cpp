@@ -48,18 +48,7 @@ void SeagulAR::describe(ClassInfo<SeagulAR>& c) { describeEncounter(c); }
 void AlligatorAR::describe(ClassInfo<AlligatorAR>& c) { describeEncounter(c); }
 void GiraffeAR::describe(ClassInfo<GiraffeAR>& c) { describeEncounter(c); }
 
-const EncounterTraits& AnimalEncounter::traits() const {
-    if (!traitsRead_) {
-        traitsRead_ = true;
-        // A missing or broken entry leaves the defaults (nothing to play, no key to save).
-        auto read = EncounterTraits::of(engine().content(), member_);
-        if (read)
-            traits_ = std::move(*read);
-        else
-            engine().logError(read.error());
-    }
-    return traits_;
-}
+const EncounterTraits& AnimalEncounter::traits() const { return traits_.get(engine(), member_); }
 
 void AnimalEncounter::blocksStarted(std::vector<std::string>& out) const {
     for (std::string& b : traits().blocks()) out.push_back(std::move(b));

@@ -65,8 +65,7 @@ private:
     void seagullAction(const std::string& button);
 
     const char* member_;  // the member's class name, its entry's "class"
-    mutable EncounterTraits traits_;
-    mutable bool traitsRead_ = false;
+    TraitsOnce<EncounterTraits> traits_;
     bool clear = false;
     bool answer[3] = {};
 };

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "platform/content/library.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/reflect.h"
 #include "shell/pref_keys.h"
 #include "stages/station_stage.h"
@@ -373,5 +374,18 @@ void registerEncounterCheck(ClassRegistry& r) {
                        EncounterTraits::readAll(*doc, file, problems);
                    });
 }
+
+template <class Traits>
+const Traits& TraitsOnce<Traits>::get(Engine& engine, std::string_view cls) const {
+    if (!read_) {
+        auto read = Traits::of(engine.content(), cls);
+        if (!read) engine.logError(read.error());
+        read_ = read ? std::move(*read) : Traits{};
+    }
+    return *read_;
+}
+
+template class TraitsOnce<EncounterTraits>;
+template class TraitsOnce<StationTraits>;
 
 }  // namespace zt

@@ -10,6 +10,7 @@
 // number, parts, extra game and facts) are the scene generator's; the content check proves the
 // station's parts are the ones its stage class was built with. This file maps the data's words
 // to the behaviour's.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,7 @@ namespace zt {
 
 class ContentLibrary;
 class ClassRegistry;
+class Engine;
 
 struct EncounterAction {
     std::string button;
@@ -73,6 +75,17 @@ struct StationTraits {
     // The traits of stage class `cls` from the entry whose station part names it; the first
     // fault, which names the class, when it is missing or broken.
     static Outcome<StationTraits> of(const ContentLibrary& content, std::string_view cls);
+};
+
+// An animal's entry as a member reads it: on first use, once. A missing or broken entry leaves
+// the defaults (nothing to play, no key to save) and its fault in the log.
+template <class Traits>
+class TraitsOnce {
+public:
+    const Traits& get(Engine& engine, std::string_view cls) const;
+
+private:
+    mutable std::optional<Traits> read_;
 };
 
 // Registers the encounters document's check with the content check.

@@ -23,18 +23,7 @@ const char* const kCardBackBlocks[4] = {"Card 1 Back Block", "Card 2 Back Block"
 #include "stages/station_members.inc"
 #undef ZT_STATION
 
-const StationTraits& StationStage::traits() const {
-    if (!traitsRead_) {
-        traitsRead_ = true;
-        // A missing or broken entry leaves the defaults (nothing to play, no key to save).
-        auto read = StationTraits::of(engine().content(), member_);
-        if (read)
-            traits_ = std::move(*read);
-        else
-            engine().logError(read.error());
-    }
-    return traits_;
-}
+const StationTraits& StationStage::traits() const { return traits_.get(engine(), member_); }
 
 Outcome<> StationStage::checkContent() const {
     // Every choice of the scene is a block of this flowchart; without it the stage cannot go on.

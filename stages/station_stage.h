@@ -73,8 +73,7 @@ private:
 
     const char* member_;  // the member's class name, its station part's "class"
     const StageShape& shape_;
-    mutable StationTraits traits_;
-    mutable bool traitsRead_ = false;
+    TraitsOnce<StationTraits> traits_;
     Ref<ST_PuzzleDisplay> puzzle;
     bool puzzleClear = false;
     bool pices[16] = {};
