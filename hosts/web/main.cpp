@@ -20,6 +20,7 @@
 #include "hosts/web/bridge.h"
 #include "hosts/web/render.h"
 #include "location/picture_mapping.h"
+#include "platform/content/handed_files.h"
 #include "platform/content/library.h"
 #include "platform/engine/action.h"
 #include "platform/engine/engine.h"
@@ -33,6 +34,9 @@
 
 namespace zt {
 namespace {
+
+// Where the core finds its content: the files the page hands over (zt_content_put).
+const std::string kContentDir = "/content";
 
 struct Host {
     ClassRegistry classes;
@@ -429,6 +433,12 @@ using namespace zt;
 
 extern "C" {
 
+// A content file the page fetched, as the bytes that came (`length` of them at `bytes`): the
+// core reads its content folder from these alone, the web build having no file system.
+EMSCRIPTEN_KEEPALIVE void zt_content_put(const char* rel, const char* bytes, int length) {
+    content::handOver(kContentDir, rel, std::string(bytes, static_cast<size_t>(std::max(0, length))));
+}
+
 EMSCRIPTEN_KEEPALIVE void zt_set_setting(const char* key, const char* value) {
     if (!host) host = new Host();
     host->settings.set(key, value);
@@ -436,7 +446,7 @@ EMSCRIPTEN_KEEPALIVE void zt_set_setting(const char* key, const char* value) {
 
 EMSCRIPTEN_KEEPALIVE int zt_boot() {
     if (!host) host = new Host();
-    auto opened = ContentLibrary::open("/content", ContentLibrary::Parse::WhenBuilt);
+    auto opened = ContentLibrary::open(kContentDir, ContentLibrary::Parse::WhenBuilt);
     if (!opened) {
         std::fprintf(stderr, "content: %s\n", opened.error().c_str());
         return 0;
@@ -535,8 +545,9 @@ EMSCRIPTEN_KEEPALIVE void zt_ar_pose(float x, float y, float z, float qx, float 
                                      float fy, float cx, float cy) {
     if (host) host->arCamera.pose({{x, y, z}, {qx, qy, qz, qw}, fx, fy, cx, cy});
 }
-// A frame from an immersive session's own loop, for browsers that pause the page's animation
-// frames meanwhile; the target rate still decides whether one is due.
+// A frame asked for by the page: the first, drawn as soon as the core has booted, and those of an
+// immersive session's own loop, for browsers that pause the page's animation frames meanwhile;
+// the target rate still decides whether one is due.
 EMSCRIPTEN_KEEPALIVE void zt_frame(double nowMs) { tick(nowMs); }
 EMSCRIPTEN_KEEPALIVE void zt_orientation(float alpha, float beta, float gamma) {
     if (host) host->arCamera.angles(alpha, beta, gamma);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/content/handed_files.h"
 #include "platform/util/cut.h"
 
 namespace zt::content {
@@ -140,6 +141,12 @@ Outcome<json> readFile(const std::string& dir, const std::string& rel) {
 }
 
 Outcome<std::string> readBytes(const std::string& dir, const std::string& rel, size_t most, bool prefix) {
+    if (Handed h = handed(dir, rel); h.folder) {
+        if (!h.file) return fault(rel + ": cannot be read");
+        const std::string& text = *h.file;
+        if (!prefix && text.size() > most) return fault(rel + ": larger than " + std::to_string(most) + " bytes");
+        return prefix ? text.substr(0, most) : text;
+    }
     const std::string path = dir + "/" + rel;
     char realDir[PATH_MAX], realFile[PATH_MAX];
     if (!::realpath(dir.c_str(), realDir)) return fault(rel + ": the content folder cannot be read");

@@ -19,7 +19,7 @@ inline constexpr int kMaxDepth = 100;                 // lists and objects insid
 Outcome<nlohmann::json> readFile(const std::string& dir, const std::string& rel);
 // The bytes of a regular file inside the content folder (no link out of it, never a pipe or a
 // device): all of them, refused beyond `most`; or with `prefix` only its first `most`. A fault
-// reads "REL: why".
+// reads "REL: why". A folder whose files a host handed over (handed_files.h) is read from them.
 Outcome<std::string> readBytes(const std::string& dir, const std::string& rel, size_t most, bool prefix);
 // The same checks on text already in memory (tests, fuzzing); `shown` names it in messages.
 Outcome<nlohmann::json> parse(std::string_view text, const std::string& shown);

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <set>
 
+#include "platform/content/handed_files.h"
+#include "platform/content/json_reader.h"
 #include "platform/content/lint.h"
 #include "tests/support/world.h"
 
@@ -112,6 +114,48 @@ TEST(ContentLibraryOpen, WhenBuiltParsesEachSceneOnFirstUse) {
     opened = ContentLibrary::open(dir.string(), ContentLibrary::Parse::WhenBuilt);
     EXPECT_FALSE(opened);
     EXPECT_EQ(opened.error().rfind("scenes/t.json", 0), 0u) << opened.error();
+    std::filesystem::remove_all(dir);
+}
+
+// A host that hands its content over in memory (the web page) has the folder read from those
+// files alone: the game starts from them, a file never handed over cannot be read even where a
+// disk holds one of that name, and the size limit holds as on a disk.
+TEST(HandedFiles, AreTheContentFolderAlone) {
+    struct Forget {
+        ~Forget() { content::forgetHandedFiles(); }
+    } forget;
+    auto dir = std::filesystem::temp_directory_path() / "zt-handed-test";
+    std::filesystem::create_directories(dir / "scenes");
+    std::ofstream(dir / "scenes" / "later.json") << R"({"objects": [{"name": "OnDisk"}]})";
+    const std::string d = dir.string();
+    content::handOver(d, "scenes.json", R"({"scenes": [{"name": "T", "file": "scenes/t.json"},
+        {"name": "Later", "file": "scenes/later.json"}]})");
+    content::handOver(d, "scenes/t.json", R"({"objects": [{"name": "Old"}]})");
+    content::handOver(d, "scenes/t.json", R"({"objects": [{"name": "A"}]})");  // the last copy holds
+
+    auto opened = ContentLibrary::open(d, ContentLibrary::Parse::WhenBuilt);
+    ASSERT_TRUE(opened) << opened.error();
+    test::World w;
+    w.content = std::move(*opened);
+    w.start();
+    EXPECT_NE(w.find("A"), nullptr);
+    w.engine->loadScene("Later");
+    w.engine->flushPendingLoad();
+    auto errors = w.journal(Event::Error);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors.back(), "scenes/later.json: cannot be read");
+    EXPECT_EQ(w.find("OnDisk"), nullptr);
+
+    content::handOver(d, "big.json", std::string(20, 'x'));
+    auto big = content::readBytes(d, "big.json", 10, false);
+    ASSERT_FALSE(big);
+    EXPECT_EQ(big.error(), "big.json: larger than 10 bytes");
+    auto head = content::readBytes(d, "big.json", 10, true);
+    ASSERT_TRUE(head) << head.error();
+    EXPECT_EQ(*head, std::string(10, 'x'));
+    // Once the files are forgotten, the folder is its disk again.
+    content::forgetHandedFiles();
+    EXPECT_TRUE(content::readBytes(d, "scenes/later.json", 100, false));
     std::filesystem::remove_all(dir);
 }
 

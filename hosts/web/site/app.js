@@ -1,3 +1,5 @@
+//# allFunctionsCalledOnLoad
+// (That first line: the whole file is compiled as it arrives; see hosts/web/compile_hint.js.)
 // The page around the game core: the browser's devices, the stage canvas, touches, the phone's
 // keyboard over input fields, and window.zootrail, the small query interface that the browser
 // tests and the desk simulator use. Everything the game decides stays in the core.
@@ -984,12 +986,16 @@
   // state: file -> 'fetching', 'here' or 'failed'; fetches: file -> its fetch; written: files that came before the core
   const content = { files: [], state: new Map(), fetches: new Map(), written: [] };
   const asBytes = (r) => { if (!r.ok) throw new Error(`${r.url}: ${r.status}`); return r.arrayBuffer().then((b) => new Uint8Array(b)); };
-  // A file's bytes into the core's content folder (the core reads them as UTF-8).
+  // A file's bytes handed to the core, which reads its content folder from them (as UTF-8).
   function putContent(rel, bytes) {
     if (!M) { content.written.push([rel, bytes]); return; }
-    const file = '/content/' + rel;
-    M.FS.mkdirTree(file.slice(0, file.lastIndexOf('/')));
-    M.FS.writeFile(file, bytes, { canOwn: true });
+    const at = M._malloc(Math.max(1, bytes.length));
+    M.HEAPU8.set(bytes, at);
+    try {
+      call('zt_content_put', null, ['string', 'number', 'number'], [rel, at, bytes.length]);
+    } finally {
+      M._free(at);
+    }
   }
   function fetchContentFile(rel) {
     const now = content.state.get(rel);
@@ -1063,23 +1069,9 @@
   }
 
 
-  // Work the first frame would otherwise pay for, done while the page waits for the core (when the
-  // browser finds a moment with nothing else to do): the stage's first painting, which gives the
-  // canvas its pixels, and the first measuring of a Korean text in the stage's font, which finds
-  // the font. Each is done once, by whichever comes first.
-  function warmUp() {
-    if (!window.requestIdleCallback) return;
-    requestIdleCallback(() => {
-      if (frames > 0) return;
-      ctx.fillStyle = '#f4efe3';
-      ctx.fillRect(0, 0, canvas.width, canvas.height);
-      requestIdleCallback(() => { if (frames === 0) { ctx.font = `30px ${FONT}`; ctx.measureText('동물원 탐험대'); } });
-    });
-  }
   async function boot() {
     mark('scripts');
     fit();
-    warmUp();
     // The core, fetched and compiled as it streams in while the rest arrives (start.js began it).
     const options = { zt: host, locateFile: (p) => p, print: (t) => console.log(t), printErr: (t) => console.error(t) };
     options.instantiateWasm = (imports, receive) => {
@@ -1119,6 +1111,9 @@
     updateReach();
     if (!call('zt_boot', 'number', [], [])) { bootFailed('the game could not start'); return; }
     mark('booted');
+    // The title is drawn at once, not at the display's next frame: the browser shows it a frame
+    // sooner. The frame loop goes on from there at its own rate.
+    call('zt_frame', null, ['number'], [performance.now()]);
     // The operator tools: the desk simulator, the walk recorder (?walk=1).
     for (const [on, src] of [[deskMode, 'desk.js'], [params.get('walk') === '1', 'walk.js']]) {
       if (!on) continue;

@@ -1,3 +1,5 @@
+//# allFunctionsCalledOnLoad
+// (That first line: the whole file is compiled as it arrives; see hosts/web/compile_hint.js.)
 // The AR view's side of the page: the rear camera image behind an AR view, and the phone's
 // orientation, which anchors the AR content to the world. The core asks for the camera while an
 // AR view is shown (zt_js_ar) and hears back how that went (zt_ar_feed: 1 opening, 2 live,

@@ -1,3 +1,5 @@
+//# allFunctionsCalledOnLoad
+// (That first line: the whole file is compiled as it arrives; see hosts/web/compile_hint.js.)
 // The first script the page runs: it starts what the start waits for while the page's other
 // scripts still arrive. The game core is compiled as it comes (the longest step of the start);
 // the boot content comes beside it: the scene list, the title's scene file and the data
