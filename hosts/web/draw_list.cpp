@@ -39,6 +39,11 @@ DrawList::Box turned(float cx, float cy, float hw, float hh, float rot) {
 DrawList::Box unite(const DrawList::Box& a, const DrawList::Box& b) {
     return {std::min(a.l, b.l), std::min(a.t, b.t), std::max(a.r, b.r), std::max(a.b, b.b)};
 }
+// What two boxes share: empty (see `isEmpty`) when they do not overlap.
+DrawList::Box overlap(const DrawList::Box& a, const DrawList::Box& b) {
+    return {std::max(a.l, b.l), std::max(a.t, b.t), std::min(a.r, b.r), std::min(a.b, b.b)};
+}
+bool isEmpty(const DrawList::Box& b) { return b.l >= b.r || b.t >= b.b; }
 
 }  // namespace
 
@@ -217,8 +222,8 @@ void DrawList::send(const Call& k) const {
 // too many; false when they are too large for a partial repaint to pay.
 bool DrawList::mergeDirty() {
     auto added = [](const Box& a, const Box& b) {
-        Box both{std::max(a.l, b.l), std::max(a.t, b.t), std::min(a.r, b.r), std::min(a.b, b.b)};
-        float shared = both.l < both.r && both.t < both.b ? both.area() : 0;
+        Box both = overlap(a, b);
+        float shared = isEmpty(both) ? 0 : both.area();
         return unite(a, b).area() - a.area() - b.area() + shared;
     };
     while (dirty_.size() > 1) {
@@ -236,8 +241,8 @@ bool DrawList::mergeDirty() {
     float area = 0;
     size_t kept = 0;
     for (const Box& b : dirty_) {
-        Box on{std::max(0.0f, b.l), std::max(0.0f, b.t), std::min(kStageW, b.r), std::min(kStageH, b.b)};
-        if (on.l >= on.r || on.t >= on.b) continue;
+        Box on = overlap(b, {0, 0, kStageW, kStageH});
+        if (isEmpty(on)) continue;
         dirty_[kept++] = on;
         area += on.area();
     }

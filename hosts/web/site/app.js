@@ -985,7 +985,6 @@
   // file is fetched once, and the offline cache takes the page's copies (started()).
   // state: file -> 'fetching', 'here' or 'failed'; fetches: file -> its fetch; written: files that came before the core
   const content = { files: [], state: new Map(), fetches: new Map(), written: [] };
-  const asBytes = (r) => { if (!r.ok) throw new Error(`${r.url}: ${r.status}`); return r.arrayBuffer().then((b) => new Uint8Array(b)); };
   // A file's bytes handed to the core, which reads its content folder from them (as UTF-8).
   function putContent(rel, bytes) {
     if (!M) { content.written.push([rel, bytes]); return; }
@@ -1001,7 +1000,8 @@
     const now = content.state.get(rel);
     if (now === 'fetching' || now === 'here') return content.fetches.get(rel);
     content.state.set(rel, 'fetching');
-    const p = fetch('content/' + rel).then(asBytes).then(
+    // Fetched as start.js fetches the boot content (by then it has run: the core booted).
+    const p = window.zootrailStart.bytes('content/' + rel).then(
       (bytes) => { putContent(rel, bytes); content.state.set(rel, 'here'); },
       (e) => { content.state.set(rel, 'failed'); console.error('content: ' + (e && e.message || e)); });
     content.fetches.set(rel, p);
@@ -1067,7 +1067,6 @@
     console.error(why);
     if (loading) loading.querySelector('p').textContent = '게임을 시작하지 못했어요. 잠시 뒤에 다시 열어 주세요.';
   }
-
 
   async function boot() {
     mark('scripts');

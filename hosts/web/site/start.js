@@ -3,8 +3,9 @@
 // The first script the page runs: it starts what the start waits for while the page's other
 // scripts still arrive. The game core is compiled as it comes (the longest step of the start);
 // the boot content comes beside it: the scene list, the title's scene file and the data
-// documents (the course). app.js takes both over; every other scene file it fetches when the game
-// first wants it. These are the same fetches as the page's preloads, so each crosses once.
+// documents (the course). app.js takes both over; every other scene file it fetches with the same
+// `bytes` when the game first wants it. These are the same fetches as the page's preloads, so
+// each crosses once.
 'use strict';
 (() => {
   const fetchOk = (path) => fetch(path, { credentials: 'same-origin' }).then((r) => {
@@ -30,5 +31,5 @@
   });
   core.catch(() => {}); // app.js reports a failure
   content.catch(() => {});
-  window.zootrailStart = { core, content, contentPath };
+  window.zootrailStart = { core, content, contentPath, bytes };
 })();
