@@ -360,11 +360,14 @@ bool Course::read(const nlohmann::json& doc, const std::string& file, Course& ou
 }
 
 Outcome<Course> Course::of(const ContentLibrary& content) {
-    const DataEntry* doc = content.document(kDocument);
-    if (!doc) return fault("scenes.json: field 'data': names no course (\"course\": \"course.json\")");
+    auto doc = content.document(kDocument);
+    if (!doc)
+        return content.named(kDocument)
+                   ? doc.fault()
+                   : fault("scenes.json: field 'data': names no course (\"course\": \"course.json\")");
     std::vector<std::string> problems;
     Course out;
-    if (read(doc->data, doc->file, out, problems)) return out;
+    if (read((*doc)->data, (*doc)->file, out, problems)) return out;
     return fault(problems.front());
 }
 

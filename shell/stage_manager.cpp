@@ -36,10 +36,11 @@ constexpr std::array<Station, StageManager::kStations> kStationTable{{
 // The station themes stopped when the map opens: each animal's "music" in the content's
 // encounters document (content/encounters.json), which the stages play.
 void stopThemes(const ContentLibrary& content, SoundManager& sound) {
-    const DataEntry* doc = content.document("encounters");
-    if (!doc || !doc->data.is_object()) return;
-    auto list = doc->data.find("encounters");
-    if (list == doc->data.end() || !list->is_array()) return;
+    auto doc = content.document("encounters");
+    if (!doc || !(*doc)->data.is_object()) return;  // the stations report a document that does not read
+    const nlohmann::json& data = (*doc)->data;
+    auto list = data.find("encounters");
+    if (list == data.end() || !list->is_array()) return;
     for (const nlohmann::json& e : *list) {
         if (!e.is_object()) continue;
         auto music = e.find("music");

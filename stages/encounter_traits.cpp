@@ -321,11 +321,20 @@ bool EncounterTraits::readAll(const nlohmann::json& doc, const std::string& file
 namespace {
 // What the scene list lacks when it names no animals' entries (after the list's file name).
 constexpr std::string_view kNoDocument = ": field 'data': names no encounters (\"encounters\": \"encounters.json\")";
+
+// The animals' entries, or why `cls` has none to read.
+Outcome<const DataEntry*> entriesFor(const ContentLibrary& content, std::string_view cls) {
+    auto doc = content.document(EncounterTraits::kDocument);
+    if (!doc && !content.named(EncounterTraits::kDocument))
+        return fault("scenes.json" + std::string(kNoDocument) + ", which " + std::string(cls) + " reads");
+    return doc;
+}
 }  // namespace
 
 Outcome<EncounterTraits> EncounterTraits::of(const ContentLibrary& content, std::string_view cls) {
-    const DataEntry* doc = content.document(kDocument);
-    if (!doc) return fault("scenes.json" + std::string(kNoDocument) + ", which " + std::string(cls) + " reads");
+    auto read = entriesFor(content, cls);
+    if (!read) return read.fault();
+    const DataEntry* doc = *read;
     std::vector<std::string> problems;
     if (const nlohmann::json* list = entries(doc->data, doc->file, problems))
         for (const nlohmann::json& e : *list)
@@ -342,8 +351,9 @@ Outcome<EncounterTraits> EncounterTraits::of(const ContentLibrary& content, std:
 }
 
 Outcome<StationTraits> StationTraits::of(const ContentLibrary& content, std::string_view cls) {
-    const DataEntry* doc = content.document(EncounterTraits::kDocument);
-    if (!doc) return fault("scenes.json" + std::string(kNoDocument) + ", which " + std::string(cls) + " reads");
+    auto read = entriesFor(content, cls);
+    if (!read) return read.fault();
+    const DataEntry* doc = *read;
     std::vector<std::string> problems;
     if (const nlohmann::json* list = entries(doc->data, doc->file, problems))
         for (const nlohmann::json& e : *list) {

@@ -1,17 +1,21 @@
 #include "platform/content/library.h"
 
+#include <type_traits>
+
 #include "platform/content/json_reader.h"
 #include "platform/util/cut.h"
 
 namespace zt {
 
-Outcome<> ContentLibrary::parse(SceneEntry& s) const {
-    if (s.parsed) return {};
-    auto data = content::readFile(dir_, s.file);
+template <class Entry>
+Outcome<> ContentLibrary::parse(Entry& e) const {
+    if (e.parsed) return {};
+    auto data = content::readFile(dir_, e.file);
     if (!data) return data.fault();
-    if (!data->is_object()) return fault(cutText(s.file) + ": a scene file must hold a JSON object");
-    s.data = std::move(*data);
-    s.parsed = true;
+    if constexpr (std::is_same_v<Entry, SceneEntry>)
+        if (!data->is_object()) return fault(cutText(e.file) + ": a scene file must hold a JSON object");
+    e.data = std::move(*data);
+    e.parsed = true;
     return {};
 }
 
@@ -43,12 +47,11 @@ Outcome<std::unique_ptr<ContentLibrary>> ContentLibrary::open(const std::string&
         for (auto& [name, file] : d->items()) {
             std::string where = "scenes.json: data '" + name + "'";
             if (!file.is_string()) return fault(where + ": must be a file name");
-            DataEntry doc{name, file.get<std::string>(), {}};
+            DataEntry doc{name, file.get<std::string>(), {}, false};
             if (doc.file.find("..") != std::string::npos || (!doc.file.empty() && doc.file[0] == '/'))
                 return fault(where + ": the file must stay inside the content folder");
-            auto data = content::readFile(dir, doc.file);
-            if (!data) return data.fault();
-            doc.data = std::move(*data);
+            if (parse == Parse::AtOnce)
+                if (auto parsed = lib->parse(doc); !parsed) return parsed.fault();
             lib->documents_.push_back(std::move(doc));
         }
     }
@@ -63,10 +66,19 @@ std::unique_ptr<ContentLibrary> ContentLibrary::fromScenes(std::vector<SceneEntr
     return lib;
 }
 
-const DataEntry* ContentLibrary::document(std::string_view name) const {
+Outcome<const DataEntry*> ContentLibrary::document(std::string_view name) const {
+    for (DataEntry& d : documents_)
+        if (d.name == name) {
+            if (auto parsed = parse(d); !parsed) return parsed.fault();
+            return &d;
+        }
+    return fault("scenes.json: field 'data': names no " + std::string(name));
+}
+
+bool ContentLibrary::named(std::string_view document) const {
     for (const DataEntry& d : documents_)
-        if (d.name == name) return &d;
-    return nullptr;
+        if (d.name == document) return true;
+    return false;
 }
 
 int ContentLibrary::indexOf(const std::string& name) const {

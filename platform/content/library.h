@@ -3,8 +3,8 @@
 // one JSON file per scene, and the data documents the list names under "data" (name -> file,
 // e.g. the park's course). The tools read and parse every file when the library opens, so any
 // fault shows at once; the phone parses a scene's file when the scene is first built (the
-// title's at once), since parsing all of them was most of its start-up. Data documents are
-// always read at once.
+// title's at once), since parsing all of them was most of its start-up, and a data document
+// when the game first reads it (the title reads none).
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,14 +28,15 @@ struct DataEntry {
     std::string name;
     std::string file;  // relative to the content folder, e.g. "course.json"
     nlohmann::json data;
+    bool parsed = true;  // false until a library opened with Parse::WhenBuilt reads the file
 };
 
 class ContentLibrary {
 public:
     enum class Parse { AtOnce, WhenBuilt };
     // A fault naming the file when the list, a data document or a scene file cannot be read or
-    // parsed (with WhenBuilt: the list, the documents and the title scene's file; the other
-    // scenes when first asked for).
+    // parsed (with WhenBuilt: the list and the title scene's file; the other scenes and the
+    // documents when first asked for).
     static Outcome<std::unique_ptr<ContentLibrary>> open(const std::string& dir, Parse parse = Parse::AtOnce);
     // From data already in memory (tests): scene name -> scene JSON, in order.
     static std::unique_ptr<ContentLibrary> fromScenes(std::vector<SceneEntry> scenes,
@@ -47,15 +48,18 @@ public:
     // does not read (naming the file).
     Outcome<const SceneEntry*> scene(const std::string& name) const;
     const std::string& dir() const { return dir_; }
-    // The data document of that name; null when the scene list names none.
-    const DataEntry* document(std::string_view name) const;
+    // The data document of that name (never null); a fault when the scene list names none or
+    // its file does not read (naming the file). `named` tells the first from the second.
+    Outcome<const DataEntry*> document(std::string_view name) const;
+    bool named(std::string_view document) const;
     const std::vector<DataEntry>& documents() const { return documents_; }
 
 private:
-    Outcome<> parse(SceneEntry& s) const;
+    template <class Entry>
+    Outcome<> parse(Entry& e) const;
     std::string dir_;
     mutable std::vector<SceneEntry> scenes_;
-    std::vector<DataEntry> documents_;
+    mutable std::vector<DataEntry> documents_;
 };
 
 }  // namespace zt

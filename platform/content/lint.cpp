@@ -194,8 +194,8 @@ std::vector<std::string> lintContent(const ClassRegistry& classes, const Content
             for (auto& p : lintLayout(e, scene.file, colours)) problems.push_back(p);
     }
     for (const auto& d : classes.dataChecks()) {
-        const DataEntry* doc = content.document(d.document);
-        d.check(doc ? &doc->data : nullptr, doc ? doc->file : "scenes.json", content.dir(), problems);
+        auto doc = content.document(d.document);  // read when the content opened
+        d.check(doc ? &(*doc)->data : nullptr, doc ? (*doc)->file : "scenes.json", content.dir(), problems);
     }
     for (auto& info : classes.all())
         if (!info->builtIn && !used.count(info->name))

@@ -19,9 +19,9 @@ nlohmann::json shippedCourse() {
     auto opened = ContentLibrary::open(ZT_CONTENT_DIR);
     EXPECT_TRUE(opened) << opened.error();
     auto content = opened ? std::move(*opened) : nullptr;
-    const DataEntry* d = content ? content->document("course") : nullptr;
-    EXPECT_NE(d, nullptr);
-    return d ? d->data : nlohmann::json();
+    auto d = content ? content->document("course") : Outcome<const DataEntry*>(fault("no content"));
+    EXPECT_TRUE(d) << d.error();
+    return d ? (*d)->data : nlohmann::json();
 }
 
 std::vector<std::string> problemsOf(const nlohmann::json& doc) {

@@ -39,7 +39,8 @@ nlohmann::json readJson(const std::string& path) {
 nlohmann::json shippedCourseDoc() {
     auto content = ContentLibrary::open(ZT_CONTENT_DIR);
     EXPECT_TRUE(content) << content.error();
-    return content ? (*content)->document("course")->data : nlohmann::json();
+    auto doc = content ? (*content)->document("course") : Outcome<const DataEntry*>(fault("no content"));
+    return doc ? (*doc)->data : nlohmann::json();
 }
 
 // The shipped course with the sample park map picture and the option on.

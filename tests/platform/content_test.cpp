@@ -117,6 +117,37 @@ TEST(ContentLibraryOpen, WhenBuiltParsesEachSceneOnFirstUse) {
     std::filesystem::remove_all(dir);
 }
 
+// Opened for the phone, a data document is read when the game first asks for it: a faulty one
+// opens (the title needs none) and names its file when read; the tools' opening still stops.
+TEST(ContentLibraryOpen, WhenBuiltReadsEachDocumentOnFirstUse) {
+    auto dir = std::filesystem::temp_directory_path() / "zt-content-lazy-docs-test";
+    std::filesystem::create_directories(dir / "scenes");
+    std::ofstream(dir / "scenes.json") << R"({"scenes": [{"name": "T", "file": "scenes/t.json"}],
+        "data": {"course": "course.json", "encounters": "encounters.json"}})";
+    std::ofstream(dir / "scenes" / "t.json") << R"({"objects": [{"name": "A"}]})";
+    std::ofstream(dir / "course.json") << R"({"stations": [1, 2]})";
+    std::ofstream(dir / "encounters.json") << R"({"encounters": [)";
+    auto atOnce = ContentLibrary::open(dir.string());
+    ASSERT_FALSE(atOnce);
+    EXPECT_EQ(atOnce.error().rfind("encounters.json", 0), 0u) << atOnce.error();
+
+    auto opened = ContentLibrary::open(dir.string(), ContentLibrary::Parse::WhenBuilt);
+    ASSERT_TRUE(opened) << opened.error();
+    const ContentLibrary& lib = **opened;
+    EXPECT_FALSE(lib.documents()[0].parsed);
+    auto course = lib.document("course");
+    ASSERT_TRUE(course) << course.error();
+    EXPECT_EQ((*course)->data["stations"].size(), 2u);
+    EXPECT_TRUE(lib.documents()[0].parsed);
+    auto broken = lib.document("encounters");
+    ASSERT_FALSE(broken);
+    EXPECT_EQ(broken.error().rfind("encounters.json: not valid JSON", 0), 0u) << broken.error();
+    EXPECT_TRUE(lib.named("encounters"));
+    EXPECT_FALSE(lib.named("map"));
+    EXPECT_FALSE(lib.document("map"));
+    std::filesystem::remove_all(dir);
+}
+
 // A host that hands its content over in memory (the web page) has the folder read from those
 // files alone: the game starts from them, a file never handed over cannot be read even where a
 // disk holds one of that name, and the size limit holds as on a disk.

@@ -57,7 +57,7 @@ test('text files are sent in the encoding the browser takes, the same bytes once
   }
 });
 
-test('a file edited after the build is sent as it is, not as its older compressed copy', async () => {
+test('a file edited after the build, or after it was last sent, is sent as it is now', async () => {
   const dir = fs.mkdtempSync(path.join(SITE, '..', 'site-edited-'));
   try {
     const text = JSON.stringify({ scenes: Array.from({ length: 50 }, (_, i) => ({ name: `S${i}`, file: 'scenes/x.json' })) });
@@ -71,6 +71,12 @@ test('a file edited after the build is sent as it is, not as its older compresse
       const r = await get(s.url + '/list.json', { 'Accept-Encoding': 'br' });
       assert.equal(r.headers['content-encoding'], undefined);
       assert.equal(r.body.toString(), text);
+      // The server keeps what it sent in memory: an edit since then is what it sends next.
+      for (const edited of [text.replace('S1', 'T1'), text + ' ']) {
+        fs.writeFileSync(path.join(dir, 'list.json'), edited);
+        fs.utimesSync(path.join(dir, 'list.json'), new Date(), new Date(Date.now() + 1000 * edited.length));
+        assert.equal((await get(s.url + '/list.json')).body.toString(), edited);
+      }
     } finally { await s.close(); }
   } finally { fs.rmSync(dir, { recursive: true, force: true }); }
 });

@@ -13,8 +13,16 @@
   const ctx = canvas.getContext('2d'); // clear where the camera picture shows through (drawCamera)
   const phone = document.getElementById('phone');
   let scale = canvas.width / STAGE_W; // canvas pixels per stage pixel (see fit)
-  const keyboard = document.getElementById('keyboard');
-  const video = document.getElementById('camera');
+  // The camera's picture and the keyboard's text field are made the first time they are wanted:
+  // in the page from the start, they would cost its first layout the browser's own styles for both.
+  let video = null, keyboard = null;
+  function element(tag, id, attributes) {
+    const el = document.createElement(tag);
+    el.id = id;
+    for (const [k, v] of Object.entries(attributes)) el.setAttribute(k, v);
+    phone.appendChild(el);
+    return el;
+  }
   let M = null;              // the compiled core, once created
   let settings = {};
   let resources = new Set(); // pictures and sounds the site carries (res/index.json)
@@ -60,6 +68,9 @@
       const r = httpOverride(post, url);
       if (r) { setTimeout(() => finishHttp(id, r.status || 0, !!r.error, r.body || ''), 30); return; }
     }
+    // Sent once the frame that asked for it is drawn (the title asks for the release check in
+    // its first frame): making a request costs the page a few milliseconds of its own.
+    await new Promise((sent) => setTimeout(sent, 0));
     const abort = new AbortController();
     const timeoutMs = Number(settings.httpTimeoutMs) || 10000;
     const timer = setTimeout(() => abort.abort(), timeoutMs);
@@ -257,10 +268,11 @@
     opening = true;
     try {
       const s = await navigator.mediaDevices.getUserMedia({ video: CAMERA, audio: false });
+      const v = cameraVideo();
       stream = s;
       if (!streamWanted.qr || document.hidden) { cameraOff(); return; }
-      video.srcObject = stream;
-      await video.play().catch(() => {});
+      v.srcObject = stream;
+      await v.play().catch(() => {});
     } catch (e) {
       cameraFailure = cameraTrouble(e);
       stale = true; // the notice goes up
@@ -273,7 +285,7 @@
   function cameraOff() {
     if (stream) { stream.getTracks().forEach((t) => t.stop()); stale = true; }
     stream = null;
-    video.srcObject = null;
+    if (video) video.srcObject = null;
   }
   function cameraWanted() {
     if (streamWanted.qr && !document.hidden) cameraOn(); else cameraOff();
@@ -555,7 +567,14 @@
     if (live) ctx.clearRect(0, 0, STAGE_W, STAGE_H);
     else { ctx.fillStyle = '#1d2b22'; ctx.fillRect(0, 0, STAGE_W, STAGE_H); }
   }
-  video.addEventListener('playing', () => { stale = true; });
+  function cameraVideo() {
+    if (!video) {
+      video = element('video', 'camera', { playsinline: '', muted: '' });
+      video.muted = true;
+      video.addEventListener('playing', () => { stale = true; });
+    }
+    return video;
+  }
   // Where the camera picture would be: why there is none.
   function drawCameraTrouble(message) {
     ctx.save();
@@ -588,6 +607,7 @@
   function wrap(text, width) {
     const lines = [];
     for (const para of text.split('\n')) {
+      if (ctx.measureText(para).width <= width) { lines.push(para); continue; } // most texts: one look
       let line = '';
       for (const word of para.split(/(\s+)/)) {
         const next = line + word;
@@ -852,7 +872,7 @@
     unlockAudio();
     askSensorPermission();
     if (!M || pointerId !== null) return;
-    if (keyboard.style.display === 'block') commitKeyboard();
+    if (keyboard && keyboard.style.display === 'block') commitKeyboard();
     pointerId = e.pointerId;
     canvas.setPointerCapture(e.pointerId);
     const [x, y] = toStage(e);
@@ -884,6 +904,7 @@
     const [x, y] = stageToPage(f.rect[0], f.rect[1]);
     const [x2, y2] = stageToPage(f.rect[0] + f.rect[2], f.rect[1] + f.rect[3]);
     const host = canvas.parentElement.getBoundingClientRect();
+    keyboardField();
     Object.assign(keyboard.style, {
       display: 'block', left: `${x - host.left}px`, top: `${y - host.top}px`,
       width: `${x2 - x}px`, height: `${y2 - y}px`, fontSize: `${Math.max(14, (y2 - y) * 0.45)}px`,
@@ -901,10 +922,14 @@
   }
   // Some phones raise their keyboard only from a click, not from the touch that began it.
   canvas.addEventListener('click', () => { if (editing && document.activeElement !== keyboard) keyboard.focus(); });
-  keyboard.addEventListener('keydown', (e) => {
-    if (e.key === 'Enter' && !e.isComposing) { e.preventDefault(); keyboard.blur(); }
-  });
-  keyboard.addEventListener('blur', commitKeyboard);
+  function keyboardField() {
+    if (keyboard) return;
+    keyboard = element('input', 'keyboard', { type: 'text', autocomplete: 'off', autocapitalize: 'off', spellcheck: 'false', enterkeyhint: 'done' });
+    keyboard.addEventListener('keydown', (e) => {
+      if (e.key === 'Enter' && !e.isComposing) { e.preventDefault(); keyboard.blur(); }
+    });
+    keyboard.addEventListener('blur', commitKeyboard);
+  }
 
   // ------------------------------------------------------------ the query interface
   const unwrap = (r) => { if (r && typeof r === 'object' && !Array.isArray(r) && r.error) throw new Error(r.error); return r; };

@@ -31,9 +31,27 @@ export function startServer({ dir, port = 8080, host = '127.0.0.1', release = '1
     '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.svg': 'image/svg+xml', '.png': 'image/png',
     '.wav': 'audio/wav', '.mp3': 'audio/mpeg', '.txt': 'text/plain; charset=utf-8',
   };
+  // The files' bodies, kept once read and checked against the disk at each request (its size and
+  // time): a page's start asks for a dozen files at once, and the thread pool's round trips for
+  // each one (look up, open, read, close) took it longer than the sending.
+  const bodies = new Map(); // file -> { size, mtimeMs, body }
+  let kept = 0;
+  const bodyOf = (file, st) => {
+    const had = bodies.get(file);
+    if (had && had.size === st.size && had.mtimeMs === st.mtimeMs) return had.body;
+    if (st.size > LIMITS.keptFileBytes) return null; // sent from the disk as it reads
+    const body = fs.readFileSync(file);
+    if (body.length !== st.size) return null; // changing under us: sent from the disk
+    if (kept + body.length > LIMITS.keptBytes) { bodies.clear(); kept = 0; }
+    if (had) kept -= had.body.length;
+    bodies.set(file, { size: st.size, mtimeMs: st.mtimeMs, body });
+    kept += body.length;
+    return body;
+  };
   // requests: every request as "METHOD /path"; sent: each file sent with its body, by path.
   const state = { release, online: true, requests: [], sent: [], releaseChecks: [] };
 
+  const orNull = (look) => { try { return look(); } catch { return null; } };
   const handle = (req, res) => {
     const send = (status, body, type = 'text/plain; charset=utf-8', extra = {}) => {
       if (res.headersSent || res.destroyed) return;
@@ -59,33 +77,33 @@ export function startServer({ dir, port = 8080, host = '127.0.0.1', release = '1
 
     const file = siteFile(siteDir, pathname);
     if (file === null) return send(404, 'not found\n');
-    fs.realpath(file, (err, real) => {
-      if (err || !within(siteDir, real)) return send(404, 'not found\n');
-      // The brotli or gzip copy made at site build, when the browser takes it.
-      const pick = chooseEncoding(real, req.headers['accept-encoding']);
-      fs.stat(pick.file, (err2, st) => {
-        if (err2 || !st.isFile()) return send(404, 'not found\n');
-        const headers = { 'Content-Length': st.size };
-        if (pick.encoding) headers['Content-Encoding'] = pick.encoding;
-        if (pick.vary) headers.Vary = 'Accept-Encoding';
-        if (real.endsWith('.html')) headers['Content-Security-Policy'] = csp;
-        if (real.endsWith('sw.js')) headers['Service-Worker-Allowed'] = '/';
-        // A browser that holds this very copy is told so (304) instead of being sent it again:
-        // the page and the offline cache then fetch each file once between them.
-        const etag = `"${st.size.toString(16)}-${Math.floor(st.mtimeMs).toString(16)}${pick.encoding ? '-' + pick.encoding : ''}"`;
-        const common = { 'Cache-Control': 'no-cache', ETag: etag, 'Last-Modified': st.mtime.toUTCString() };
-        if (pick.vary) common.Vary = 'Accept-Encoding';
-        if (req.headers['if-none-match'] === etag) {
-          res.writeHead(304, common);
-          return res.end();
-        }
-        res.writeHead(200, { 'Content-Type': types[path.extname(real)] || 'application/octet-stream', 'Cache-Control': 'no-cache',
-          'X-Content-Type-Options': 'nosniff', ...headers, ...common });
-        if (req.method === 'HEAD') return res.end();
-        pushBounded(state.sent, pathname, LIMITS.loggedRequests);
-        fs.createReadStream(pick.file).on('error', () => res.destroy()).pipe(res);
-      });
-    });
+    const real = orNull(() => fs.realpathSync(file));
+    if (!real || !within(siteDir, real)) return send(404, 'not found\n');
+    // The brotli or gzip copy made at site build, when the browser takes it.
+    const pick = chooseEncoding(real, req.headers['accept-encoding']);
+    const st = orNull(() => fs.statSync(pick.file));
+    if (!st || !st.isFile()) return send(404, 'not found\n');
+    const headers = { 'Content-Length': st.size };
+    if (pick.encoding) headers['Content-Encoding'] = pick.encoding;
+    if (pick.vary) headers.Vary = 'Accept-Encoding';
+    if (real.endsWith('.html')) headers['Content-Security-Policy'] = csp;
+    if (real.endsWith('sw.js')) headers['Service-Worker-Allowed'] = '/';
+    // A browser that holds this very copy is told so (304) instead of being sent it again:
+    // the page and the offline cache then fetch each file once between them.
+    const etag = `"${st.size.toString(16)}-${Math.floor(st.mtimeMs).toString(16)}${pick.encoding ? '-' + pick.encoding : ''}"`;
+    const common = { 'Cache-Control': 'no-cache', ETag: etag, 'Last-Modified': st.mtime.toUTCString() };
+    if (pick.vary) common.Vary = 'Accept-Encoding';
+    if (req.headers['if-none-match'] === etag) {
+      res.writeHead(304, common);
+      return res.end();
+    }
+    res.writeHead(200, { 'Content-Type': types[path.extname(real)] || 'application/octet-stream', 'Cache-Control': 'no-cache',
+      'X-Content-Type-Options': 'nosniff', ...headers, ...common });
+    if (req.method === 'HEAD') return res.end();
+    pushBounded(state.sent, pathname, LIMITS.loggedRequests);
+    const body = orNull(() => bodyOf(pick.file, st));
+    if (body) return res.end(body);
+    fs.createReadStream(pick.file).on('error', () => res.destroy()).pipe(res);
   };
   const server = http.createServer({ maxHeaderSize: LIMITS.headerBytes, requestTimeout: LIMITS.requestTimeoutMs,
     headersTimeout: LIMITS.headersTimeoutMs }, (req, res) => {

@@ -15,6 +15,8 @@ export const LIMITS = {
   connections: 256,
   headersTimeoutMs: 10000,
   requestTimeoutMs: 30000,
+  keptFileBytes: 4 * 1024 * 1024, // a site file up to this size is kept in memory once read
+  keptBytes: 64 * 1024 * 1024, // and all kept files together
 };
 
 // The path of a request target ("/a/b?x" or "http://host/a/b"), or null when it is not one this
