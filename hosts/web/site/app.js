@@ -10,7 +10,11 @@
   const params = new URLSearchParams(location.search);
   const deskMode = params.get('desk') === '1';
   const canvas = document.getElementById('stage');
-  const ctx = canvas.getContext('2d'); // clear where the camera picture shows through (drawCamera)
+  // Clear where the camera picture shows through (drawCamera). Desynchronized: the browser shows
+  // what a frame drew without handing the whole canvas to the page's compositor each frame (a
+  // copy of every pixel, what cost a moving scene most); a frame is drawn within one task, so
+  // none shows half drawn.
+  const ctx = canvas.getContext('2d', { desynchronized: true });
   const phone = document.getElementById('phone');
   let scale = canvas.width / STAGE_W; // canvas pixels per stage pixel (see fit)
   // The camera's picture and the keyboard's text field are made the first time they are wanted:
