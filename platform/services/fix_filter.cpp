@@ -15,11 +15,14 @@ constexpr double kUnknownAccuracy = 10;  // metres, for a fix that reports none
 constexpr double kMinStep = 1;           // seconds: fixes closer in time than this count as a second apart
 constexpr double kMaxGap = 60;           // seconds of walking the uncertainty grows by at most
 
+// The setting as a number above 0, or `fallback`. An unset one is not parsed: the number reader
+// is large code that the phone would otherwise compile at its start for nothing.
 double positiveSetting(const Settings& s, const char* key, double fallback) {
     std::string text = s.get(key, "");
+    if (text.empty()) return fallback;
     char* end = nullptr;
     double v = std::strtod(text.c_str(), &end);
-    return !text.empty() && end && *end == '\0' && std::isfinite(v) && v > 0 ? v : fallback;
+    return end && *end == '\0' && std::isfinite(v) && v > 0 ? v : fallback;
 }
 
 }  // namespace

@@ -174,6 +174,31 @@ test('a scene file that fails to come leaves the player on the current scene, an
   await context.close();
 });
 
+// A file the phone fetched while it idled and did not get (the network dropped) is fetched afresh
+// when the game first wants it: the change goes through at the first try.
+test('a scene file whose idle fetch failed is fetched again when first wanted', async () => {
+  const list = JSON.parse(fs.readFileSync(path.join(SITE, 'content/scenes.json'), 'utf8'));
+  const title = list.scenes[0].file, wanted = list.scenes.find((s) => s.name === 'Mission Mode');
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 1, locale: 'ko-KR' });
+  const page = await context.newPage();
+  let failing = true, refused;
+  const idleTry = new Promise((r) => { refused = r; });
+  await page.route('**/content/scenes/*.json', async (route) => {
+    if (route.request().url().endsWith('/' + title) || !failing) return route.continue();
+    if (route.request().url().endsWith('/' + wanted.file)) refused();
+    return route.abort('internetdisconnected');
+  });
+  await page.goto(server.url + '/');
+  await idleTry;
+  await page.waitForTimeout(200); // the failure reaches the page
+  failing = false;
+  await zt(page, 'load', wanted.name);
+  await page.waitForFunction((n) => window.zootrail.activeScene() === n, wanted.name);
+  const errors = (await zt(page, 'journal')).filter((e) => e.kind === 'error' && e.text.includes(wanted.file));
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 test('the page shows its progress from the first paint until the title is drawn', async () => {
   const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 1 });
   const page = await context.newPage();

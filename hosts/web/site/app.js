@@ -1012,8 +1012,9 @@
   // course) at boot; every other scene's file when the game first wants it (the core waits for
   // it, see contentReady), and those not wanted yet while the phone idles after the start. Each
   // file is fetched once, and the offline cache takes the page's copies (started()).
-  // state: file -> 'fetching', 'here' or 'failed'; fetches: file -> its fetch; written: files that came before the core
-  const content = { files: [], state: new Map(), fetches: new Map(), written: [] };
+  // state: file -> 'fetching', 'here' or 'failed'; fetches: file -> its fetch; awaited: files the
+  // core waits for; written: files that came before the core
+  const content = { files: [], state: new Map(), fetches: new Map(), awaited: new Set(), written: [] };
   // A file's bytes handed to the core, which reads its content folder from them (as UTF-8).
   function putContent(rel, bytes) {
     if (!M) { content.written.push([rel, bytes]); return; }
@@ -1032,7 +1033,12 @@
     // Fetched as start.js fetches the boot content (by then it has run: the core booted).
     const p = window.zootrailStart.bytes('content/' + rel).then(
       (bytes) => { putContent(rel, bytes); content.state.set(rel, 'here'); },
-      (e) => { content.state.set(rel, 'failed'); console.error('content: ' + (e && e.message || e)); });
+      (e) => {
+        // The core hears of a failed fetch it waits for (once: its next ask fetches again); one
+        // made while the phone idled is forgotten, so the core's first ask fetches it afresh.
+        if (content.awaited.has(rel)) content.state.set(rel, 'failed'); else content.state.delete(rel);
+        console.error('content: ' + (e && e.message || e));
+      });
     content.fetches.set(rel, p);
     return p;
   }
@@ -1040,9 +1046,13 @@
   // core then reports the fault and a later change asks again); false while it comes.
   function contentReady(rel) {
     const now = content.state.get(rel);
-    if (now === 'here') return true;
-    if (now === 'failed') { content.state.delete(rel); return true; }
+    if (now === 'here' || now === 'failed') {
+      content.awaited.delete(rel);
+      if (now === 'failed') content.state.delete(rel);
+      return true;
+    }
     if (!window.zootrailStart.contentPath(rel)) return true;
+    content.awaited.add(rel);
     fetchContentFile(rel);
     return false;
   }
