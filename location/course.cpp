@@ -361,10 +361,7 @@ bool Course::read(const nlohmann::json& doc, const std::string& file, Course& ou
 
 Outcome<Course> Course::of(const ContentLibrary& content) {
     auto doc = content.document(kDocument);
-    if (!doc)
-        return content.named(kDocument)
-                   ? doc.fault()
-                   : fault("scenes.json: field 'data': names no course (\"course\": \"course.json\")");
+    if (!doc) return doc.fault();
     std::vector<std::string> problems;
     Course out;
     if (read((*doc)->data, (*doc)->file, out, problems)) return out;

@@ -326,7 +326,7 @@ constexpr std::string_view kNoDocument = ": field 'data': names no encounters (\
 Outcome<const DataEntry*> entriesFor(const ContentLibrary& content, std::string_view cls) {
     auto doc = content.document(EncounterTraits::kDocument);
     if (!doc && !content.named(EncounterTraits::kDocument))
-        return fault("scenes.json" + std::string(kNoDocument) + ", which " + std::string(cls) + " reads");
+        return fault(doc.error() + ", which " + std::string(cls) + " reads");
     return doc;
 }
 }  // namespace

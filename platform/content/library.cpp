@@ -72,7 +72,8 @@ Outcome<const DataEntry*> ContentLibrary::document(std::string_view name) const 
             if (auto parsed = parse(d); !parsed) return parsed.fault();
             return &d;
         }
-    return fault("scenes.json: field 'data': names no " + std::string(name));
+    const std::string n(name);
+    return fault("scenes.json: field 'data': names no " + n + " (\"" + n + "\": \"" + n + ".json\")");
 }
 
 bool ContentLibrary::named(std::string_view document) const {

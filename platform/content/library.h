@@ -48,8 +48,9 @@ public:
     // does not read (naming the file).
     Outcome<const SceneEntry*> scene(const std::string& name) const;
     const std::string& dir() const { return dir_; }
-    // The data document of that name (never null); a fault when the scene list names none or
-    // its file does not read (naming the file). `named` tells the first from the second.
+    // The data document of that name (never null); a fault when its file does not read (naming
+    // the file) or the scene list names none ("scenes.json: field 'data': names no course
+    // ("course": "course.json")"). `named` tells the second from the first.
     Outcome<const DataEntry*> document(std::string_view name) const;
     bool named(std::string_view document) const;
     const std::vector<DataEntry>& documents() const { return documents_; }

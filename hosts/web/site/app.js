@@ -908,8 +908,7 @@
     const [x, y] = stageToPage(f.rect[0], f.rect[1]);
     const [x2, y2] = stageToPage(f.rect[0] + f.rect[2], f.rect[1] + f.rect[3]);
     const host = canvas.parentElement.getBoundingClientRect();
-    keyboardField();
-    Object.assign(keyboard.style, {
+    Object.assign(keyboardField().style, {
       display: 'block', left: `${x - host.left}px`, top: `${y - host.top}px`,
       width: `${x2 - x}px`, height: `${y2 - y}px`, fontSize: `${Math.max(14, (y2 - y) * 0.45)}px`,
     });
@@ -927,12 +926,14 @@
   // Some phones raise their keyboard only from a click, not from the touch that began it.
   canvas.addEventListener('click', () => { if (editing && document.activeElement !== keyboard) keyboard.focus(); });
   function keyboardField() {
-    if (keyboard) return;
-    keyboard = element('input', 'keyboard', { type: 'text', autocomplete: 'off', autocapitalize: 'off', spellcheck: 'false', enterkeyhint: 'done' });
-    keyboard.addEventListener('keydown', (e) => {
-      if (e.key === 'Enter' && !e.isComposing) { e.preventDefault(); keyboard.blur(); }
-    });
-    keyboard.addEventListener('blur', commitKeyboard);
+    if (!keyboard) {
+      keyboard = element('input', 'keyboard', { type: 'text', autocomplete: 'off', autocapitalize: 'off', spellcheck: 'false', enterkeyhint: 'done' });
+      keyboard.addEventListener('keydown', (e) => {
+        if (e.key === 'Enter' && !e.isComposing) { e.preventDefault(); keyboard.blur(); }
+      });
+      keyboard.addEventListener('blur', commitKeyboard);
+    }
+    return keyboard;
   }
 
   // ------------------------------------------------------------ the query interface
