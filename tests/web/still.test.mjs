@@ -21,8 +21,10 @@ const sample = (page) => page.evaluate(() => {
 });
 
 // The title once its start button is up and nothing has drawn for half a second.
-async function stillTitle() {
-  const { page, context } = await openGame(browser, server.url + '/', { beforeLoad: countAnimationFrames });
+async function stillTitle({ context: given, beforeLoad } = {}) {
+  const { page, context } = await openGame(browser, server.url + '/', {
+    context: given, beforeLoad: async (p, cdp) => { await countAnimationFrames(p); if (beforeLoad) await beforeLoad(p, cdp); },
+  });
   await waitShown(page, 'Canvas/Start', 6000);
   await page.evaluate(() => new Promise((resolve) => {
     let drawn = -1, since = 0;
@@ -105,5 +107,47 @@ test('a still title hidden runs no frames, and shown again goes on from where it
   const shown = await sample(page);
   // Five frames or so after return: a few tenths of a second of game time, not the 0.8 s hidden.
   assert.ok(shown.time - hidden.time < (shown.wall - still.wall) + 0.3, `the clock went on by ${(shown.time - hidden.time).toFixed(2)} s`);
+  await context.close();
+});
+
+// Pixels read back from the stage canvas (window.stageReads); window.stagePixel reads one uncounted.
+const countStageReads = (page) => page.addInitScript(() => {
+  window.stageReads = 0;
+  const read = CanvasRenderingContext2D.prototype.getImageData;
+  CanvasRenderingContext2D.prototype.getImageData = function (...a) {
+    if (this.canvas.id === 'stage') window.stageReads++;
+    return read.apply(this, a);
+  };
+  window.stagePixel = (y) => { // y in stage rows (1280 of them)
+    const c = document.getElementById('stage');
+    const d = read.call(c.getContext('2d'), Math.floor(c.width / 2), Math.floor(y * c.height / 1280), 1, 1).data;
+    return `rgb(${d[0]}, ${d[1]}, ${d[2]})`;
+  };
+});
+
+test('on a phone taller than the stage the bars take its edge colours, read again only after a frame is drawn', async () => {
+  const phone = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 1, locale: 'ko-KR' });
+  const { page } = await stillTitle({ context: phone, beforeLoad: countStageReads });
+  const bars = () => page.evaluate(() => document.getElementById('phone-wrap').style.background);
+  await waitFor(page, () => document.getElementById('phone-wrap').style.background !== '');
+  const edges = await page.evaluate(() => [window.stagePixel(2), window.stagePixel(1277)]);
+  const colours = (await bars()).match(/rgb\([^)]*\)/g);
+  assert.deepEqual([colours[0], colours.at(-1)], edges, `bars ${await bars()}`);
+  // A still title: a second and a half (several looks) reads nothing back.
+  const reads = await page.evaluate(() => window.stageReads);
+  await page.waitForTimeout(1500);
+  assert.equal(await page.evaluate(() => window.stageReads), reads, 'nothing read back while nothing was drawn');
+  // A new screen drawn: looked at again.
+  await clickObject(page, 'Canvas/Start');
+  await waitForScene(page, '02.Mode_Select');
+  await waitFor(page, (n) => window.stageReads > n, reads);
+  await phone.close();
+});
+
+test('a stage that fills the screen leaves no bars and reads nothing back', async () => {
+  const { page, context } = await stillTitle({ beforeLoad: countStageReads });
+  await page.waitForTimeout(900);
+  assert.equal(await page.evaluate(() => window.stageReads), 0);
+  assert.equal(await page.evaluate(() => document.getElementById('phone-wrap').style.background), '');
   await context.close();
 });

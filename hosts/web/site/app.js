@@ -13,8 +13,10 @@
   // Clear where the camera picture shows through (drawCamera). Desynchronized: the browser shows
   // what a frame drew without handing the whole canvas to the page's compositor each frame (a
   // copy of every pixel, what cost a moving scene most); a frame is drawn within one task, so
-  // none shows half drawn.
-  const ctx = canvas.getContext('2d', { desynchronized: true });
+  // none shows half drawn. Not read often, said outright: the two pixels the bars above and below
+  // take (extendBackground) must not move a phone's drawing off its graphics chip, which a
+  // browser may do on its own to a canvas that is read back again and again.
+  const ctx = canvas.getContext('2d', { desynchronized: true, willReadFrequently: false });
   const phone = document.getElementById('phone');
   let scale = canvas.width / STAGE_W; // canvas pixels per stage pixel (see fit)
   // The camera's picture and the keyboard's text field are made the first time they are wanted:
@@ -814,6 +816,7 @@
   };
 
   // ------------------------------------------------------------ layout and touches
+  let bars = false; // the stage leaves bars of the phone's screen beside it (extendBackground)
   function fit() {
     const frame = document.getElementById('phone');
     const box = frame.parentElement.getBoundingClientRect();
@@ -824,6 +827,7 @@
     const cssW = Math.floor(STAGE_W * k), cssH = Math.floor(STAGE_H * k);
     canvas.style.width = `${cssW}px`;
     canvas.style.height = `${cssH}px`;
+    bars = !deskMode && (cssW < window.innerWidth || cssH < window.innerHeight);
     // The canvas has as many pixels as the screen shows (at most three per CSS pixel), so text
     // and pictures are sharp; the drawing itself stays in stage units.
     const dpr = Math.min(3, window.devicePixelRatio || 1);
@@ -847,11 +851,13 @@
   checkOrientation();
 
   // On a phone taller than the stage the bars above and below take the colours of the scene's
-  // own top and bottom edges, read back a pixel each, a few times a second (never per frame).
+  // own top and bottom edges, read back a pixel each, a few times a second (never per frame), and
+  // only when a frame was drawn since the last look: a still screen reads nothing.
   const phoneWrap = document.getElementById('phone-wrap');
-  let edges = '';
+  let edges = '', edgesFrame = 0;
   function extendBackground() {
-    if (deskMode || document.hidden || !frames) return;
+    if (!bars || document.hidden || !frames || frames === edgesFrame) return;
+    edgesFrame = frames;
     // The canvas has the screen's pixels (its pixel ratio): stage rows are read there.
     const k = canvas.height / STAGE_H;
     const px = (y) => { const d = ctx.getImageData(Math.floor(canvas.width / 2), Math.floor(y * k), 1, 1).data; return `rgb(${d[0]},${d[1]},${d[2]})`; };
