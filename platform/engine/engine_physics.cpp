@@ -25,6 +25,15 @@ Collider2D* Engine::raycast2D(Vec2 origin, Vec2 dir, float distance) const {
 }
 
 void Engine::stepPhysics2D() {
+    // Room for every pair the colliders can make (up to a cap), set aside when colliders come:
+    // a frame in play allocates nothing, not even the first to meet a contact or more of them.
+    const size_t n = colliders2d_.size();
+    const size_t pairs = std::min(n * (n > 0 ? n - 1 : 0) / 2, kPairRoom);
+    if (touching_.capacity() < pairs) {
+        touching_.reserve(pairs);
+        for (auto* v : {&contacts_, &prevContacts_, &newContacts_}) v->reserve(pairs);
+    }
+    if (boxes_.capacity() < n) boxes_.reserve(n);  // more of them shown later
     // Which object carries which body: sorted once a frame, looked up by halving.
     bodyOf_.clear();
     for (Body2D* b : bodies2d_) bodyOf_.emplace_back(&b->object(), b);

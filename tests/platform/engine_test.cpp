@@ -7,6 +7,7 @@
 #include "platform/engine/field_codecs.h"
 #include "platform/engine/flowchart.h"
 #include "platform/engine/parts.h"
+#include "tests/support/alloc_counter.h"
 #include "tests/support/world.h"
 
 namespace zt {
@@ -279,6 +280,45 @@ TEST(EngineContacts, TheSweepFindsExactlyTheOverlappingPairs) {
         }
     }
     EXPECT_GT(reported, 40);  // the layout does make contacts
+}
+
+// Counts its contacts without allocating.
+class ContactCounter : public Behaviour {
+public:
+    int contacts = 0;
+    void onTriggerEnter2D(Collider2D&) override { ++contacts; }
+    static void describe(ClassInfo<ContactCounter>&) {}
+};
+
+// A scene's very first contact, and a frame meeting more contacts at once than any before it,
+// allocate nothing: the room for them was made with the colliders.
+TEST(EngineContacts, AFrameMeetingMoreContactsThanEverAllocatesNothing) {
+    test::World w;
+    w.classes.add<ContactCounter>("ContactCounter");
+    nlohmann::json objects = {{{"name", "Car"},
+                               {"position", {0, 0}},
+                               {"components",
+                                {{{"type", "ContactCounter"}},
+                                 {{"type", "Collider2D"}, {"size", {100, 10}}},
+                                 {{"type", "Body2D"}, {"isKinematic", true}}}}}};
+    for (int i = 0; i < 8; ++i)
+        objects.push_back({{"name", "Goal" + std::to_string(i)},
+                           {"position", {500 + 10 * i, 0}},
+                           {"components", {{{"type", "Collider2D"}, {"size", {10, 10}}, {"isTrigger", true}}}}});
+    w.open({{"s", nlohmann::json{{"objects", objects}}.dump()}});
+    w.frames(2);
+    auto* car = w.find("Car");
+    const auto* counter = car->get<ContactCounter>();
+    long allocations = 0;
+    // Over one goal, then over three, then over all eight.
+    for (float x : {460.0f, 480.0f, 535.0f}) {
+        car->setLocalPosition({x, 0, 0});
+        long before = test::allocationCount();
+        w.frames(1);
+        allocations += test::allocationCount() - before;
+    }
+    EXPECT_EQ(counter->contacts, 8);
+    EXPECT_EQ(allocations, 0);
 }
 
 // With a limit, a long run keeps the latest entries, never more than twice the limit, and says
