@@ -66,19 +66,6 @@ test('repainting only the changed parts leaves the same picture as repainting ev
       await setField(page, 'LoadManager.missionMode', true);
       await zt(page, 'call', 'MissionManager.MissionPlay');
       await page.waitForTimeout(2500); // the introduction, then the falling
-      // On a loaded machine the introduction can take longer: the falling has begun once the
-      // frames of a few tenths of a second repaint more than one part each.
-      await page.evaluate(() => new Promise((resolve, reject) => {
-        const end = performance.now() + 10000;
-        const look = () => {
-          const p = window.parts;
-          if (p.frames > 0 && p.parts >= 2 * p.frames) return resolve();
-          if (performance.now() > end) return reject(new Error(`no falling seen: ${JSON.stringify(p)}`));
-          window.parts = { frames: 0, parts: 0, covered: 0 };
-          setTimeout(look, 300);
-        };
-        look();
-      }));
     }],
     // The sliding puzzle's pieces fly in from far off the stage: frames whose changes lie wholly
     // out of sight repaint nothing (not the stage's colour over everything).

@@ -77,9 +77,13 @@ export const field = (page, name) => zt(page, 'field', name);
 export const setField = (page, name, value) => zt(page, 'setField', name, value);
 export const activeScene = (page) => zt(page, 'activeScene');
 
-// Waits until the game shows `scene` (the engine's scene name).
+// Waits until the game shows `scene` (the engine's scene name) and has run a frame of it: its
+// parts start in the frame after the one that built it, and a call made between the two finds
+// them not started (Mission Mode's game not yet drawn, say).
 export async function waitForScene(page, scene, timeout = 10000) {
   await page.waitForFunction((s) => window.zootrail.activeScene() === s, scene, { timeout });
+  const built = await page.evaluate(() => window.zootrail.frameStats().frames);
+  await page.waitForFunction((n) => window.zootrail.frameStats().frames > n, built, { timeout });
 }
 // Waits until an object is shown.
 export async function waitShown(page, name, timeout = 10000) {
