@@ -257,7 +257,6 @@ private:
     std::vector<std::pair<const SceneObject*, Body2D*>> bodyOf_;
     std::vector<Box2D> boxes_;
     std::vector<std::pair<uint32_t, uint32_t>> touching_;
-    static constexpr size_t kPairRoom = 4096;  // the pairs of about 90 colliders
     std::vector<GuiLabel> gui_;
     size_t guiCount_ = 0;
     std::string activeScene_;

@@ -6,6 +6,9 @@
 #include "platform/engine/parts.h"
 
 namespace zt {
+namespace {
+constexpr size_t kPairRoom = 4096;  // the contact pairs kept room for: those of about 90 colliders
+}  // namespace
 
 Collider2D* Engine::overlapPoint(Vec2 w) const {
     for (auto* c : colliders2d_)
@@ -25,8 +28,9 @@ Collider2D* Engine::raycast2D(Vec2 origin, Vec2 dir, float distance) const {
 }
 
 void Engine::stepPhysics2D() {
-    // Room for every pair the colliders can make (up to a cap), set aside when colliders come:
-    // a frame in play allocates nothing, not even the first to meet a contact or more of them.
+    // Room for every pair the colliders can make (up to a cap), set aside by the first frame
+    // after colliders come: a frame in play allocates nothing, not even the first to meet a
+    // contact or more of them than ever.
     const size_t n = colliders2d_.size();
     const size_t pairs = std::min(n * (n > 0 ? n - 1 : 0) / 2, kPairRoom);
     if (touching_.capacity() < pairs) {

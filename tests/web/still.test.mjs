@@ -110,7 +110,7 @@ test('a still title hidden runs no frames, and shown again goes on from where it
   await context.close();
 });
 
-// Pixels read back from the stage canvas (window.stageReads); window.stagePixel reads one uncounted.
+// Pixels read back from the stage canvas (window.stageReads).
 const countStageReads = (page) => page.addInitScript(() => {
   window.stageReads = 0;
   const read = CanvasRenderingContext2D.prototype.getImageData;
@@ -118,21 +118,13 @@ const countStageReads = (page) => page.addInitScript(() => {
     if (this.canvas.id === 'stage') window.stageReads++;
     return read.apply(this, a);
   };
-  window.stagePixel = (y) => { // y in stage rows (1280 of them)
-    const c = document.getElementById('stage');
-    const d = read.call(c.getContext('2d'), Math.floor(c.width / 2), Math.floor(y * c.height / 1280), 1, 1).data;
-    return `rgb(${d[0]}, ${d[1]}, ${d[2]})`;
-  };
 });
 
-test('on a phone taller than the stage the bars take its edge colours, read again only after a frame is drawn', async () => {
+// That the bars take the stage's edge colours is phone.test.mjs's; here, what it costs.
+test('on a phone taller than the stage the bars read the stage again only after a frame is drawn', async () => {
   const phone = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 1, locale: 'ko-KR' });
   const { page } = await stillTitle({ context: phone, beforeLoad: countStageReads });
-  const bars = () => page.evaluate(() => document.getElementById('phone-wrap').style.background);
   await waitFor(page, () => document.getElementById('phone-wrap').style.background !== '');
-  const edges = await page.evaluate(() => [window.stagePixel(2), window.stagePixel(1277)]);
-  const colours = (await bars()).match(/rgb\([^)]*\)/g);
-  assert.deepEqual([colours[0], colours.at(-1)], edges, `bars ${await bars()}`);
   // A still title: a second and a half (several looks) reads nothing back.
   const reads = await page.evaluate(() => window.stageReads);
   await page.waitForTimeout(1500);
