@@ -1,5 +1,7 @@
 #include "platform/ui/controls.h"
 
+#include <cmath>
+
 #include "platform/engine/field_codecs.h"
 
 namespace zt {
@@ -7,6 +9,13 @@ namespace zt {
 void Text::describe(ClassInfo<Text>& c) {
     c.field("text", &Text::text).field("fontSize", &Text::fontSize).field("color", &Text::color);
     c.field("align", &Text::align);
+}
+
+Outcome<> Text::checkContent() const {
+    if (!(fontSize >= 1 && fontSize <= kMaxFontSize && fontSize == std::floor(fontSize)))
+        return fault("fontSize: must be a whole number of pixels, 1 ... " +
+                     std::to_string(static_cast<int>(kMaxFontSize)) + ", got " + codec::numberText(fontSize));
+    return {};
 }
 
 void Image::describe(ClassInfo<Image>& c) {

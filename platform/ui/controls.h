@@ -16,7 +16,10 @@ public:
     float fontSize = 32;
     std::string color = "#222222";
     std::string align = "center";  // left, center, right
+    static constexpr float kMaxFontSize = 400;  // stage pixels; the stage is 720 wide
     static void describe(ClassInfo<Text>& c);
+    // fontSize: a whole number of pixels, 1 ... kMaxFontSize.
+    Outcome<> checkContent() const override;
 };
 
 class Image : public Component {
