@@ -8,6 +8,7 @@
 #include "platform/services/ar_camera.h"
 #include "platform/services/audio.h"
 #include "platform/services/device.h"
+#include "platform/services/entered_text.h"
 #include "platform/services/http.h"
 #include "platform/services/location.h"
 #include "platform/services/opener.h"
@@ -129,7 +130,10 @@ public:
     void resume() override { paused_ = false; }
     bool running() const override { return running_; }
     std::optional<std::string> take() override;
-    void decode(std::string text) { queue_.push_back(std::move(text)); }
+    // A payload no printed code could be is refused here, as the web host's scanner refuses it.
+    void decode(std::string text) {
+        if (entered::codeAccepted(text)) queue_.push_back(std::move(text));
+    }
 
 private:
     bool running_ = false, paused_ = false;
