@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/outcome.h"
+#include "platform/text/texts.h"
 
 namespace zt {
 
@@ -59,6 +60,10 @@ public:
     std::shared_ptr<const void> derived(std::string_view document) const;
     void keepDerived(std::string_view document, std::shared_ptr<const void> made) const;
     const std::vector<DataEntry>& documents() const { return documents_; }
+    // The words, one table per language (scenes.json's "texts": language -> file), read when the
+    // library opens; empty for content without tables.
+    const Texts& texts() const { return texts_; }
+    Texts& texts() { return texts_; }
 
 private:
     template <class Entry>
@@ -67,6 +72,7 @@ private:
     mutable std::vector<SceneEntry> scenes_;
     mutable std::vector<DataEntry> documents_;
     mutable std::map<std::string, std::shared_ptr<const void>, std::less<>> derived_;
+    Texts texts_;
 };
 
 }  // namespace zt
