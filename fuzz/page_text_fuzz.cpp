@@ -70,8 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     };
     std::vector<Record> records;
     for (size_t at = 0; at + 3 <= size && records.size() < 8;) {
-        const size_t n = std::min<size_t>(static_cast<size_t>(data[at + 1]) | static_cast<size_t>(data[at + 2]) << 8,
-                                          size - at - 3);
+        const size_t n =
+            std::min<size_t>(static_cast<size_t>(data[at + 1]) | static_cast<size_t>(data[at + 2]) << 8, size - at - 3);
         // As the page hands it over: a pointer and a length, no terminating NUL.
         records.push_back({data[at], page::text(reinterpret_cast<const char*>(data + at + 3), static_cast<int>(n))});
         at += 3 + n;

@@ -21,9 +21,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     if (!*table) __builtin_trap();  // a folder with a table never reads as none
-    static const std::vector<std::string> names = {
-        "", "AR/Rabbit", "BtnImg/Small", "Card/Tiger_3", "Puzzle/Panda_12", "Mission/ArrowUp", "UI/Dialogue",
-        std::string(5000, 'a'), std::string(2000, 'a') + "b", "a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/x"};
+    static const std::vector<std::string> names = {"",
+                                                   "AR/Rabbit",
+                                                   "BtnImg/Small",
+                                                   "Card/Tiger_3",
+                                                   "Puzzle/Panda_12",
+                                                   "Mission/ArrowUp",
+                                                   "UI/Dialogue",
+                                                   std::string(5000, 'a'),
+                                                   std::string(2000, 'a') + "b",
+                                                   "a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/x"};
     for (const std::string& n : names) {
         const std::string base = (*table)->base(n);
         if (!base.empty() && !(*table)->draws(n)) __builtin_trap();

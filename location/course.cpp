@@ -195,7 +195,9 @@ struct Flattener {
         return {(p.targetLon - lon0) * kx * kMetresPerDegree, (p.targetLat - lat0) * kMetresPerDegree};
     }
 };
-double cross(const Flat& o, const Flat& a, const Flat& b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+double cross(const Flat& o, const Flat& a, const Flat& b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
 double flatSq(const Flat& a, const Flat& b) { return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y); }
 
 // The indexes of the points on the convex hull of `p` (a point farthest from any other is one).
@@ -312,9 +314,9 @@ void apart(Reader& r, const Course& c) {
         const StationCourse &s = c.stations[p.station], &t = c.stations[q.station];
         r.fault(stationName(t.station, t.guidance),
                 "lists[" + std::to_string(q.list) + "].points[" + std::to_string(q.index) + "]",
-                "is on the same point as " + stationName(s.station, s.guidance) + " lists[" +
-                    std::to_string(p.list) + "].points[" + std::to_string(p.index) + "] (" + metres(f.metres) +
-                    " apart; minPointGapMetres " + metres(c.minPointGapMetres) + ")");
+                "is on the same point as " + stationName(s.station, s.guidance) + " lists[" + std::to_string(p.list) +
+                    "].points[" + std::to_string(p.index) + "] (" + metres(f.metres) + " apart; minPointGapMetres " +
+                    metres(c.minPointGapMetres) + ")");
     }
 }
 
@@ -482,9 +484,8 @@ Outcome<Course> Course::of(const ContentLibrary& content) {
     if (auto made = content.derived(kDocument)) return *std::static_pointer_cast<const Kept>(made);
     std::vector<std::string> problems;
     Course out;
-    auto kept = std::make_shared<const Kept>(read((*doc)->data, (*doc)->file, out, problems)
-                                                 ? Kept(std::move(out))
-                                                 : Kept(fault(problems.front())));
+    auto kept = std::make_shared<const Kept>(
+        read((*doc)->data, (*doc)->file, out, problems) ? Kept(std::move(out)) : Kept(fault(problems.front())));
     content.keepDerived(kDocument, kept);
     return *kept;
 }

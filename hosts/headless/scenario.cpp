@@ -595,8 +595,7 @@ private:
             auto errs = since(Event::Error, cursors_.errors);
             auto n = whole<size_t>(w[2], "the number of errors");
             if (!n) return n.fault();
-            if (errs.size() != *n)
-                return fault("expected " + w[2] + " error(s), saw " + list(errs));
+            if (errs.size() != *n) return fault("expected " + w[2] + " error(s), saw " + list(errs));
         } else if (what == "opened") {
             std::vector<std::string> all;
             for (auto& e : engine_->journal().entries())

@@ -168,7 +168,7 @@ void WebQr::resume() {
     zt_js_qr(2);
 }
 void WebQr::decoded(std::string text) {
-    if (!running_ || paused_) return;  // decoded after a delivery: dropped
+    if (!running_ || paused_) return;          // decoded after a delivery: dropped
     if (!entered::codeAccepted(text)) return;  // no printed code: the scanner looks on
     paused_ = true;
     zt_js_qr(3);

@@ -428,9 +428,11 @@ nlohmann::json hook(const nlohmann::json& q) {
         SceneObject* o = *found;
         auto* in = o->get<InputField>();
         if (!in) return fail(name + " is not an input field");
-        return {
-            {"path", o->path()},        {"rect", rectJson(uiRect(*o))}, {"text", in->text}, {"placeholder", in->placeholder},
-            {"maxLength", entered::kFieldChars}};
+        return {{"path", o->path()},
+                {"rect", rectJson(uiRect(*o))},
+                {"text", in->text},
+                {"placeholder", in->placeholder},
+                {"maxLength", entered::kFieldChars}};
     }
     return fail("unknown query '" + op + "'");
 }
@@ -458,9 +460,9 @@ EMSCRIPTEN_KEEPALIVE void zt_set_setting(const char* key, int keyLength, const c
 }
 
 // The phone's languages in its order of preference, comma separated (before the boot).
-EMSCRIPTEN_KEEPALIVE void zt_phone_languages(const char* list) {
+EMSCRIPTEN_KEEPALIVE void zt_phone_languages(const char* list, int length) {
     if (!host) host = new Host();
-    host->phoneLanguages = list ? list : "";
+    host->phoneLanguages = page::text(list, length);
 }
 
 EMSCRIPTEN_KEEPALIVE int zt_boot() {

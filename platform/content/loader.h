@@ -24,7 +24,7 @@ class ContentLoader {
 public:
     // A scene's objects (the shipped scenes hold at most a few hundred) and each way of a size:
     // beyond these a scene is a mistake, and checking its layout would take long.
-    static constexpr size_t kMaxObjects = 2000;
+    static constexpr size_t kMaxObjects = 1000;
     static constexpr float kMaxSize = 20000;  // pixels
     // Builds the scene's objects into `into`, or says where the content is at fault.
     static Outcome<> assemble(SceneAssembly& into, const SceneEntry& scene);

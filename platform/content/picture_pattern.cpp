@@ -30,8 +30,10 @@ public:
     bool run(Code& out) {
         if (!p_.empty() && p_.front() == '^') ++at_;
         std::string_view body = p_;
-        if (body.size() > at_ && body.back() == '$' && !escaped(body.size() - 1)) end_ = body.size() - 1;
-        else end_ = body.size();
+        if (body.size() > at_ && body.back() == '$' && !escaped(body.size() - 1))
+            end_ = body.size() - 1;
+        else
+            end_ = body.size();
         if (!alternatives(out, 0)) return false;
         if (at_ < end_) return fail(p_[at_] == ')' ? "a ')' closes no group" : "unexpected character");
         out.push_back(step(Step::Done));
@@ -105,8 +107,10 @@ private:
             if (depth >= PicturePattern::kMaxGroups)
                 return fail("groups nested deeper than " + std::to_string(PicturePattern::kMaxGroups));
             ++at_;
-            if (p_.substr(at_, 2) == "?:") at_ += 2;
-            else if (more() && p_[at_] == '?') return fail("only plain groups and (?:...) are accepted");
+            if (p_.substr(at_, 2) == "?:")
+                at_ += 2;
+            else if (more() && p_[at_] == '?')
+                return fail("only plain groups and (?:...) are accepted");
             if (!alternatives(out, depth + 1)) return false;
             if (!more() || p_[at_] != ')') return fail("a group is not closed");
             ++at_;

@@ -272,7 +272,8 @@ std::vector<std::string> wrapText(const std::string& text, float fontSize, float
     size_t start = 0;
     while (true) {
         const size_t nl = all.find('\n', start);
-        const std::string_view para = all.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+        const std::string_view para =
+            all.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
         if (width <= 0)
             lines.emplace_back(para);
         else

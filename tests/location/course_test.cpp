@@ -111,7 +111,8 @@ TEST(CourseCheck, ABrokenCourseIsRejectedNamingTheFileObjectAndField) {
                  l["points"] = nlohmann::json::array();
                  for (size_t i = 0; i < Course::kMaxPointsPerList; ++i) {
                      const double a = 6.283185307179586 * static_cast<double>(i) / Course::kMaxPointsPerList;
-                     l["points"].push_back({c[0].get<double>() + 0.0004 * std::sin(a), c[1].get<double>() + 0.0005 * std::cos(a)});
+                     l["points"].push_back(
+                         {c[0].get<double>() + 0.0004 * std::sin(a), c[1].get<double>() + 0.0005 * std::cos(a)});
                  }
              }
              point(d, 2, 2, 250) = {35.1990, 129.0392};

@@ -220,7 +220,8 @@ TEST(ContentLint, AFaultInTheTitleIsReportedOnce) {
     registerGameClasses(classes);
     std::vector<SceneEntry> scenes;
     scenes.push_back({"title", "title.json", nlohmann::json::parse(R"({"objects": [{"name": "A",
-        "components": [{"type": "Nope"}]}]})"), true});
+        "components": [{"type": "Nope"}]}]})"),
+                      true});
     for (const char* n : {"one", "two", "three"})
         scenes.push_back({n, std::string(n) + ".json", nlohmann::json::parse(R"({"objects": []})"), true});
     auto content = ContentLibrary::fromScenes(std::move(scenes));

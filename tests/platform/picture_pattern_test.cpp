@@ -17,12 +17,12 @@ namespace {
 TEST(PicturePattern, MatchesWholePathsAsARegularExpressionWould) {
     std::ifstream in(std::string(ZT_CONTENT_DIR) + "/pictures.json");
     auto table = nlohmann::json::parse(in);
-    std::vector<std::string> patterns = {"^a.c$", "^[A-Za-z_]+/x\\d?$", "^(?:ab|c)+$", "^[^/]*$", "^a\\.b\\-c$",
-                                         "^(x|y)*z$", "^[\\d-]+$", "^[a\\]]+$"};
+    std::vector<std::string> patterns = {"^a.c$",       "^[A-Za-z_]+/x\\d?$", "^(?:ab|c)+$", "^[^/]*$",
+                                         "^a\\.b\\-c$", "^(x|y)*z$",          "^[\\d-]+$",   "^[a\\]]+$"};
     for (auto& r : table["pictures"]) patterns.push_back(r["match"].get<std::string>());
     // Every shipped picture name the table is meant for, and near misses of them.
-    std::set<std::string> texts = {"", "a", "abc", "a/c", "ab", "cab", "x/x1", "A_b/x", "a.b-c", "axb-c",
-                                   "xyz", "z", "12-3", "a]a", "a/b"};
+    std::set<std::string> texts = {"",      "a",     "abc", "a/c", "ab",   "cab", "x/x1", "A_b/x",
+                                   "a.b-c", "axb-c", "xyz", "z",   "12-3", "a]a", "a/b"};
     for (auto& r : table["pictures"]) {
         std::string p = r["match"].get<std::string>();
         std::string plain;

@@ -175,8 +175,8 @@ TEST_F(WebBackends, APageTextKeepsItsNulAndACodeOrAddressWithOneIsRefused) {
     EXPECT_EQ(page::text("abc", -1), "");
     WebQr qr;
     qr.start();
-    for (const std::string& refused : {scanned, std::string("Mission1\x7f"), std::string("Mission\n1"),
-                                       std::string(entered::kCodeBytes + 1, 'M')}) {
+    for (const std::string& refused :
+         {scanned, std::string("Mission1\x7f"), std::string("Mission\n1"), std::string(entered::kCodeBytes + 1, 'M')}) {
         qr.decoded(page::text(refused.data(), static_cast<int>(refused.size())));
         EXPECT_FALSE(qr.take()) << "no printed code holds this";
         EXPECT_FALSE(qr.paused()) << "the scanner looks on";

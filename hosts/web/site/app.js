@@ -1183,7 +1183,8 @@
         .then((p) => { if (p.state === 'denied') call('zt_geo_disabled', null, [], []); }).catch(() => {});
     }
     updateReach();
-    call('zt_phone_languages', null, ['string'], [(navigator.languages || [navigator.language || '']).join(',')]);
+    withTexts([(navigator.languages || [navigator.language || '']).join(',')],
+      (at, n) => call('zt_phone_languages', null, ['number', 'number'], [at, n]));
     if (!call('zt_boot', 'number', [], [])) { bootFailed('the game could not start'); return; }
     mark('booted');
     // The title is drawn at once, not at the display's next frame: the browser shows it a frame
