@@ -1,7 +1,7 @@
 // The shipped AR encounters in their AR view: every action button visibly does something to the
-// animal standing in the camera view (a motion of its picture, or the food or effect it brings),
-// and the sleep button lays it down. The content is the game's own, so a new button without a
-// pose fails here.
+// animal standing in the camera view (a motion of its drawn parts, or the food or effect it
+// brings), and the sleep button closes its eyes and sends up its Zs. The content is the game's
+// own, so a new button without a clip fails here.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,21 +16,31 @@ namespace zt {
 namespace {
 
 struct Look {
-    ArPlacement animal;
-    std::vector<bool> shown;  // every content object, in order
+    std::vector<ArPlacement> parts;  // the animal's drawn parts, in order
+    std::vector<bool> shown;         // every content object and part, in order
 };
 
 Look lookAt(const ARView& view, SceneObject& animal) {
     Look l;
-    view.place(animal, l.animal);
+    for (SceneObject* o : animal.children()) {
+        ArPlacement p;
+        view.place(*o, p);
+        l.parts.push_back(p);
+        l.shown.push_back(o->activeSelf());
+    }
     for (SceneObject* o : view.object().children()) l.shown.push_back(o->activeSelf());
     return l;
 }
 
+// Moved further, all parts together, than the idle clip's breathing and blinking move them
+// (a blink alone is some 20 stage pixels).
 bool differs(const Look& a, const Look& b) {
-    const ArPlacement &p = a.animal, &q = b.animal;
-    return std::fabs(p.cx - q.cx) + std::fabs(p.cy - q.cy) + std::fabs(p.w - q.w) + std::fabs(p.rot - q.rot) > 2 ||
-           a.shown != b.shown;
+    float moved = 0;
+    for (size_t i = 0; i < a.parts.size() && i < b.parts.size(); ++i) {
+        const ArPlacement &p = a.parts[i], &q = b.parts[i];
+        moved += std::fabs(p.cx - q.cx) + std::fabs(p.cy - q.cy) + std::fabs(p.h - q.h) + std::fabs(p.rot - q.rot);
+    }
+    return moved > 60 || a.shown != b.shown;
 }
 
 TEST(EncounterView, EveryActionButtonVisiblyDoesSomething) {
@@ -68,9 +78,10 @@ TEST(EncounterView, EveryActionButtonVisiblyDoesSomething) {
             }
             EXPECT_TRUE(seen) << scene << ": '" << b->name() << "' changes nothing the player can see";
             if (b->name() == "Sleep Btn") {
-                ArPlacement asleep;
-                view->place(*model, asleep);
-                EXPECT_GT(std::fabs(asleep.rot), 45) << scene << ": asleep, it lies down";
+                w.frames(30);
+                EXPECT_FALSE(model->findChild("Eyes")->activeSelf()) << scene << ": asleep, its eyes are closed";
+                EXPECT_TRUE(model->findChild("EyesShut")->activeSelf()) << scene;
+                EXPECT_TRUE(model->findChild("Zs")->activeSelf()) << scene << ": and Zs rise above it";
                 pressed = w.engine->queuePress(b);
                 ASSERT_TRUE(pressed) << pressed.error();  // and wakes again
             }

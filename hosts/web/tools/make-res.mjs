@@ -6,7 +6,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import { DRAWINGS } from './pictures.mjs';
+import { DRAWINGS, useRigs } from './pictures.mjs';
 import { soundFor } from './sounds.mjs';
 
 // ------------------------------------------------------------------ what the content names
@@ -114,12 +114,17 @@ function iconPixel(x, y) {
   return paw ? [255, 255, 255, 255] : [63, 127, 74, 255];
 }
 
+const shippedDir = () => path.resolve(path.dirname(new URL(import.meta.url).pathname), '../../../content');
+
 // ------------------------------------------------------------------ main
 if (process.argv[1] && process.argv[1].endsWith('make-res.mjs')) {
   const [contentDir, outDir] = process.argv.slice(2);
   const { sprites, sounds, namedBy } = resourcePaths(contentDir);
   // Another content folder's table comes first; the game's own table draws what the game's code names.
-  const shipped = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../../../content');
+  const shipped = shippedDir();
+  // The drawn figures' parts are drawn from their rig document.
+  const rigFile = [contentDir, shippedDir()].map((d) => path.join(d, 'rigs.json')).find((f) => fs.existsSync(f));
+  if (rigFile) useRigs(JSON.parse(fs.readFileSync(rigFile, 'utf8')));
   const rules = pictureRules(contentDir).concat(path.resolve(contentDir) === shipped ? [] : pictureRules(shipped));
   const written = [];
   const put = (rel, data) => {

@@ -507,7 +507,29 @@ function thing({ kind }) {
   return svg(256, 256, T[kind]);
 }
 
+// ------------------------------------------------------------------ drawn figures
+// A part of a drawn figure (content/rigs.json): its art, in the figure's own units, seen through
+// the part's rectangle, outlined in the park's ink. The site build hands the rig document over
+// (useRigs) before it draws.
+let RIGS = null;
+export function useRigs(doc) { RIGS = doc; }
+function rigPart({ rig, part }) {
+  const r = RIGS && RIGS.rigs.find((x) => x.name.toLowerCase() === rig);
+  const p = r && r.parts.find((x) => x.name.toLowerCase() === part);
+  if (!p) throw new Error(`rigs.json has no part '${part}' in a rig '${rig}'`);
+  const [x, y, w, h] = p.box;
+  let art = p.art;
+  if (art.startsWith('@')) {
+    const shared = RIGS.shared[art.slice(1)];
+    if (!shared) throw new Error(`rigs.json: rig '${r.name}' part '${p.name}': no shared drawing '${art}'`);
+    art = `<g transform="translate(${x + w / 2} ${y + h / 2})">${shared.art}</g>`;
+  }
+  return `<svg xmlns="http://www.w3.org/2000/svg" width="${w}" height="${h}" viewBox="${x} ${y} ${w} ${h}">` +
+    `<g stroke="${INK}" stroke-width="5" stroke-linejoin="round" stroke-linecap="round">${art}</g></svg>\n`;
+}
+
 export const DRAWINGS = {
+  rigPart,
   animal: animalPicture, puzzleTile, puzzlePhoto, factCard, habitat, background, parkMap, courseRoute, stationSign,
   padlock, selectRing, missionSpot, missionStamp, food, sparkle, roarWaves, burst, bomb, heart, clearBadge, curtainHalf,
   curtain, ironGate, slideBoard, courseCard, button, tileButton, panel, bubble, frame, bookPage, overlay, ruleGuide, guide, logo, badge,
