@@ -473,8 +473,8 @@ def ar_scene(st, scene_key, next_back=None):
         label_button("Back", "뒤로", "BtnImg/Back", [click(), {"load": next_back or MAP}], (-272, 570), size=(150, 90),
                      **BUTTON),
         obj("Effect", image("AR/Sparkle"), position=[270, 380], size=[90, 90]),
-        obj("CameraNotice", image("UI/Notice"), position=[0, 310], size=[660, 100],
-            children=[obj("Label", text("", 24), position=[34, 0], size=[560, 90])], active=False),
+        obj("CameraNotice", image("UI/Notice"), position=[0, 300], size=[680, 130],
+            children=[obj("Label", text("", 23), position=[38, 0], size=[560, 110])], active=False),
         obj("QuizUI", image("UI/Panel"), position=bottom, size=[700, BOTTOM_HIGH], children=quiz_kids),
         obj("Found", position=[0, 420], size=[680, 200], children=found),
         # Where the quiz was, above the dialogue panel, so its buttons stay whole while the last

@@ -201,7 +201,29 @@ function habitat({ place, animal }) {
   const shadow = `<ellipse cx="360" cy="440" rx="140" ry="24" fill="${INK}" opacity=".18"/>`;
   return bg.replace(/<\/svg>\n$/, `${shadow}<g transform="translate(194 110) scale(.65)">${animalBody(animal)}</g></svg>\n`);
 }
-function background({ place = 'park' }) { return scenery(place); }
+function background({ place = 'park' }) { return place === 'arPark' ? arPark() : scenery(place); }
+// The park seen at eye height, where an AR view has no camera image: the horizon a little above
+// the middle, so an animal standing low in the view stands on the grass; trees and bushes to the
+// sides, the path and the lawn left open in the middle where the animal stands.
+function arPark() {
+  const tree = (x, y, r, c = '#4d8a45') => `<rect x="${x - r * 0.14}" y="${y}" width="${r * 0.28}" height="${r * 1.1}" rx="${r * 0.1}" fill="#7a5433" ${line(4)}/>` +
+    `<circle cx="${x}" cy="${y - r * 0.2}" r="${r}" fill="${c}" ${line(5)}/><circle cx="${x - r * 0.35}" cy="${y - r * 0.45}" r="${r * 0.35}" fill="#fff" opacity=".12"/>`;
+  const bush = (x, y, r) => `<g fill="#5f9e4f" ${line(4)}><circle cx="${x - r * 0.7}" cy="${y}" r="${r * 0.7}"/><circle cx="${x + r * 0.7}" cy="${y}" r="${r * 0.7}"/><circle cx="${x}" cy="${y - r * 0.35}" r="${r * 0.85}"/></g>`;
+  const flowers = [[70, 900, '#f29b8f'], [120, 960, '#f5d76e'], [610, 930, '#c4a6e6'], [660, 880, '#f29b8f'], [40, 1040, '#f5d76e'], [690, 1010, '#fff'],
+    [160, 1120, '#c4a6e6'], [560, 1150, '#f5d76e'], [250, 760, '#fff'], [480, 780, '#f29b8f']]
+    .map(([x, y, c]) => `<circle cx="${x}" cy="${y}" r="9" fill="${c}" ${line(3)}/>`).join('');
+  const fence = Array.from({ length: 19 }, (_, i) => `<rect x="${i * 40 + 6}" y="618" width="12" height="46" rx="4" fill="#e8d3a8" ${line(3)}/>`).join('') +
+    `<rect x="0" y="630" width="720" height="10" fill="#e8d3a8" ${line(3)}/>`;
+  return svg(720, 1280, `<rect width="720" height="1280" fill="#cfe9f7"/><rect y="380" width="720" height="260" fill="#e3f3fb"/>
+    <circle cx="600" cy="170" r="60" fill="#ffe38a" opacity=".9"/>
+    <g fill="#fff" opacity=".9"><ellipse cx="150" cy="210" rx="90" ry="32"/><ellipse cx="210" cy="190" rx="60" ry="30"/><ellipse cx="470" cy="300" rx="70" ry="24"/></g>
+    <path d="M0 600 Q120 520 260 580 Q380 520 520 570 Q620 530 720 580 V700 H0 Z" fill="#a9d38f"/>
+    ${tree(60, 520, 70, '#3f7f3a')}${tree(170, 560, 50)}${tree(560, 540, 58, '#3f7f3a')}${tree(670, 500, 76)}
+    <path d="M0 640 H720 V1280 H0 Z" fill="#8cc47a"/>${fence}
+    <path d="M300 1280 Q330 900 350 700 Q355 660 362 640 Q370 660 376 700 Q400 900 460 1280 Z" fill="#efe2bf"/>
+    <path d="M0 1000 Q200 960 330 1000 M420 990 Q560 950 720 990" fill="none" stroke="#7fb56a" stroke-width="6" opacity=".6"/>
+    ${bush(40, 720, 50)}${bush(690, 740, 46)}${bush(90, 1200, 60)}${bush(640, 1220, 62)}${flowers}`);
+}
 
 // The park's station map: a path through the stations' places (stage pixels around the map's
 // centre, as the map scene places its signs), with trees and a pond around it.
