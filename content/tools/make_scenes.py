@@ -435,7 +435,9 @@ def ar_scene(st, scene_key, next_back=None):
                                           active=False))
         alone = slot == len(order) - 1 and slot % 2 == 0
         x = 0 if alone else (-170 if slot % 2 == 0 else 170)
-        quiz_kids.append(obj("Choice %d" % (slot + 1), position=[x, 62 - 86 * (slot // 2)], size=[330, 86],
+        # Two rows spread over the panel, three close together.
+        top, step = (62, 86) if len(order) > 4 else (40, 110)
+        quiz_kids.append(obj("Choice %d" % (slot + 1), position=[x, top - step * (slot // 2)], size=[330, 86],
                              children=[choice]))
     # The banner's warning sign at its left, the words beside it.
     wrong = obj("Label", text("아쉬워요, 틀렸어요! 찾은 정답이 지워졌어요. 처음부터 다시 찾아보세요.", 22),
