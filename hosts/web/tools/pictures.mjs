@@ -588,12 +588,12 @@ function titlePark() {
   return svg(720, 1280, `<rect width="720" height="1280" fill="#cfe9f7"/>
     <circle cx="610" cy="190" r="56" fill="#ffe38a"/><path d="M0 60 Q360 120 720 60" fill="none" stroke="${INK}" stroke-width="4"/>${flags}
     <g fill="#fff" opacity=".9"><ellipse cx="130" cy="250" rx="80" ry="28"/><ellipse cx="190" cy="232" rx="50" ry="26"/><ellipse cx="520" cy="330" rx="70" ry="24"/></g>
-    ${figure('Seagull', 300, 250, 0.32, { omit: ['Legs', 'Shadow'], add: ['WingBack'] })}
+    ${figure('Seagull', 190, 190, 0.3, { omit: ['Legs', 'Shadow'], add: ['WingBack'] })}
     <path d="M0 720 Q160 640 330 690 Q500 630 720 690 V800 H0 Z" fill="#a9d38f"/>
     ${tree(50, 600, 80)}
-    <path d="M0 760 H720 V1280 H0 Z" fill="#8cc47a"/>${figure('Giraffe', 680, 900, -0.6)}${fence}
+    <path d="M0 760 H720 V1280 H0 Z" fill="#8cc47a"/>${figure('Giraffe', 690, 1010, -0.55)}${fence}
     <path d="M250 1280 Q320 1000 350 800 Q356 770 362 760 Q370 770 376 800 Q420 1000 500 1280 Z" fill="#efe2bf"/>
-    ${flowers}${figure('Panda', 95, 1200, 0.55)}${figure('Rabbit', 620, 1150, -0.5)}`);
+    ${flowers}${figure('Panda', 95, 1150, 0.5)}${figure('Rabbit', 620, 1150, -0.5)}`);
 }
 
 export const DRAWINGS = {
