@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "platform/ar/ar_view.h"
+#include "platform/ar/rig.h"
+#include "platform/ui/layout_check.h"
 #include "platform/ui/controls.h"
 #include "tests/support/world.h"
 
@@ -87,6 +89,39 @@ TEST(EncounterView, EveryActionButtonVisiblyDoesSomething) {
             }
             w.frames(120);  // every motion ends and every guard is released
         }
+    }
+}
+
+// Every encounter's screen leaves its animal's face clear; the heading moved onto the face is
+// found and named.
+TEST(EncounterView, NoTextLiesOverTheAnimalsFaceAndOneMovedThereIsNamed) {
+    const char* scenes[][2] = {{"AR_Rabbit", "Rabbit"},       {"AR_Panda", "Panda"},     {"AR_Elephant", "Elephant"},
+                               {"AR_Tiger", "Tiger"},         {"AR_Gorilla", "Gorilla"}, {"AR_Seagull", "Seagull"},
+                               {"AR_Alligator", "Alligator"}, {"AR_Giraffe", "Giraffe"}};
+    for (auto [scene, animal] : scenes) {
+        test::World w;
+        std::string err;
+        ASSERT_TRUE(w.openShipped(err)) << err;
+        w.prefs.setInt("ARWaring", 1);
+        w.engine->loadScene(scene);
+        w.engine->flushPendingLoad();
+        w.frames(2);
+        const std::string figure = std::string("AR/") + animal;
+        auto faceFindings = [&] {
+            std::vector<std::string> out;
+            for (const LayoutFinding& f : checkLayout(*w.engine, {}))
+                if (f.rule == "face") out.push_back(f.object + ": " + f.message);
+            return out;
+        };
+        for (const std::string& f : faceFindings()) ADD_FAILURE() << scene << ": " << f;
+        ArPlacement face;
+        const Rig* rig = w.find(figure)->get<Rig>();
+        ASSERT_TRUE(rig && ARView::live(*w.engine)->place(*rig->headObject(), face)) << scene;
+        SceneObject* heading = w.find("Canvas/Heading");
+        heading->setWorldPosition({face.cx, 1280 - face.cy, 0});
+        const auto found = faceFindings();
+        ASSERT_EQ(found.size(), 1u) << scene;
+        EXPECT_EQ(found[0], "Canvas/Heading: is drawn over the face of the animal '" + figure + "'") << scene;
     }
 }
 
