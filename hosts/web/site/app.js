@@ -765,6 +765,8 @@
       if (w <= 0 || h <= 0) return;
       ctx.save();
       place(cx, cy, rot);
+      // A negative texture width shows the picture mirrored (a drawn figure facing the other way).
+      if (sx < 0) { ctx.scale(-1, 1); sx = -sx; }
       ctx.globalAlpha = colourAlpha(color);
       const p = sprite ? picture(sprite) : null;
       if (p && p.ready && p.file) {
