@@ -7,10 +7,20 @@
 
 namespace zt {
 
+namespace {
+
+// Where the scene list names a file: a file that cannot be read is the list's fault as much.
+std::string namedBy(const SceneEntry& s) { return "scenes.json: scene '" + cutText(s.name) + "': field 'file': "; }
+std::string namedBy(const DataEntry& d) { return "scenes.json: data '" + cutText(d.name) + "': "; }
+
+}  // namespace
+
 template <class Entry>
 Outcome<> ContentLibrary::parse(Entry& e) const {
     if (e.parsed) return {};
-    auto data = content::readFile(dir_, e.file);
+    auto bytes = content::readBytes(dir_, e.file, content::kMaxBytes, false);
+    if (!bytes) return fault(namedBy(e) + bytes.error());
+    auto data = content::parse(*bytes, e.file);
     if (!data) return data.fault();
     if constexpr (std::is_same_v<Entry, SceneEntry>)
         if (!data->is_object()) return fault(cutText(e.file) + ": a scene file must hold a JSON object");
@@ -91,10 +101,53 @@ Outcome<const DataEntry*> ContentLibrary::document(std::string_view name) const 
     return fault("scenes.json: field 'data': names no " + n + " (\"" + n + "\": \"" + n + ".json\")");
 }
 
+namespace {
+
+// The value at `pointer` in `doc` is set when it exists or its parent is an object.
+Outcome<> setAt(nlohmann::json& doc, const std::string& file, const std::string& pointer, nlohmann::json value) {
+    const std::string where = file + ": " + (pointer.empty() ? "the whole file" : "'" + pointer + "'");
+    try {
+        const nlohmann::json::json_pointer at(pointer);
+        if (at.empty()) return fault(where + ": name a value inside the file");
+        if (!doc.contains(at)) {
+            const nlohmann::json::json_pointer parent = at.parent_pointer();
+            if (!doc.contains(parent) || !doc.at(parent).is_object()) return fault(where + ": there is no such value");
+        }
+        doc[at] = std::move(value);
+    } catch (const nlohmann::json::exception& e) {
+        // A malformed pointer, or an array index that is no number.
+        return fault(where + ": " + e.what());
+    }
+    return {};
+}
+
+}  // namespace
+
+Outcome<> ContentLibrary::setValue(std::string_view file, const std::string& pointer, nlohmann::json value) {
+    auto edit = [&](auto& entry) -> Outcome<> {
+        if (auto parsed = parse(entry); !parsed) return parsed.fault();
+        return setAt(entry.data, entry.file, pointer, std::move(value));
+    };
+    for (SceneEntry& e : scenes_)
+        if (e.file == file) return edit(e);
+    for (DataEntry& d : documents_)
+        if (d.file == file) return edit(d);
+    return fault(std::string(file) + ": no scene file or data document of the scene list");
+}
+
 bool ContentLibrary::named(std::string_view document) const {
     for (const DataEntry& d : documents_)
         if (d.name == document) return true;
     return false;
+}
+
+std::shared_ptr<const void> ContentLibrary::derived(std::string_view document) const {
+    auto it = derived_.find(document);
+    return it == derived_.end() ? nullptr : it->second;
+}
+
+void ContentLibrary::keepDerived(std::string_view document, std::shared_ptr<const void> made) const {
+    derived_[std::string(document)] = std::move(made);
 }
 
 int ContentLibrary::indexOf(const std::string& name) const {

@@ -45,9 +45,11 @@ protected:
         EXPECT_NE(g, nullptr);
         return *g;
     }
+    // The play state's position, as its per-frame copy leaves it when the service gives one.
     void place(double lat, double lon) {
         w.play().myLat = lat;
         w.play().myLon = lon;
+        w.play().myFix = true;
     }
     std::string text(const char* name) { return w.find(name)->get<Text>()->text; }
     bool alarmPlaying() { return w.find("Alarm")->get<AudioSource>()->isPlaying(); }
@@ -296,7 +298,7 @@ TEST_F(Guidance, FixesThatAreNoPositionLeaveTheLastGoodOne) {
                             std::pair{0.0, -180.5}})
         EXPECT_FALSE(w.location.report(lat, lon));
     w.frames(1);
-    EXPECT_EQ(w.play().myLat, static_cast<float>(t.targetLat));
+    EXPECT_EQ(w.play().myLat, t.targetLat);
     EXPECT_TRUE(w.shown("Btn"));
     EXPECT_EQ(text("Meter").find("nan"), std::string::npos);
 }

@@ -76,20 +76,43 @@ TEST_F(PlayState, PositionIsCopiedEveryFrameOnlyWhileGpsOn) {
     EXPECT_EQ(w.location.startCalls, 0);
     lm().gpsOn = true;
     w.frames(1);
-    EXPECT_EQ(lm().myLat, static_cast<double>(35.19f));  // single precision, widened
-    EXPECT_EQ(lm().myLon, static_cast<double>(129.04f));
+    EXPECT_EQ(lm().myLat, 35.19);  // in double precision, as the receiver gave it
+    EXPECT_EQ(lm().myLon, 129.04);
     w.location.report(std::nan(""), 129.0);  // not a position: the last good fix stays
     w.location.report(91.0, 129.0);
     w.frames(1);
-    EXPECT_EQ(lm().myLat, static_cast<double>(35.19f));
+    EXPECT_EQ(lm().myLat, 35.19);
     lm().gpsOn = false;
     w.location.report(35.2, 129.05);
     w.frames(1);
-    EXPECT_EQ(lm().myLat, static_cast<double>(35.19f));  // kept while off
+    EXPECT_EQ(lm().myLat, 35.19);  // kept while off
     lm().gpsOn = true;
     w.frames(1);
-    EXPECT_EQ(lm().myLat, static_cast<double>(35.2f));
+    EXPECT_EQ(lm().myLat, 35.2);
     EXPECT_EQ(w.location.startCalls, 3);  // asked again on every frame while on
+}
+
+TEST_F(PlayState, APositionIsOneOnlyWhileTheServiceGivesIt) {
+    w.frames(1);
+    lm().gpsOn = true;
+    w.frames(1);
+    EXPECT_FALSE(lm().myFix) << "started, no fix yet";
+    w.location.report(35.19, 129.04);
+    w.frames(1);
+    EXPECT_TRUE(lm().myFix);
+    EXPECT_EQ(lm().myAccuracy, 5);
+    // Switched off by the player: the last fix stays in the fields, but it is no position.
+    w.location.enabledByUser = false;
+    w.location.setStatus(LocationStatus::Stopped);
+    w.frames(1);
+    EXPECT_FALSE(lm().myFix);
+    EXPECT_EQ(lm().myLat, 35.19);
+    // A service that fails as it starts again: no position either.
+    w.location.enabledByUser = true;
+    w.location.failNextStart = true;
+    w.frames(1);
+    EXPECT_EQ(w.location.status(), LocationStatus::Failed);
+    EXPECT_FALSE(lm().myFix);
 }
 
 TEST_F(PlayState, PlayStateAndSoundPlayerSurviveSceneChanges) {
