@@ -76,6 +76,12 @@ const STATES = [
   ['mission-clear', 'Mission Mode', [['show', 'Canvas/Clear']]],
   ['mission-penalty', 'Mission Mode', [['show', 'Canvas/Penalties/Penalty1']]],
   ['ar-trial-game', 'ARTestScene', [['wait', 800], ['hide', 'Canvas/Curtain'], ['hide', 'Canvas/ARUI'], ['show', 'Canvas/GameUI']]],
+  // The trial once its warning was closed: the card and its rabbit in the camera view, the hint
+  // and the progress below them; and its game view.
+  ['ar-trial-view', 'ARTestScene', [['pref', 'ARWaring', 'int', 1], ['wait', 600], ['press', 'Canvas/Curtain'], ['wait', 600],
+    ['show', 'ARObjects/Target'], ['wait', 1200]]],
+  ['ar-trial-game-page', 'ARTestScene', [['pref', 'ARWaring', 'int', 1], ['wait', 600], ['hide', 'Canvas/Curtain'],
+    ['hide', 'Canvas/ARUI'], ['show', 'Canvas/GameUI']]],
   ['ox-quiz', '06.OX_Quiz', []],
   ['ox-quiz-question', '06.OX_Quiz', [['hide', 'Canvas/Intro'], ['show', 'Canvas/Q1']]],
   ['ox-quiz-say', '06.OX_Quiz', [['hide', 'Canvas/Intro'], ['show', 'Canvas/Q1'], ...say('Say', '토끼', '정답: O. 토끼는 귀로 몸의 열을 식혀요.')]],

@@ -664,7 +664,7 @@
   let frames = 0, firstFrameAt = 0, bootResolve;
   // The core sends a frame only when the stage changed; the page asks for one more when what it
   // drew changed under it (a picture arrived, the canvas was resized, the fonts loaded, the camera
-  // picture began), and every frame while an AR view's camera picture is drawn into the stage.
+  // picture began). A camera picture shows through the clear stage and costs no repaint.
   let stale = true, cameraBehind = 0;
   const dirtyRects = [];
   let partial = false, inPart = false, coverFirst = false, partialFrames = 0;
@@ -677,14 +677,29 @@
   }
   // What lies under the stage's drawing: the camera's view, or the stage's own colour.
   function background() {
-    if (cameraBehind === 1) { phone.classList.remove('camera'); window.ZootrailAr.drawCamera(ctx, STAGE_W, STAGE_H); }
+    const ar = window.ZootrailAr;
+    phone.classList.toggle('arcamera', cameraBehind === 1 && arVideo() && ar.showsVideo());
+    if (cameraBehind === 1) { phone.classList.remove('camera'); ar.drawCamera(ctx, STAGE_W, STAGE_H); }
     else if (cameraBehind) drawCamera();
     else { phone.classList.remove('camera'); ctx.fillStyle = '#f4efe3'; ctx.fillRect(0, 0, STAGE_W, STAGE_H); }
+  }
+  // The AR view's camera picture (ar.js's video) laid under the canvas, when an AR view first
+  // wants it: the start's first layout has no video element to style.
+  let arVideoPlaced = false;
+  function arVideo() {
+    if (arVideoPlaced) return true;
+    const v = window.ZootrailAr && window.ZootrailAr.video;
+    if (!v) return false;
+    v.id = 'arcamera';
+    v.addEventListener('playing', () => { stale = true; });
+    phone.insertBefore(v, canvas);
+    arVideoPlaced = true;
+    return true;
   }
   if (document.fonts) document.fonts.addEventListener('loadingdone', () => { stale = true; wrapped.clear(); });
   const draw = {
     stale() {
-      return stale || (cameraBehind === 1 && window.ZootrailAr.live());
+      return stale;
     },
     // The parts of the stage this frame repaints (none named: all of it).
     dirty(x, y, w, h) { dirtyRects.push([x, y, w, h]); },
