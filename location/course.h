@@ -11,6 +11,7 @@
 //    "guidanceMap": false}
 //
 // A list serves the courses it names; every station has exactly one list per course 1 ... 3.
+// Courses are numbered as visitors see them ("1코스" is course 1; Course::courseOfList).
 // The check wants every number finite and on the globe, a station's points within
 // `maxStationSpreadMetres` of each other, and no two stations (or two missions) within
 // `minPointGapMetres` of each other (the same point as far as a phone can tell).
@@ -42,7 +43,7 @@ struct StationCourse {
     std::string animal;
     std::string guidance;  // the guidance class, e.g. "RabbitGps"
     std::vector<CourseList> lists;
-    // The list serving course 1 ... 3; null when none does.
+    // The list serving course 1 ... 3 (the number the visitor chose); null when none does.
     const CourseList* listFor(int course) const;
 };
 
@@ -68,6 +69,12 @@ struct Course {
     bool guidanceMap = false;  // on only with a map
 
     const StationCourse* station(std::string_view guidance) const;
+
+    // The course a visitor chose, as the file, the editor and the course check number it, for the
+    // game's target list n (1 ... 3, the course flag `numN`): the course buttons set the flags
+    // out of step ("Num.1" sets num3, "Num.2" num1, "Num.3" num2), and the course labels and
+    // route pictures follow the buttons.
+    static constexpr int courseOfList(int list) { return list == 3 ? 1 : list + 1; }
 
     // Reads and checks a course document; every fault is appended as "FILE: OBJECT: field
     // 'FIELD': what is wrong". True when there was none. With the content folder given, the map

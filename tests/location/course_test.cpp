@@ -63,7 +63,7 @@ TEST(CourseCheck, ABrokenCourseIsRejectedNamingTheFileObjectAndField) {
          [&](auto& d) {
              point(d, 4, 1, 6) = {35.1956, 129.0392};  // about 1 km north of the gorilla
          },
-         "course.json: station 5 (GorillaGps): field 'lists[1].points[6]': is 806 m from lists[0].points[0]; a "
+         "course.json: station 5 (GorillaGps): field 'lists[1].points[6]': is 1062 m from lists[0].points[0]; a "
          "station's points lie within 500 m of each other (maxStationSpreadMetres)"},
         {"two stations on the same point", [&](auto& d) { point(d, 3, 0, 2) = point(d, 2, 0, 1); },
          "course.json: station 4 (TigerGps): field 'lists[0].points[2]': is on the same point as station 3 "
@@ -74,8 +74,8 @@ TEST(CourseCheck, ABrokenCourseIsRejectedNamingTheFileObjectAndField) {
              d["missions"][7]["lon"] = d["missions"][0]["lon"];
          },
          "course.json: mission 8: field 'lat': is on the same spot as mission 1 (0 m apart; minPointGapMetres 2 m)"},
-        {"a course without a list", [&](auto& d) { d["stations"][5]["lists"][0]["courses"] = {1}; },
-         "course.json: station 6 (GiraffeGps): field 'lists': no list serves course 2"},
+        {"a course without a list", [&](auto& d) { d["stations"][5]["lists"][1]["courses"] = {2}; },
+         "course.json: station 6 (GiraffeGps): field 'lists': no list serves course 3"},
         {"a course with two lists",
          [&](auto& d) {
              d["stations"][0]["lists"][2]["courses"] = {1, 3};

@@ -74,7 +74,7 @@ test('moving a station in the editor and exporting it moves the game\'s target',
     const target = [Number(await field(game, 'RabbitGps.targetLat')), Number(await field(game, 'RabbitGps.targetLon'))];
     // (The field reads back with the precision of its text.)
     const near = (list) => list.some((p) => Math.abs(p[0] - target[0]) < 1e-6 && Math.abs(p[1] - target[1]) < 1e-6);
-    assert.ok(near(course.stations[0].lists.find((l) => l.courses.includes(3)).points), `${target} is a moved point`);
+    assert.ok(near(course.stations[0].lists.find((l) => l.courses.includes(1)).points), `${target} is a moved point (Num.1 sets num3: course 1)`);
     assert.ok(!near(shipped.stations[0].lists.flatMap((l) => l.points)), `${target} is no point of the shipped course`);
     await ctx.close();
   } finally { await other.close(); }
