@@ -1,7 +1,9 @@
 #include "location/course.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <map>
 
 #include "location/station_gps.h"
 #include "platform/content/json_reader.h"
@@ -60,6 +62,10 @@ struct Reader {
             return fault(object, field + lonName,
                          "longitude " + general(out.targetLon) + " is off the globe (-180 ... 180)"),
                    false;
+        // What an unset spot reads as: no park lies there (at sea off West Africa).
+        if (out.targetLat == 0 && out.targetLon == 0)
+            return fault(object, field.empty() ? latName : field, "is at (0, 0), a point no park has: set where it truly is"),
+                   false;
         return true;
     }
     bool limit(const nlohmann::json& doc, const char* name, double& out) {
@@ -91,6 +97,31 @@ bool pictureName(const std::string& s) {
         return s.size() > x.size() && s.compare(s.size() - x.size(), x.size(), x) == 0;
     };
     return ends(".png") || ends(".jpg") || ends(".jpeg");
+}
+
+// Metres east and north of `o` to `p`, flat over a park's few kilometres.
+void flat(const TargetGPS& o, const TargetGPS& p, double& east, double& north) {
+    constexpr double kDeg = 3.14159265358979323846 / 180.0, kEarth = 6371008.8;
+    north = (p.targetLat - o.targetLat) * kDeg * kEarth;
+    east = (p.targetLon - o.targetLon) * kDeg * kEarth * std::cos(o.targetLat * kDeg);
+}
+
+// Whether `p` lies inside the polygon `ring` (its edges closing back to the first vertex), and
+// how far it is from the nearest edge, in metres.
+bool inside(const std::vector<TargetGPS>& ring, const TargetGPS& p, double& edgeMetres) {
+    bool in = false;
+    edgeMetres = INFINITY;
+    for (size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
+        double ax, ay, bx, by;
+        flat(p, ring[i], ax, ay);
+        flat(p, ring[j], bx, by);
+        if ((ay > 0) != (by > 0) && 0 < ax + (0 - ay) * (bx - ax) / (by - ay)) in = !in;
+        // The distance from p (the origin) to the edge a-b.
+        const double dx = bx - ax, dy = by - ay, len = dx * dx + dy * dy;
+        const double t = len > 0 ? std::clamp(-(ax * dx + ay * dy) / len, 0.0, 1.0) : 0;
+        edgeMetres = std::min(edgeMetres, std::hypot(ax + t * dx, ay + t * dy));
+    }
+    return in;
 }
 
 constexpr double kMinRefPixels = 20;  // the two reference points apart on the picture
@@ -228,7 +259,16 @@ bool Course::read(const nlohmann::json& doc, const std::string& file, Course& ou
                         "must be " + std::to_string(sc.station) + " (stations are listed in course order)");
             if (!holds(s, "guidance", sc.guidance))
                 r.fault(object, "guidance", std::string("must be \"") + member.className + "\"");
-            if (s.contains("animal") && s["animal"].is_string()) sc.animal = s["animal"].get<std::string>();
+            if (!s.contains("animal") || !s["animal"].is_string() || s["animal"].get<std::string>().empty()) {
+                r.fault(object, "animal", "must name the station's animal (its sign and the course check show it)");
+            } else {
+                sc.animal = s["animal"].get<std::string>();
+                for (const StationCourse& earlier : out.stations)
+                    if (earlier.animal == sc.animal)
+                        r.fault(object, "animal",
+                                "\"" + sc.animal + "\" is the animal of " + stationName(earlier.station, earlier.guidance) +
+                                    " too: each station's sign names its own");
+            }
             auto lists = s.find("lists");
             if (lists == s.end() || !lists->is_array() || lists->empty()) {
                 r.fault(object, "lists", "must be a list of {\"courses\": [...], \"points\": [[lat, lon], ...]}");
@@ -301,6 +341,23 @@ bool Course::read(const nlohmann::json& doc, const std::string& file, Course& ou
         }
     }
 
+    // The park's boundary: every point must lie inside it.
+    auto bd = doc.find("boundary");
+    if (bd == doc.end() || !bd->is_array() || bd->size() < 3) {
+        r.fault("course", "boundary",
+                "must outline the park: at least three [lat, lon] corners (the editor draws it over the park map)");
+    } else {
+        for (size_t i = 0; i < bd->size(); ++i) {
+            const nlohmann::json& v = (*bd)[i];
+            const std::string f = "boundary[" + std::to_string(i) + "]";
+            TargetGPS t;
+            if (!v.is_array() || v.size() != 2)
+                r.fault("course", f, "must be [lat, lon]");
+            else if (r.point(v[0], v[1], "course", f, "[0]", "[1]", t))
+                out.boundary.push_back(t);
+        }
+    }
+
     // The park map picture, and the small map on the guidance screens that needs it.
     if (auto m = doc.find("map"); m != doc.end()) readMap(r, *m, contentDir, out.map, out.hasMap);
     if (auto g = doc.find("guidanceMap"); g != doc.end()) {
@@ -356,6 +413,19 @@ bool Course::read(const nlohmann::json& doc, const std::string& file, Course& ou
                         "is on the same spot as mission " + std::to_string(i + 1) + " (" + metres(d) +
                             " apart; minPointGapMetres " + metres(out.minPointGapMetres) + ")");
         }
+    // Inside the park, after the distances.
+    auto outside = [&](const TargetGPS& p, const std::string& object, const std::string& field) {
+        double beyond = 0;
+        if (!inside(out.boundary, p, beyond))
+            r.fault(object, field, "is outside the park's boundary (" + metres(beyond) + " beyond it)");
+    };
+    for (const StationCourse& s : out.stations)
+        for (size_t a = 0; a < s.lists.size(); ++a)
+            for (size_t i = 0; i < s.lists[a].points.size(); ++i)
+                outside(s.lists[a].points[i], stationName(s.station, s.guidance),
+                        "lists[" + std::to_string(a) + "].points[" + std::to_string(i) + "]");
+    for (size_t i = 0; i < out.missions.size(); ++i) outside(out.missions[i], "mission " + std::to_string(i + 1), "lat");
+
     return problems.size() == before;
 }
 

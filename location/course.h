@@ -6,6 +6,7 @@
 //    "stations": [{"station": 1, "animal": "토끼", "guidance": "RabbitGps",
 //                  "lists": [{"courses": [1], "points": [[lat, lon], ...]}, ...]}, ...],
 //    "missions": [{"mission": 1, "lat": 35.19, "lon": 129.04}, ...],
+//    "boundary": [[lat, lon], [lat, lon], [lat, lon], ...],
 //    "map": {"picture": "park-map.png", "size": [1600, 1200],
 //            "refs": [{"x": 120, "y": 80, "lat": 35.19, "lon": 129.04}, {...}]},
 //    "guidanceMap": false}
@@ -14,7 +15,9 @@
 // Courses are numbered as visitors see them ("1코스" is course 1; Course::courseOfList).
 // The check wants every number finite and on the globe, a station's points within
 // `maxStationSpreadMetres` of each other, and no two stations (or two missions) within
-// `minPointGapMetres` of each other (the same point as far as a phone can tell).
+// `minPointGapMetres` of each other (the same point as far as a phone can tell), every point and
+// spot inside the park's "boundary" (a polygon of at least three corners, closing by itself) and
+// none at (0, 0), and each station's own animal name (the signs print it).
 // "map" is optional: the park map picture (a PNG or JPEG in the content folder, its size in
 // pixels) placed by two reference points (location/picture_mapping.h); the desk draws the
 // course on it. "guidanceMap" (default false) shows a small map on that picture on the
@@ -64,6 +67,7 @@ struct Course {
     double minPointGapMetres = 2;
     std::vector<StationCourse> stations;  // station 1 ... 7, in order
     std::vector<TargetGPS> missions;      // mission 1 ... 8, in order
+    std::vector<TargetGPS> boundary;      // the park's outline, at least three corners
     bool hasMap = false;
     ParkMap map;
     bool guidanceMap = false;  // on only with a map

@@ -93,6 +93,42 @@ TEST(CourseCheck, ABrokenCourseIsRejectedNamingTheFileObjectAndField) {
          "course.json: course: field 'missions': lists 7 missions, the game has 8"},
         {"a limit of zero", [&](auto& d) { d["maxStationSpreadMetres"] = 0; },
          "course.json: course: field 'maxStationSpreadMetres': must be more than 0 metres"},
+        // Mistakes the editor used to save: a spot dragged out to sea, one at (0, 0), a whole
+        // station moved 1,100 km, a name twice, no boundary at all.
+        {"a mission spot dragged 52 km out to sea",
+         [&](auto& d) {
+             d["missions"][2]["lat"] = 35.0;
+             d["missions"][2]["lon"] = 129.5;
+         },
+         "course.json: mission 3: field 'lat': is outside the park's boundary (45900 m beyond it)"},
+        {"a spot at (0, 0)",
+         [&](auto& d) {
+             d["missions"][6]["lat"] = 0;
+             d["missions"][6]["lon"] = 0;
+         },
+         "course.json: mission 7: field 'lat': is at (0, 0), a point no park has: set where it truly is"},
+        {"a station point at (0, 0)", [&](auto& d) { point(d, 1, 2, 0) = {0, 0}; },
+         "course.json: station 2 (PandaGps): field 'lists[2].points[0]': is at (0, 0), a point no park has: set where "
+         "it truly is"},
+        {"a whole station moved 1,100 km",
+         [&](auto& d) {
+             for (auto& l : d["stations"][3]["lists"])
+                 for (auto& p : l["points"]) p[0] = p[0].template get<double>() + 10;
+         },
+         "course.json: station 4 (TigerGps): field 'lists[0].points[0]': is outside the park's boundary (1111242 m "
+         "beyond it)"},
+        {"an animal named twice", [&](auto& d) { d["stations"][5]["animal"] = "판다"; },
+         "course.json: station 6 (GiraffeGps): field 'animal': \"판다\" is the animal of station 2 (PandaGps) too: "
+         "each station's sign names its own"},
+        {"a station without its animal", [&](auto& d) { d["stations"][0].erase("animal"); },
+         "course.json: station 1 (RabbitGps): field 'animal': must name the station's animal (its sign and the course "
+         "check show it)"},
+        {"no boundary", [&](auto& d) { d.erase("boundary"); },
+         "course.json: course: field 'boundary': must outline the park: at least three [lat, lon] corners (the editor "
+         "draws it over the park map)"},
+        {"a boundary of two corners", [&](auto& d) { d["boundary"].erase(0); d["boundary"].erase(0); },
+         "course.json: course: field 'boundary': must outline the park: at least three [lat, lon] corners (the editor "
+         "draws it over the park map)"},
     };
     for (const Broken& c : cases) {
         nlohmann::json doc = shippedCourse();

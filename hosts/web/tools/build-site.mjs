@@ -15,6 +15,7 @@ import { settingAddress } from './setting_address.mjs';
 import { precompress } from './precompress.mjs';
 import { packSounds } from './pack-sounds.mjs';
 import { deployProblems } from './deploy-check.mjs';
+import { writeContentVersion } from './content-version.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '../../..');
@@ -72,6 +73,8 @@ for (const s of [...sceneList.scenes, ...Object.values(sceneList.data || {}).map
     } else console.error(`build-site: ${courseFile}: map: field 'picture': no such file in the content folder: ${rel} (the game goes on without the map)`);
   }
 }
+
+const contentVersionNow = writeContentVersion(path.join(out, 'content'));
 
 // The decoder from npm, served from our own origin.
 const zxing = path.join(root, 'node_modules/zxing-wasm/dist');
@@ -168,5 +171,5 @@ const packed = precompress(out);
 
 let bytes = 0;
 for (const f of files) bytes += fs.statSync(path.join(out, f)).size;
-console.log(`site: ${files.length} files, ${(bytes / 1024).toFixed(0)} KiB in ${path.relative(root, out)}; ${points.length} park points; ` +
+console.log(`site: ${files.length} files, content version ${contentVersionNow}, ${(bytes / 1024).toFixed(0)} KiB in ${path.relative(root, out)}; ${points.length} park points; ` +
   `${packed.files} text files precompressed, ${(packed.raw / 1024).toFixed(0)} KiB -> ${(packed.br / 1024).toFixed(0)} KiB brotli`);
