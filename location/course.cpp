@@ -124,6 +124,17 @@ bool inside(const std::vector<TargetGPS>& ring, const TargetGPS& p, double& edge
     return in;
 }
 
+// A field the course does not have (a typo, most likely): each is named.
+void unknownKeys(Reader& r, const nlohmann::json& o, const std::string& object, std::initializer_list<const char*> known,
+                 const std::string& at = "") {
+    if (!o.is_object()) return;
+    for (const auto& [key, value] : o.items()) {
+        bool found = false;
+        for (const char* k : known) found = found || key == k;
+        if (!found) r.fault(object, at + key, "is no field of the course (docs/course.schema.json lists them)");
+    }
+}
+
 constexpr double kMinRefPixels = 20;  // the two reference points apart on the picture
 constexpr double kMinRefMetres = 20;  // ... and on the ground
 
@@ -133,6 +144,7 @@ void readMap(Reader& r, const nlohmann::json& m, const std::string& contentDir, 
     ok = false;
     if (!m.is_object()) return r.fault("course", "map", R"(must be {"picture", "size", "refs"})");
     const size_t before = r.problems.size();
+    unknownKeys(r, m, object, {"picture", "size", "refs"});
     const nlohmann::json& pic = member(m, "picture");
     if (!pic.is_string() || !pictureName(pic.get<std::string>())) {
         r.fault(object, "picture", "must name a PNG or JPEG file in the content folder (e.g. \"park-map.png\")");
@@ -232,6 +244,9 @@ bool Course::read(const nlohmann::json& doc, const std::string& file, Course& ou
         problems.push_back(file + ": a course file must hold a JSON object");
         return false;
     }
+    unknownKeys(r, doc, "course",
+                {"comment", "maxStationSpreadMetres", "minPointGapMetres", "stations", "missions", "boundary", "map",
+                 "guidanceMap"});
     r.limit(doc, "maxStationSpreadMetres", out.maxStationSpreadMetres);
     r.limit(doc, "minPointGapMetres", out.minPointGapMetres);
 
@@ -254,6 +269,7 @@ bool Course::read(const nlohmann::json& doc, const std::string& file, Course& ou
                 r.fault(object, "stations[" + std::to_string(i) + "]", "must be an object");
                 continue;
             }
+            unknownKeys(r, s, object, {"station", "animal", "guidance", "lists", "comment"});
             if (!holds(s, "station", sc.station))
                 r.fault(object, "station",
                         "must be " + std::to_string(sc.station) + " (stations are listed in course order)");
@@ -280,6 +296,7 @@ bool Course::read(const nlohmann::json& doc, const std::string& file, Course& ou
                 const std::string at = "lists[" + std::to_string(k) + "]";
                 const nlohmann::json& l = (*lists)[k];
                 CourseList cl;
+                unknownKeys(r, l, object, {"courses", "points"}, at + ".");
                 if (!l.is_object() || !l.contains("courses") || !l["courses"].is_array() || l["courses"].empty()) {
                     r.fault(object, at + ".courses", "must list the courses (1 ... 3) this list serves");
                 } else {
@@ -333,6 +350,7 @@ bool Course::read(const nlohmann::json& doc, const std::string& file, Course& ou
             if (!m.is_object()) {
                 r.fault(object, "missions[" + std::to_string(i) + "]", "must be {\"mission\", \"lat\", \"lon\"}");
             } else {
+                unknownKeys(r, m, object, {"mission", "lat", "lon"});
                 if (!holds(m, "mission", static_cast<int>(i) + 1))
                     r.fault(object, "mission", "must be " + std::to_string(i + 1) + " (missions are listed in order)");
                 r.point(member(m, "lat"), member(m, "lon"), object, "", "lat", "lon", t);

@@ -123,6 +123,11 @@ TEST(CourseCheck, ABrokenCourseIsRejectedNamingTheFileObjectAndField) {
         {"a station without its animal", [&](auto& d) { d["stations"][0].erase("animal"); },
          "course.json: station 1 (RabbitGps): field 'animal': must name the station's animal (its sign and the course "
          "check show it)"},
+        {"a typo'd key", [&](auto& d) { d["boundry"] = d["boundary"]; },
+         "course.json: course: field 'boundry': is no field of the course (docs/course.schema.json lists them)"},
+        {"a typo'd key in a list", [&](auto& d) { d["stations"][2]["lists"][1]["point"] = nlohmann::json::array(); },
+         "course.json: station 3 (ElephantGps): field 'lists[1].point': is no field of the course "
+         "(docs/course.schema.json lists them)"},
         {"no boundary", [&](auto& d) { d.erase("boundary"); },
          "course.json: course: field 'boundary': must outline the park: at least three [lat, lon] corners (the editor "
          "draws it over the park map)"},
