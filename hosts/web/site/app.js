@@ -1164,9 +1164,10 @@
     // sooner. The frame loop goes on from there at its own rate.
     call('zt_frame', null, ['number'], [performance.now()]);
     // The operator tools: the desk simulator, the walk recorder (?walk=1).
-    for (const [on, src] of [[deskMode, 'desk.js'], [params.get('walk') === '1', 'walk.js']]) {
+    for (const [on, src] of [[deskMode, 'course-problems.js'], [deskMode, 'desk.js'], [params.get('walk') === '1', 'walk.js']]) {
       if (!on) continue;
       const d = document.createElement('script');
+      d.async = false; // in this order
       d.src = src;
       document.body.appendChild(d);
     }

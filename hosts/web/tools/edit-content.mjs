@@ -62,7 +62,9 @@ export function handleEdit(req, res, url, edit, port, send) {
     });
     return true;
   }
-  const m = url.pathname.match(/^\/edit\/content\/([a-z0-9_-]+\.json)$/);
+  // /edit/check/FILE runs the check alone (the editor's export); /edit/content/FILE also writes.
+  const checkOnly = url.pathname.startsWith('/edit/check/');
+  const m = url.pathname.match(/^\/edit\/(?:content|check)\/([a-z0-9_-]+\.json)$/);
   const list = JSON.parse(fs.readFileSync(path.join(edit.contentDir, 'scenes.json'), 'utf8'));
   // The course alone: the other data documents (the encounters) are the scenes' sources.
   const writable = new Set([list.data && list.data.course].filter((f) => typeof f === 'string'));
@@ -83,6 +85,7 @@ export function handleEdit(req, res, url, edit, port, send) {
     execFile(cmd, [...args, '--content', tmp], { timeout: 120000, maxBuffer: 1 << 20 }, (err, stdout) => {
       fs.rmSync(tmp, { recursive: true, force: true });
       if (err) return send(422, stdout || String(err.message));
+      if (checkOnly) return send(200, `${m[1]}: the content check passed\n`);
       writeInto(dirs, m[1], text);
       changed();
       send(200, `${m[1]}: written, the content check passed\n`);
