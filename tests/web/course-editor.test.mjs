@@ -41,8 +41,9 @@ test('moving a station in the editor and exporting it moves the game\'s target',
   await page.keyboard.down('Shift');
   await page.mouse.move(from.x, from.y);
   await page.mouse.down();
-  await page.mouse.move(from.x + 30, from.y - 20, { steps: 5 });
-  await page.mouse.move(from.x + 60, from.y - 40, { steps: 5 });
+  // (A short way: the station stays inside the park's boundary.)
+  await page.mouse.move(from.x + 10, from.y - 7, { steps: 5 });
+  await page.mouse.move(from.x + 20, from.y - 14, { steps: 5 });
   await page.mouse.up();
   await page.keyboard.up('Shift');
   assert.match(await page.locator('#desk-edit-info').textContent(), /바뀜/);
@@ -155,6 +156,7 @@ test('serve --edit refuses a spot outside the park with one Korean line pointing
 
     // Taken back, a park picture placed: the save writes the picture and the course.
     await page.click('#desk-undo');
+    await page.click('#desk-legend button[data-focus="0"]'); // the whole park in view again
     const png = execFileSync('rsvg-convert', ['-f', 'png'], { input: '<svg xmlns="http://www.w3.org/2000/svg" width="300" height="200"><rect width="300" height="200" fill="#8c6"/></svg>' });
     await page.setInputFiles('#desk-picture', { name: '공원 지도.png', mimeType: 'image/png', buffer: png });
     await waitFor(page, () => /기준점/.test(document.getElementById('desk-picture-info').textContent));

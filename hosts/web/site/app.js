@@ -1209,7 +1209,8 @@
   function started() {
     bootStep();
     // The title is the scene the game starts with, drawn now.
-    try { contentVersion.watch(query({ op: 'scene' })); } catch (e) { console.error('content version: ' + e.message); }
+    // (Not at the desk: its editor saves the content, and a reload would take its work away.)
+    if (!deskMode) try { contentVersion.watch(query({ op: 'scene' })); } catch (e) { console.error('content version: ' + e.message); }
     if (loading) loading.classList.add('done');
     const prefetched = prefetchContent();
     if (!('serviceWorker' in navigator) || location.protocol === 'file:') return;

@@ -4,15 +4,34 @@
 // (the scenes', the classes no scene uses) are not about the edit and are left out.
 'use strict';
 (() => {
+  // The particle after a word: the first of the pair after a final consonant ("판다는", "토끼와",
+  // "코끼리가"; "호랑이은" is never written). Digits read as Korean numbers do.
+  function josa(word, withFinal, without) {
+    const last = String(word).trim().slice(-1);
+    const code = last.charCodeAt(0) - 0xac00;
+    const final = code >= 0 && code < 11172 ? code % 28 !== 0 : /[013678]$/.test(last);
+    return word + (final ? withFinal : without);
+  }
+  // "station 2 (PandaGps) lists[0].points[1]" and "mission 4" as staff call them.
+  let stationNames = [];
+  const named = (text) => String(text)
+    .replace(/station (\d+) \(\w+\)(?: lists\[(\d+)\]\.points\[(\d+)\])?/g, (_, n, l, i) => {
+      const s = stationNames[Number(n) - 1] || {};
+      const base = `${n}번 ${s.animal || ''}`.trim();
+      if (l === undefined) return base;
+      const courses = ((s.lists || [])[Number(l)] || {}).courses || [];
+      return `${base} ${courses.join('·')}코스 ${Number(i) + 1}번 점`;
+    })
+    .replace(/mission (\d+)/g, '미션 $1');
   // What the check says, as a Korean sentence (the English stays beside it for the rest).
   const SAYINGS = [
     [/is outside the park's boundary \((\d+) m beyond it\)/, (m) => `공원 경계 밖에 있습니다 (경계에서 ${m[1]} m)`],
     [/is at \(0, 0\)/, () => '위치가 (0, 0)입니다: 실제 위치로 옮기세요'],
-    [/latitude (\S+) is off the globe/, (m) => `위도 ${m[1]}은(는) 지구에 없는 값입니다 (-90 ... 90)`],
-    [/longitude (\S+) is off the globe/, (m) => `경도 ${m[1]}은(는) 지구에 없는 값입니다 (-180 ... 180)`],
+    [/latitude (\S+) is off the globe/, (m) => `위도 ${m[1]}: 지구에 없는 값입니다 (-90 ... 90)`],
+    [/longitude (\S+) is off the globe/, (m) => `경도 ${m[1]}: 지구에 없는 값입니다 (-180 ... 180)`],
     [/is (\d+) m from (\S+); a station's points lie within (\d+) m/, (m) => `같은 역의 ${m[2]}에서 ${m[1]} m 떨어져 있습니다 (한 역의 점은 ${m[3]} m 안에 있어야 합니다)`],
-    [/is on the same (point|spot) as (.+) \((\d+) m apart/, (m) => `${m[2]}와(과) 같은 곳입니다 (${m[3]} m 떨어짐)`],
-    [/"(.+)" is the animal of (.+) too/, (m) => `"${m[1]}"은(는) ${m[2]}의 동물 이름과 같습니다: 역마다 자기 동물이 있어야 합니다`],
+    [/is on the same (point|spot) as (.+) \((\d+) m apart/, (m) => `${josa(named(m[2]), '과', '와')} 같은 곳입니다 (${m[3]} m 떨어짐)`],
+    [/"(.+)" is the animal of (.+) too/, (m) => `"${m[1]}"${josa(m[1], '은', '는').slice(m[1].length)} ${named(m[2])}의 동물 이름과 같습니다: 역마다 자기 동물이 있어야 합니다`],
     [/must outline the park/, () => '공원 경계가 없습니다: "공원 경계 그리기"로 모서리를 세 개 이상 찍으세요'],
     [/is no field of the course/, () => '코스에 없는 항목입니다 (오타인가요?)'],
     [/no list serves course (\d)/, (m) => `${m[1]}코스에 쓰이는 목록이 없습니다`],
@@ -41,6 +60,7 @@
 
   // The problems in the check's output `text` that are about the course file.
   function of(text, course, file = 'course.json') {
+    stationNames = (course && course.stations) || [];
     const out = [];
     for (const line of String(text).split('\n')) {
       if (!line.startsWith(file + ': ')) continue;
