@@ -64,7 +64,8 @@ struct Reader {
                    false;
         // What an unset spot reads as: no park lies there (at sea off West Africa).
         if (out.targetLat == 0 && out.targetLon == 0)
-            return fault(object, field.empty() ? latName : field, "is at (0, 0), a point no park has: set where it truly is"),
+            return fault(object, field.empty() ? latName : field,
+                         "is at (0, 0), a point no park has: set where it truly is"),
                    false;
         return true;
     }
@@ -125,8 +126,8 @@ bool inside(const std::vector<TargetGPS>& ring, const TargetGPS& p, double& edge
 }
 
 // A field the course does not have (a typo, most likely): each is named.
-void unknownKeys(Reader& r, const nlohmann::json& o, const std::string& object, std::initializer_list<const char*> known,
-                 const std::string& at = "") {
+void unknownKeys(Reader& r, const nlohmann::json& o, const std::string& object,
+                 std::initializer_list<const char*> known, const std::string& at = "") {
     if (!o.is_object()) return;
     for (const auto& [key, value] : o.items()) {
         bool found = false;
@@ -282,7 +283,8 @@ bool Course::read(const nlohmann::json& doc, const std::string& file, Course& ou
                 for (const StationCourse& earlier : out.stations)
                     if (earlier.animal == sc.animal)
                         r.fault(object, "animal",
-                                "\"" + sc.animal + "\" is the animal of " + stationName(earlier.station, earlier.guidance) +
+                                "\"" + sc.animal + "\" is the animal of " +
+                                    stationName(earlier.station, earlier.guidance) +
                                     " too: each station's sign names its own");
             }
             auto lists = s.find("lists");
@@ -442,7 +444,8 @@ bool Course::read(const nlohmann::json& doc, const std::string& file, Course& ou
             for (size_t i = 0; i < s.lists[a].points.size(); ++i)
                 outside(s.lists[a].points[i], stationName(s.station, s.guidance),
                         "lists[" + std::to_string(a) + "].points[" + std::to_string(i) + "]");
-    for (size_t i = 0; i < out.missions.size(); ++i) outside(out.missions[i], "mission " + std::to_string(i + 1), "lat");
+    for (size_t i = 0; i < out.missions.size(); ++i)
+        outside(out.missions[i], "mission " + std::to_string(i + 1), "lat");
 
     return problems.size() == before;
 }

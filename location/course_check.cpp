@@ -36,29 +36,58 @@ std::string metres(double m) {
     return buf;
 }
 
-
 // The texts of the report, in English and in Korean.
 struct Words {
     const char* fixes;  // "%zu fixes"
     const char* over;
     const char* radius;
     const char* dropped;  // "%zu dropped by the fix filter (...%s...%s)"
-    const char* point, *closest, *at, *arrives, *accuracy, *never, *fromFar;
-    const char* neverHead, *farHead, *marksHead, *none, *closestWord, *accuracyWord, *markFrom;
-    const char* visitorsHead, *allReached;
+    const char *point, *closest, *at, *arrives, *accuracy, *never, *fromFar;
+    const char *neverHead, *farHead, *marksHead, *none, *closestWord, *accuracyWord, *markFrom;
+    const char *visitorsHead, *allReached;
 };
 constexpr Words kEnglish{
-    "%zu fixes", " over ", "arrival radius", "the game's fix filter dropped %zu (accuracy worse than %s, or a jump faster than %.0f m/s not yet confirmed)",
-    "point", "closest", "at", "arrives", "accuracy", "never", "  (from far away)",
-    "never reached", "reached only from far away, the arriving fix less accurate than the radius", "sign marks",
-    " none", "closest", "accuracy", "from",
-    "what it means for visitors:", "  every point was reached: every visitor of the courses checked can arrive"};
+    "%zu fixes",
+    " over ",
+    "arrival radius",
+    "the game's fix filter dropped %zu (accuracy worse than %s, or a jump faster than %.0f m/s not yet confirmed)",
+    "point",
+    "closest",
+    "at",
+    "arrives",
+    "accuracy",
+    "never",
+    "  (from far away)",
+    "never reached",
+    "reached only from far away, the arriving fix less accurate than the radius",
+    "sign marks",
+    " none",
+    "closest",
+    "accuracy",
+    "from",
+    "what it means for visitors:",
+    "  every point was reached: every visitor of the courses checked can arrive"};
 constexpr Words kKorean{
-    "위치 %zu개", " · ", "도착 반경", "게임의 위치 필터가 %zu개를 버렸습니다 (정확도가 %s보다 나쁘거나, 아직 확인되지 않은 %.0f m/s보다 빠른 이동)",
-    "지점", "가장 가까이", "시각", "도착", "정확도", "못 함", "  (멀리서)",
-    "한 번도 도착하지 못한 지점", "멀리서만 도착한 지점 (도착한 위치의 정확도가 반경보다 나쁨)", "표지판 표시",
-    " 없음", "가장 가까이", "정확도", "에서",
-    "관람객에게는:", "  모든 지점에 도착했습니다: 확인한 코스의 관람객은 모두 도착할 수 있습니다"};
+    "위치 %zu개",
+    " · ",
+    "도착 반경",
+    "게임의 위치 필터가 %zu개를 버렸습니다 (정확도가 %s보다 나쁘거나, 아직 확인되지 않은 %.0f m/s보다 빠른 이동)",
+    "지점",
+    "가장 가까이",
+    "시각",
+    "도착",
+    "정확도",
+    "못 함",
+    "  (멀리서)",
+    "한 번도 도착하지 못한 지점",
+    "멀리서만 도착한 지점 (도착한 위치의 정확도가 반경보다 나쁨)",
+    "표지판 표시",
+    " 없음",
+    "가장 가까이",
+    "정확도",
+    "에서",
+    "관람객에게는:",
+    "  모든 지점에 도착했습니다: 확인한 코스의 관람객은 모두 도착할 수 있습니다"};
 
 std::string joined(const std::vector<int>& courses, const char* between) {
     std::string out;
@@ -86,8 +115,10 @@ std::string share(size_t never, size_t points, ReportLanguage lang) {
         double at;
         const char *en, *ko;
     };
-    static const Word words[] = {{1 / 4.0, "about a quarter", "4분의 1쯤은"}, {1 / 3.0, "about a third", "3분의 1쯤은"},
-                                 {1 / 2.0, "about half", "절반쯤은"},         {2 / 3.0, "about two thirds", "3분의 2쯤은"},
+    static const Word words[] = {{1 / 4.0, "about a quarter", "4분의 1쯤은"},
+                                 {1 / 3.0, "about a third", "3분의 1쯤은"},
+                                 {1 / 2.0, "about half", "절반쯤은"},
+                                 {2 / 3.0, "about two thirds", "3분의 2쯤은"},
                                  {3 / 4.0, "about three quarters", "4분의 3쯤은"}};
     for (const Word& w : words)
         if (std::fabs(f - w.at) < 0.03) return ko ? w.ko : w.en;
@@ -224,8 +255,7 @@ std::string courseCheckReport(const CourseCheck& c, const std::string& traceName
                   metres(c.radius).c_str());
     out += line;
     if (c.dropped) {
-        std::snprintf(line, sizeof line, w.dropped, c.dropped, metres(c.filter.maxAccuracy).c_str(),
-                      c.filter.maxSpeed);
+        std::snprintf(line, sizeof line, w.dropped, c.dropped, metres(c.filter.maxAccuracy).c_str(), c.filter.maxSpeed);
         out += std::string(line) + "\n";
     }
     out += "\n";
@@ -268,14 +298,15 @@ std::string courseCheckReport(const CourseCheck& c, const std::string& traceName
         out += "\n  " + label(*p) + ", " + w.closestWord + " " + (std::isfinite(p->closest) ? metres(p->closest) : "-");
     if (never.empty()) out += w.none;
     out += std::string("\n") + w.farHead + " (" + std::to_string(far.size()) + "):";
-    for (const PointCheck* p : far) out += "\n  " + label(*p) + ", " + w.accuracyWord + " " + metres(p->arrivalAccuracy);
+    for (const PointCheck* p : far)
+        out += "\n  " + label(*p) + ", " + w.accuracyWord + " " + metres(p->arrivalAccuracy);
     if (far.empty()) out += w.none;
     if (!c.marks.empty()) {
         out += std::string("\n") + w.marksHead + " (" + std::to_string(c.marks.size()) + "):";
         for (const PointCheck& p : c.points)
             for (const MarkNear& m : p.marks)
-                out += "\n  " + markText(m) + (lang == ReportLanguage::Korean ? " · " + label(p) + w.markFrom
-                                                                              : " from " + label(p));
+                out += "\n  " + markText(m) +
+                       (lang == ReportLanguage::Korean ? " · " + label(p) + w.markFrom : " from " + label(p));
     }
     out += std::string("\n\n") + w.visitorsHead;
     if (c.misses.empty()) out += std::string("\n") + w.allReached;

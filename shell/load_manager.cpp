@@ -28,7 +28,8 @@ void LoadManager::start() {
 }
 
 bool LoadManager::releasePathOk(std::string_view path) {
-    if (path.empty() || path.size() > 200 || path.front() == '/' || path.find("..") != std::string_view::npos) return false;
+    if (path.empty() || path.size() > 200 || path.front() == '/' || path.find("..") != std::string_view::npos)
+        return false;
     for (char c : path)
         if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' || c == '.' ||
               c == '_' || c == '-' || c == '~'))

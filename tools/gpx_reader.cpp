@@ -143,8 +143,7 @@ Outcome<Walk> readGpx(std::string_view text) {
     if (!r.parser) return fault("no memory for the XML parser");
     XML_SetUserData(r.parser, &r);
     XML_SetElementHandler(
-        r.parser,
-        [](void* u, const XML_Char* n, const XML_Char** a) { static_cast<Reader*>(u)->start(n, a); },
+        r.parser, [](void* u, const XML_Char* n, const XML_Char** a) { static_cast<Reader*>(u)->start(n, a); },
         [](void* u, const XML_Char*) { static_cast<Reader*>(u)->end(); });
     XML_SetCharacterDataHandler(r.parser,
                                 [](void* u, const XML_Char* s, int len) { static_cast<Reader*>(u)->chars(s, len); });

@@ -107,7 +107,10 @@ TEST(CourseCheck, ABrokenCourseIsRejectedNamingTheFileObjectAndField) {
              d["missions"][6]["lon"] = 0;
          },
          "course.json: mission 7: field 'lat': is at (0, 0), a point no park has: set where it truly is"},
-        {"a station point at (0, 0)", [&](auto& d) { point(d, 1, 2, 0) = {0, 0}; },
+        {"a station point at (0, 0)",
+         [&](auto& d) {
+             point(d, 1, 2, 0) = {0, 0};
+         },
          "course.json: station 2 (PandaGps): field 'lists[2].points[0]': is at (0, 0), a point no park has: set where "
          "it truly is"},
         {"a whole station moved 1,100 km",
@@ -131,7 +134,11 @@ TEST(CourseCheck, ABrokenCourseIsRejectedNamingTheFileObjectAndField) {
         {"no boundary", [&](auto& d) { d.erase("boundary"); },
          "course.json: course: field 'boundary': must outline the park: at least three [lat, lon] corners (the editor "
          "draws it over the park map)"},
-        {"a boundary of two corners", [&](auto& d) { d["boundary"].erase(0); d["boundary"].erase(0); },
+        {"a boundary of two corners",
+         [&](auto& d) {
+             d["boundary"].erase(0);
+             d["boundary"].erase(0);
+         },
          "course.json: course: field 'boundary': must outline the park: at least three [lat, lon] corners (the editor "
          "draws it over the park map)"},
     };

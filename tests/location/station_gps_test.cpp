@@ -132,7 +132,8 @@ TEST_F(Guidance, TheButtonsCourseIsTheFilesCourseOfThatNumber) {
         bool num1, num2, num3;
         int fileCourse;
     };
-    const Row rows[] = {{"Num.1", false, false, true, 1}, {"Num.2", true, false, false, 2}, {"Num.3", false, true, false, 3}};
+    const Row rows[] = {
+        {"Num.1", false, false, true, 1}, {"Num.2", true, false, false, 2}, {"Num.3", false, true, false, 3}};
     for (const Row& r : rows) {
         for (const StationGpsMember& m : kStationGps) {
             StationGps& g = open(m.className, r.num1, r.num2, r.num3);
