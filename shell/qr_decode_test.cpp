@@ -4,6 +4,7 @@
 #include "missions/mission_manager.h"
 #include "platform/engine/field_codecs.h"
 #include "platform/services/qr.h"
+#include "shell/code_address.h"
 #include "shell/load_manager.h"
 #include "shell/scene_names.h"
 
@@ -84,7 +85,9 @@ bool QRDecodeTest::isStationCode(const std::string& payload) {
     return false;
 }
 
-void QRDecodeTest::qrScanFinished(const std::string& dataText) {
+void QRDecodeTest::qrScanFinished(const std::string& scanned) {
+    // A sign's address with its code reads as the code (shell/code_address.h).
+    const std::string dataText = codeOfScan(scanned);
     auto* lm = LoadManager::Ins();
     if (!lm) return;
     if (lm->arMode) {

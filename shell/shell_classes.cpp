@@ -16,7 +16,8 @@ namespace zt {
 void registerShellClasses(ClassRegistry& r) {
     r.add<LoadManager>("LoadManager");
     r.addDeploySetting({LoadManager::kServerSetting, "the game's server, which answers the release flag at " +
-                                                         std::string(LoadManager::kReleasePath)});
+                                                         std::string(LoadManager::kReleasePath) +
+                                                         " (or the setting releasePath)"});
     r.addDeploySetting({NetCheck::kProbeSetting, "a public web page the connectivity probe asks for"});
     r.add<SoundManager>("SoundManager");
     r.add<Title>("Title");

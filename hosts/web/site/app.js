@@ -991,6 +991,7 @@
     ready: new Promise((r) => { bootResolve = r; }), // resolves after the first frame
     desk: deskMode,
     activeScene: () => unwrap(query({ op: 'scene' })),
+    checkContentVersion: () => contentVersion.check(),
     load: (name) => unwrap(query({ op: 'load', name })),
     field: (name) => unwrap(query({ op: 'field', name })),
     setField: (name, value) => unwrap(query({ op: 'setField', name, value: String(value) })),
@@ -1208,19 +1209,53 @@
     // sooner. The frame loop goes on from there at its own rate.
     call('zt_frame', null, ['number'], [performance.now()]);
     // The operator tools: the desk simulator, the walk recorder (?walk=1).
-    for (const [on, src] of [[deskMode, 'desk.js'], [params.get('walk') === '1', 'walk.js']]) {
+    for (const [on, src] of [[deskMode, 'course-problems.js'], [deskMode, 'desk.js'], [params.get('walk') === '1', 'walk.js']]) {
       if (!on) continue;
       const d = document.createElement('script');
+      d.async = false; // in this order
       d.src = src;
       document.body.appendChild(d);
     }
   }
+  // ------------------------------------------------------------ the content's version
+  // Staff save a course edit and the site's content/version.json changes (the offline cache
+  // fetches content from the network first). A new version is taken only at the title, by
+  // starting the page afresh: never in the middle of a stage or a mission, whose scenes and
+  // course were read from the version the page began with. Progress is in the preferences and
+  // stays.
+  const contentVersion = {
+    booted: null,
+    titleScene: null,
+    every: 60000,
+    read: () => fetch('content/version.json', { credentials: 'same-origin' })
+      .then((r) => (r.ok ? r.json() : null)).then((v) => (v && typeof v.version === 'string' ? v.version : null)).catch(() => null),
+    // (Also the tests' way to look now rather than at the next minute.)
+    async check() {
+      if (!M || !this.booted || document.visibilityState === 'hidden') return;
+      let scene;
+      try { scene = query({ op: 'scene' }); } catch { return; }
+      if (scene !== this.titleScene) return;
+      const now = await this.read();
+      if (now && now !== this.booted && query({ op: 'scene' }) === this.titleScene) location.reload();
+    },
+    watch(titleScene) {
+      this.titleScene = titleScene;
+      this.read().then((v) => { this.booted = v; });
+      document.addEventListener('visibilitychange', () => this.check());
+      window.addEventListener('online', () => this.check());
+      setInterval(() => this.check(), this.every);
+    },
+  };
+
   // The title is drawn: the progress goes; the other scene files come while the phone idles, and
   // then the offline cache is filled, after the start, not against it. On a first visit the
   // worker takes from the browser's cache what this page already fetched (the list below), so
   // nothing comes over the network twice.
   function started() {
     bootStep();
+    // The title is the scene the game starts with, drawn now.
+    // (Not at the desk: its editor saves the content, and a reload would take its work away.)
+    if (!deskMode) try { contentVersion.watch(query({ op: 'scene' })); } catch (e) { console.error('content version: ' + e.message); }
     if (loading) loading.classList.add('done');
     const prefetched = prefetchContent();
     if (!('serviceWorker' in navigator) || location.protocol === 'file:') return;
