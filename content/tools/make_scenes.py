@@ -74,7 +74,7 @@ def pieces(st):
         col, row = i % 4, i // 4
         out.append(obj(str(i + 1),
                        {"type": "Renderer", "sprite": "Puzzle/%s_%d" % (st["key"], i + 1), "sortingOrder": 16},
-                       button({"call": st["stage"] + ".PuzzleEND"}),
+                       button({"call": "PicturePuzzle.Turn"}),
                        position=[-225 + 150 * col, 225 - 150 * row], size=[140, 140]))
     return out
 
@@ -195,8 +195,11 @@ def stage_scene(st):
         obj("CoverL", image("Stage/CoverLeft"), position=[-180, 405], size=[180, 170]),
         obj("CoverR", image("Stage/CoverRight"), position=[180, 405], size=[180, 170]),
         obj("Puzzle", image("UI/Panel"), position=BOARD_POS, size=BOARD_SIZE, children=[
-            obj("Guide", text("그림 조각을 눌러 제자리에 놓아 보세요.", 30), position=[0, 295], size=[640, 60]),
-            obj("Pieces", position=[0, -25], size=[620, 620], children=pieces(st))]),
+            obj("Guide", text("조각을 눌러 돌려서 그림을 맞춰 보세요.", 30), position=[0, 295], size=[640, 60]),
+            # Each piece starts turned away from upright; a tap turns it a quarter (stages/picture_puzzle.h).
+            obj("Pieces", {"type": "PicturePuzzle", "stage": "Stage",
+                           "pieces": ["Canvas/Puzzle/Pieces/%d" % (i + 1) for i in range(16)]},
+                position=[0, -25], size=[620, 620], children=pieces(st))]),
         obj("Cards", image("UI/Panel"), position=BOARD_POS, size=BOARD_SIZE, children=[
             obj("Guide", text("카드를 눌러 %s 이야기를 읽어 보세요." % ko, 30), position=[0, 295], size=[640, 60]),
             obj("Idle", position=[0, 140], size=[680, 240], children=cards),

@@ -50,8 +50,9 @@ def station(st):
     lines = ["# Station %d (%s): the stage scene and the AR encounter, played until the clear key is saved." %
              (st["num"], key), "seed 3", "prefs clear", "start Stage_" + key, "frames 1",
              "expect sound " + q(st["music"]), "expect hidden Canvas/Cleared", "expect shown Canvas/CoverL"]
-    lines.append("# The picture puzzle: sixteen pieces placed.")
-    lines += ["tap Canvas/Puzzle/Pieces/%d" % i for i in range(1, 17)]
+    lines.append("# The picture puzzle: each piece starts turned away from upright; three taps bring any piece")
+    lines.append("# upright (a placed piece stays), so sixteen pieces are placed.")
+    lines += ["tap Canvas/Puzzle/Pieces/%d" % i for i in range(1, 17) for _ in range(3)]
     lines += ["frames 1", 'expect ran "Puzzle Clear"', "wait 3"]
     if st["station"]["extraGame"] == "slidingPuzzle":
         lines += ["# The sliding puzzle, passed once its pass button shows (solving it has its own walk).",
