@@ -461,55 +461,79 @@ def ar_scene(st, scene_key, next_back=None):
 # ---------------------------------------------------------------- O/X quiz
 
 def ox_scene():
-    who = "토끼"
+    """Five questions against the clock. A question ends by its right answer or its time over; its
+    explanation then stays until the visitor taps on, so an idle visitor loses nothing. A wrong
+    answer is said on the question's own panel, so a time over right after it is never cut."""
     blocks = [("Begin", [{"call": "RabbitOXQuiz.BGMOn"}, {"hide": "Canvas/Intro"}, {"show": "Canvas/Q1"},
                          {"call": "RabbitOXQuiz.StartQuiz"}])]
     panels = []
     buttons = []
     for q, (question, right, why) in enumerate(OX_QUESTIONS, start=1):
-        nxt = ([{"show": "Canvas/Q%d" % (q + 1)}, {"call": "RabbitOXQuiz.StartQuiz"}] if q < 5
-               else [{"block": "Quiz End"}])
-        # A right answer and the time over each end the question at once: the clock stops and the
-        # O and X buttons go while the explanation shows. The right answer also refills the clock
-        # at once, so the time over cannot follow on the same frame.
-        settle = [{"call": "RabbitOXQuiz.StopTimer"}, {"hide": "Canvas/Q%d/O" % q}, {"hide": "Canvas/Q%d/X" % q}]
-        blocks.append(("Q%d Right" % q, settle + [{"call": "RabbitOXQuiz.TimeReturn"}, say("정답이에요! " + why, who, 2.5),
-                                                   {"hide": "Canvas/Q%d" % q}] + nxt))
+        at = "Canvas/Q%d" % q
+        # The next question comes when the visitor asks for it; its buttons are unlocked, whatever
+        # a wrong answer locked before.
+        nxt = ([{"hide": at}, {"show": "Canvas/Q%d" % (q + 1)}, {"call": "RabbitOXQuiz.BtnOn"},
+                {"call": "RabbitOXQuiz.StartQuiz"}] if q < 5 else [{"hide": at}, {"block": "Quiz End"}])
+        # A right answer and the time over each end the question at once: the clock stops and is
+        # refilled (so the time over cannot follow, nor repeat), the O and X buttons and the wrong
+        # line go, and the explanation shows with the way on.
+        def settle(line, q=q, at=at):
+            return [{"call": "RabbitOXQuiz.StopTimer"}, {"call": "RabbitOXQuiz.TimeReturn"},
+                    {"hide": at + "/O"}, {"hide": at + "/X"}, {"hide": at + "/Wrong"},
+                    {"text": at + "/Explain/Line", "value": line}, {"show": at + "/Explain"}]
+        blocks.append(("Q%d Right" % q, settle("정답이에요! " + why)))
         blocks.append(("Q%d Wrong" % q, [{"call": "RabbitOXQuiz.Vibrate"}, {"call": "RabbitOXQuiz.BtnOff"},
-                                          say("아쉬워요! 다시 생각해 보세요.", who, 1.5)]))
-        blocks.append(("Time Over %d" % q, settle + [say("시간이 다 됐어요! 정답은 %s예요. %s" % (right, why), who, 2.5),
-                                                      {"call": "RabbitOXQuiz.TimeReturn"},
-                                                      {"hide": "Canvas/Q%d" % q}] + nxt))
-        kids = [obj("Number", text("문제 %d" % q, 36), position=[0, 200], size=[300, 60]),
-                obj("Question", text(question), position=[0, 80], size=[620, 160])]
+                                          {"show": at + "/Wrong"}, {"wait": 1.5}, {"hide": at + "/Wrong"}]))
+        blocks.append(("Time Over %d" % q, settle("시간이 다 됐어요! 정답은 %s예요. %s" % (right, why))))
+        blocks.append(("Q%d Next" % q, nxt))
+        wrong = text("아쉬워요! 다시 생각해 보세요.", 30, color="#9c2f22")
+        kids = [obj("Number", text("문제 %d" % q, 36), position=[0, 270], size=[300, 60]),
+                obj("Question", text(question), position=[0, 150], size=[600, 160]),
+                obj("Wrong", wrong, position=[0, 25], size=[600, 60], active=False)]
         for mark, x in (("O", -150), ("X", 150)):
             chosen = "Q%d Right" % q if mark == right else "Q%d Wrong" % q
             kids.append(label_button(mark, "", "BtnImg/" + mark, [click(), {"block": chosen}], (x, -150),
                                      size=(200, 200), **BUTTON))
-            buttons.append("Canvas/Q%d/%s" % (q, mark))
-        panels.append(obj("Q%d" % q, image("UI/Panel"), position=[0, -60], size=[680, 600],
+            buttons.append("%s/%s" % (at, mark))
+        kids.append(obj("Explain", position=[0, -170], size=[640, 320], children=[
+            obj("Line", text("", 30), position=[0, 60], size=[600, 180]),
+            label_button("Next", "다음 문제" if q < 5 else "결과 보기", SMALL, [click(), {"block": "Q%d Next" % q}],
+                         (0, -100), size=(240, 90), **BUTTON)], active=False))
+        panels.append(obj("Q%d" % q, image("UI/Panel"), position=[0, -60], size=[680, 720],
                           children=kids, active=False))
-    blocks.append(("Quiz End", [{"call": "RabbitOXQuiz.OXSave"}, say("O/X 퀴즈 끝! 이제 토끼 박사예요.", who, 2.5),
-                                {"call": "RabbitOXQuiz.RabbitOXClear"}]))
+    blocks.append(("Quiz End", [{"call": "RabbitOXQuiz.OXSave"}, {"show": "Canvas/End"}]))
     # The quiz's music is its own: it stops whichever way the quiz is left.
     leave = [{"call": "RabbitOXQuiz.StopTimer"}, {"call": "SoundManager.Stop", "arg": "Title Bgm"}]
     blocks.append(("Back Stage", leave + [{"load": "Stage_Rabbit"}]))
-    quiz = {"type": "RabbitOXQuiz", "flowchart": "Flowchart", "timeGauges": ["Canvas/Clock/Ring", "Canvas/Clock/Bar"],
+    quiz = {"type": "RabbitOXQuiz", "flowchart": "Flowchart", "timeGauges": ["Canvas/Clock/Bar"],
             "btnList": buttons, "quizNum": 0, "StartTIme": 10}
+    bar = image("UI/ClockBar")
+    bar["fillHorizontal"] = True
     screen = [
-        obj("Heading", text("토끼 O/X 퀴즈", 44), position=[0, 560], size=[560, 80]),
-        label_button("Back", "", "BtnImg/Back", [click()] + leave + [{"load": "AR_Rabbit"}], (-295, 560),
-                     size=(110, 90), **BUTTON),
+        obj("Heading", text("토끼 O/X 퀴즈", 44), position=[0, 560], size=[440, 80]),
+        label_button("Back", "토끼", "BtnImg/Back", [click()] + leave + [{"load": "AR_Rabbit"}], (-280, 560),
+                     size=(140, 90), **BUTTON),
+        # The clock's icon stays whole; its bar shortens as the time goes.
         obj("Clock", position=[0, 400], size=[600, 120],
-            children=[obj("Ring", image("UI/ClockRing"), position=[-200, 0], size=[100, 100]),
-                      obj("Bar", image("UI/ClockBar"), position=[60, 0], size=[400, 30])]),
-        obj("Intro", image("UI/Panel"), position=[0, -60], size=[680, 600], children=[
-            obj("Guide", text("토끼에 대한 문장을 읽고 맞으면 O, 틀리면 X를 눌러요. 문제마다 10초!"), position=[0, 100], size=[620, 200]),
+            children=[obj("Ring", image("UI/ClockRing"), position=[-240, 0], size=[100, 100]),
+                      obj("Bar", bar, position=[40, 0], size=[420, 30])]),
+        obj("Intro", image("UI/Panel"), position=[0, -60], size=[680, 720], children=[
+            obj("Guide", text("토끼에 대한 문장을 읽고 맞으면 O, 틀리면 X를 눌러요. 문제마다 10초!"), position=[0, 100],
+                size=[580, 200]),
             label_button("Go", "시작", SMALL, [click(), {"block": "Begin"}], (0, -150), size=(220, 90),
                          **BUTTON)]),
-    ] + panels + [say_panel()]
+    ] + panels + [
+        obj("End", image("UI/Panel"), position=[0, -60], size=[680, 720], children=[
+            obj("Title", text("O/X 퀴즈 끝!", 40), position=[0, 220], size=[580, 70]),
+            obj("Line", text("이제 토끼 박사예요! 지도에서 다음 동물을 만나러 가요.", 30), position=[0, 70],
+                size=[580, 140]),
+            label_button("Map", "지도로", SMALL, [click()] + leave + [{"load": MAP}], (0, -110), size=(240, 90),
+                         **BUTTON),
+            label_button("Stage", "토끼 스테이션", SMALL, [click(), {"call": "RabbitOXQuiz.RabbitOXClear"}],
+                         (0, -230), size=(240, 90), **BUTTON)], active=False),
+        say_panel()]
     objects = [say_flowchart(blocks), obj("Quiz", quiz), canvas(*screen)]
-    write("ox_quiz.json", "The rabbit's O/X quiz: five questions of ten seconds each; back to the rabbit's stage.",
+    write("ox_quiz.json", "The rabbit's O/X quiz: five questions of ten seconds each; then the map or the rabbit's stage.",
           objects)
 
 
