@@ -10,6 +10,7 @@
 // One set of rules for every host, so the headless host, the explorer and the layout check touch
 // the game exactly as a phone does.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/scene_object.h"
@@ -32,9 +33,11 @@ public:
     // The topmost object under (x, y) that takes touches, or null: what `down` would reach.
     static SceneObject* topmostAt(const Engine& e, float x, float y);
 
-    // The end of an edit: the field's text becomes `text` and its end-of-edit actions run.
-    // False when the field is hidden or not interactable (nothing changes then).
+    // The end of an edit: the field's text becomes `text`, less the white space the keyboard
+    // left at its ends, and its end-of-edit actions run. False when the field is hidden or not
+    // interactable (nothing changes then).
     static bool commitText(Engine& e, SceneObject& field, const std::string& text);
+    static std::string_view withoutKeyboardSpace(std::string_view text);
 
 private:
     Ref<SceneObject> dragSlider_, dragScroll_, focus_;
