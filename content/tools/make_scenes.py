@@ -162,10 +162,15 @@ def stage_scene(st):
             # The open button goes while the door opens, so a second press cannot start another opening.
             blocks.append((name, [{"hide": "Canvas/Gate/Open"}, say(line, who, 2), {"wait": pause},
                                   {"hide": "Canvas/Gate"}, {"show": "Canvas/Cards"}]))
+    cards_of = shape["cards"]
+    view = "Canvas/Cards/CardView"
     for i, fact in enumerate(st["facts"]):
-        blocks.append(("Card %d" % (i + 1), [{"show": "Canvas/Cards/CardView"},
-                                             {"text": "Canvas/Cards/CardView/Fact", "value": fact}]))
-        blocks.append(("Card %d Back Block" % (i + 1), [{"hide": "Canvas/Cards/CardView"}]))
+        # The card's own picture, title and fact; the way on waits under the view until it closes.
+        blocks.append(("Card %d" % (i + 1), [{"hide": "Canvas/Cards/Next"}] +
+                       [{"hide" if j != i else "show": "%s/Picture%d" % (view, j + 1)} for j in range(4)] +
+                       [{"text": view + "/Title", "value": cards_of[i]["title"]},
+                        {"text": view + "/Fact", "value": fact}, {"show": view}]))
+        blocks.append(("Card %d Back Block" % (i + 1), [{"hide": view}, {"show": "Canvas/Cards/Next"}]))
     if has_quiz:
         blocks.append(("Open Quiz", [{"hide": "Canvas/Cards"}, {"show": "Canvas/Quiz"}] +
                        ([{"call": "Quiz_Timer.Start_Timer"}] if key == "Tiger" else [])))
@@ -180,9 +185,12 @@ def stage_scene(st):
                                     say("AR 화면에서 %s 살펴보고, 맞는 설명을 모두 찾으면 스테이션 클리어예요!" % particle(ko, "을/를"), who, 3),
                                     stop_music, {"load": ar_scene}]))
 
+    def card_picture(i):
+        return "Card/%s_%d_%s" % (key, i + 1, shape["cards"][i]["picture"])
+
     cards = []
     for i in range(4):
-        card = label_button("Card%d" % (i + 1), "카드 %d" % (i + 1), "Card/%s_%d" % (key, i + 1),
+        card = label_button("Card%d" % (i + 1), shape["cards"][i]["title"], card_picture(i),
                             [{"call": cls + ".CardClick"}], (-240 + 160 * i, 0), size=(140, 200), **BUTTON)
         # The label in the strip under the card's picture.
         card["children"][0].update(position=[0, -68], size=[140, 50])
@@ -204,13 +212,17 @@ def stage_scene(st):
             obj("Guide", text("카드를 눌러 %s 이야기를 읽어 보세요." % ko, 30), position=[0, 295], size=[640, 60]),
             obj("Idle", position=[0, 140], size=[680, 240], children=cards),
             obj("Viewing", position=[0, 0], size=[680, 400]),
-            obj("CardView", image("UI/CardFront"), position=[0, -110], size=[600, 240], children=[
-                obj("Fact", text("", 30), position=[0, 35], size=[560, 130]),
-                label_button("CardBack", "돌아가기", SMALL, [{"call": cls + ".CardBack"}], (0, -70),
-                             size=(220, 90), **BUTTON)], active=False),
+            # Between the row of cards and the way on, over neither.
+            obj("CardView", image("UI/CardFront"), position=[0, -100], size=[640, 270], children=[
+                *[obj("Picture%d" % (i + 1), image(card_picture(i)), position=[-220, 0], size=[160, 230],
+                      active=False) for i in range(4)],
+                obj("Title", text("", 34), position=[80, 100], size=[420, 50]),
+                obj("Fact", text("", 26), position=[80, 20], size=[420, 100]),
+                label_button("CardBack", "돌아가기", SMALL, [{"call": cls + ".CardBack"}], (80, -88),
+                             size=(220, 84), **BUTTON)], active=False),
             label_button("Next", "다음", SMALL,
                          [{"call": cls + ".OnBtnClick"}, {"block": "Open Quiz" if has_quiz else "Show Warning"}],
-                         (0, -270), size=(220, 90), **BUTTON)], active=False),
+                         (0, -285), size=(220, 84), **BUTTON)], active=False),
         obj("ArWarning", image("UI/Warning"), position=[0, 0], size=[620, 520], children=[
             obj("Notice", text("주변을 잘 살피고, 안전한 곳에서 카메라를 비춰 주세요.", 30), position=[0, 130], size=[560, 160]),
             label_button("Run Btn", "AR 보기", SMALL, [{"call": cls + ".OnBtnClick"}, {"call": cls + ".ARWaring"}],
@@ -289,6 +301,22 @@ def stage_scene(st):
 
 
 # ---------------------------------------------------------------- AR encounters
+
+def what_next(key):
+    """The encounter's last line: where the visitor goes from here. The seagull's station also
+    offers the giraffe, who lives nearby; the giraffe is no station, so its ending names the next
+    one on the map."""
+    if key == GIRAFFE["key"]:
+        after = next(s for s in STATIONS if s["key"] == GIRAFFE["after"])
+        nxt = next((s for s in STATIONS if s["num"] == after["num"] + 1), None)
+        if nxt:
+            return "%s까지 만났어요! 이제 지도에서 %d번 스테이션의 %s 만나러 가요." % (
+                GIRAFFE["ko"], nxt["num"], particle(nxt["ko"], "을/를"))
+        return "%s까지 만났어요! 지도로 돌아가요." % GIRAFFE["ko"]
+    if key == GIRAFFE["after"]:
+        return "스테이션 클리어! 근처에 사는 %s 만나 보거나, 지도에서 다음 동물을 만나러 가요." % (GIRAFFE["ko"] + "도")
+    return "스테이션 클리어! 지도에서 다음 동물을 만나러 가요."
+
 
 def ar_scene(st, scene_key, next_back=None):
     """The encounter's scene from its entry of content/encounters.json (`st["encounter"]`): the
@@ -395,7 +423,7 @@ def ar_scene(st, scene_key, next_back=None):
     # dialogue, which would otherwise cover its last buttons.
     blocks = [("Right", [{"call": cls + ".Save"}, {"hide": "Canvas/QuizUI"},
                          say("모두 맞혔어요! %s 박사가 되었네요." % ko, who, 2.5),
-                         say("스테이션 클리어! 지도에서 다음 동물을 만나러 가요.", who, 2.5)])]
+                         say(what_next(key), who, 2.5)])]
     blocks += [(b["name"], b["steps"]) for b in e["blocks"]]
     blocks.append(("Wrong Answer", [{"show": "Canvas/QuizUI/Wrong"}, {"wait": 2.5}, {"hide": "Canvas/QuizUI/Wrong"}]))
     if e.get("oxQuiz"):

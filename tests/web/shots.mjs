@@ -57,7 +57,9 @@ const STATES = [
   ['ar-trial-game', 'ARTestScene', [['wait', 800], ['hide', 'Canvas/Curtain'], ['hide', 'Canvas/ARUI'], ['show', 'Canvas/GameUI']]],
   ['ox-quiz', '06.OX_Quiz', []],
   ['ox-quiz-question', '06.OX_Quiz', [['hide', 'Canvas/Intro'], ['show', 'Canvas/Q1']]],
-  ['ox-quiz-say', '06.OX_Quiz', [['hide', 'Canvas/Intro'], ['show', 'Canvas/Q1'], ...say('Say', '토끼', '정답: O. 토끼는 귀로 몸의 열을 식혀요.')]],
+  ['ox-quiz-wrong', '06.OX_Quiz', [['press', 'Canvas/Intro/Go'], ['wait', 3000], ['press', 'Canvas/Q1/X'], ['wait', 300]]],
+  ['ox-quiz-explain', '06.OX_Quiz', [['press', 'Canvas/Intro/Go'], ['wait', 300], ['block', 'Time Over 1']]],
+  ['ox-quiz-end', '06.OX_Quiz', [['hide', 'Canvas/Intro'], ['block', 'Quiz End']]],
   ...ANIMALS.flatMap((a) => [
     [`guidance-${a.toLowerCase()}`, `Gps_${a}`, [['wait', 800]]],
     [`stage-${a.toLowerCase()}`, `Stage_${a}`, [['wait', 500]]],
@@ -67,11 +69,15 @@ const STATES = [
   ['guidance-rabbit-dialogue', 'Gps_Rabbit', [['wait', 500], ...say('Dialogue', '토끼', '여기예요! 주변을 잘 살펴보면 제가 숨어 있을 거예요.')]],
   ['stage-panda-slide', 'Stage_Panda', [['hide', 'Canvas/Puzzle'], ['show', 'Canvas/SlideInfo'], ['show', 'Stage/SlidingPuzzle'], ['wait', 1500]]],
   ['stage-panda-gate', 'Stage_Panda', [['hide', 'Canvas/Puzzle'], ['show', 'Canvas/Gate']]],
+  // The picture puzzle opens scrambled; turned upright piece by piece (three taps bring any piece
+  // upright) it is whole.
+  ['stage-rabbit-puzzle-turned', 'Stage_Rabbit', [['press', 'Canvas/Puzzle/Pieces/1'], ['press', 'Canvas/Puzzle/Pieces/6'], ['wait', 300]]],
+  ['stage-rabbit-puzzle-solved', 'Stage_Rabbit', [...Array.from({ length: 48 }, (_, i) => ['press', `Canvas/Puzzle/Pieces/${(i % 16) + 1}`]), ['wait', 600]]],
   ['stage-rabbit-cards', 'Stage_Rabbit', [['hide', 'Canvas/Puzzle'], ['show', 'Canvas/Cards']]],
   ['stage-rabbit-card', 'Stage_Rabbit', [['hide', 'Canvas/Puzzle'], ['show', 'Canvas/Cards'], ['show', 'Canvas/Cards/CardView']]],
   ['stage-rabbit-ar-warning', 'Stage_Rabbit', [['show', 'Canvas/ArWarning']]],
   ['stage-rabbit-answer', 'Stage_Rabbit', [['show', 'Canvas/AnswerPanel']]],
-  ['stage-rabbit-say', 'Stage_Rabbit', say('Say', '토끼', '퍼즐을 맞추면 제 사진이 나타나요. 조각을 눌러 빈칸으로 옮겨 보세요.')],
+  ['stage-rabbit-say', 'Stage_Rabbit', say('Say', '토끼', '퍼즐을 맞추면 제 사진이 나타나요. 조각을 눌러 돌려 보세요.')],
   ['encounter-rabbit-play', 'AR_Rabbit', [['hide', 'Canvas/ARWarning']]],
   ['encounter-rabbit-found', 'AR_Rabbit', [['hide', 'Canvas/ARWarning'], ['show', 'Canvas/Found/Text1'], ['show', 'Canvas/Found/Text2']]],
   ['encounter-rabbit-clear', 'AR_Rabbit', [['hide', 'Canvas/ARWarning'], ['show', 'Canvas/ClearPanel'],
