@@ -15,7 +15,7 @@ from scenelib import (Outputs, block, canvas, click, dialogue_panel, flowchart, 
                       obj, particle, say, text, write_scene)
 from stations import STATIONS  # noqa: E402
 
-# The raw target coordinates are for the curious: small, in a quiet grey that still reads.
+# The raw target coordinates are for testers: small, in a quiet grey that still reads.
 QUIET = "#5c5c5c"
 STATUS_COLOUR = "#9c2f22"  # the status line: what is wrong with the position or the compass
 
@@ -61,7 +61,7 @@ def guidance_scene(num, cls, animal, korean, has_off, hints):
     stage_scene = "Stage_" + animal
     leave = [{"call": cls + ".OffGps"}] if has_off else []
     found = block("Found",
-                  say(particle(korean, "을/를") + " 찾았어요! 이제 " + korean + " 스테이지로 들어가요."),
+                  say(particle(korean, "을/를") + " 찾았어요! 이제 " + korean + " 스테이션으로 들어가요."),
                   *leave,
                   {"load": stage_scene})
     hint = block("Hint", *[say(line) for line in hints])
@@ -74,6 +74,9 @@ def guidance_scene(num, cls, animal, korean, has_off, hints):
                  "serachBtn": "Canvas/SearchBtn", "serachText": "Canvas/SearchText", "alarm": "Guide/Alarm",
                  "playTime": 0, "resetTime": ALARM_PERIOD, "lat": "Canvas/Target/Lat", "lon": "Canvas/Target/Lon"},
                 status_line(),
+                # The raw coordinates are the testers' (as on the location screen): a visitor
+                # reads the distance and the needle.
+                {"type": "TesterOnly", "objects": ["Canvas/Target"]},
                 children=[obj("Alarm", {"type": "AudioSource", "clip": "Sound/Alarm", "loop": False})]),
             flowchart(found, hint),
             canvas(
@@ -86,7 +89,9 @@ def guidance_scene(num, cls, animal, korean, has_off, hints):
                     obj("Heading", text("목표 지점", 22, color=QUIET), position=[0, 30], size=[300, 30]),
                     obj("Lat", text("", 22, color=QUIET), position=[-150, 0], size=[290, 30]),
                     obj("Lon", text("", 22, color=QUIET), position=[150, 0], size=[290, 30])]),
-                obj("Compass", image("Gps/Compass"), position=[0, -120], size=[360, 360],
+                # The needle turns with the phone (it points at the target from where the phone
+                # faces), so the dial marks only what is ahead, never fixed north letters.
+                obj("Compass", image("Gps/Dial"), position=[0, -120], size=[360, 360],
                     children=[obj("Needle", image("Gps/Needle"), size=[60, 300]), needle_note()]),
                 obj("SearchText", text(particle(korean, "을/를") + " 찾아 걸어가는 중이에요…", 34), position=[0, -360], size=[640, 80]),
                 label_button("SearchBtn", korean + " 찾기", "BtnImg/Search", [click(), {"block": "Found"}],

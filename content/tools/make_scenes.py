@@ -75,7 +75,7 @@ def pieces(st):
         out.append(obj(str(i + 1),
                        {"type": "Renderer", "sprite": "Puzzle/%s_%d" % (st["key"], i + 1), "sortingOrder": 16},
                        button({"call": "PicturePuzzle.Turn"}),
-                       position=[-225 + 150 * col, 225 - 150 * row], size=[140, 140]))
+                       position=[-210 + 140 * col, 210 - 140 * row], size=[132, 132]))
     return out
 
 
@@ -128,7 +128,7 @@ def stage_scene(st):
     stage = {"type": cls, "flowchart": "Flowchart", shape["clearedPicture"]: "Canvas/Cleared",
              "lc": "Canvas/CoverL", "rc": "Canvas/CoverR"}
     if shape["pieceLists"]:
-        stage["posList"] = [[-225 + 150 * (i % 4), 225 - 150 * (i // 4), 0] for i in range(16)]
+        stage["posList"] = [[-210 + 140 * (i % 4), 210 - 140 * (i // 4), 0] for i in range(16)]
         stage["piceList"] = ["Canvas/Puzzle/Pieces/%d" % (i + 1) for i in range(16)]
     if shape["treat"]:
         stage["effect"] = "Canvas/Effect"
@@ -197,17 +197,17 @@ def stage_scene(st):
         cards.append(card)
     canvas_children = [
         obj("Background", image("Stage/%s_Bg" % key), position=[0, 0], size=[720, 1280]),
-        obj("Heading", text("%d번 스테이션 · %s" % (st["num"], ko), 44), position=[0, 560], size=[640, 90]),
-        label_button("Back", "", "BtnImg/Back", [click(), {"load": MAP}], (-295, 560), size=(110, 90), **BUTTON),
+        obj("Heading", text("%d번 스테이션 · %s" % (st["num"], ko), 38), position=[0, 560], size=[400, 90]),
+        label_button("Back", "지도", "BtnImg/Back", [click(), {"load": MAP}], (-280, 560), size=(140, 90), **BUTTON),
         obj("Cleared", image("Stage/%s_Clear" % key), position=[0, 405], size=[300, 170], active=False),
         obj("CoverL", image("Stage/CoverLeft"), position=[-180, 405], size=[180, 170]),
         obj("CoverR", image("Stage/CoverRight"), position=[180, 405], size=[180, 170]),
         obj("Puzzle", image("UI/Panel"), position=BOARD_POS, size=BOARD_SIZE, children=[
-            obj("Guide", text("조각을 눌러 돌려서 그림을 맞춰 보세요.", 30), position=[0, 295], size=[640, 60]),
+            obj("Guide", text("조각을 눌러 돌려서 그림을 맞춰 보세요.", 30), position=[0, 272], size=[580, 50]),
             # Each piece starts turned away from upright; a tap turns it a quarter (stages/picture_puzzle.h).
             obj("Pieces", {"type": "PicturePuzzle", "stage": "Stage",
                            "pieces": ["Canvas/Puzzle/Pieces/%d" % (i + 1) for i in range(16)]},
-                position=[0, -25], size=[620, 620], children=pieces(st))]),
+                position=[0, -38], size=[560, 560], children=pieces(st))]),
         obj("Cards", image("UI/Panel"), position=BOARD_POS, size=BOARD_SIZE, children=[
             obj("Guide", text("카드를 눌러 %s 이야기를 읽어 보세요." % ko, 30), position=[0, 295], size=[640, 60]),
             obj("Idle", position=[0, 140], size=[680, 240], children=cards),
@@ -249,7 +249,7 @@ def stage_scene(st):
         canvas_children.insert(-1, typed_quiz(st))
     if has_slide:
         canvas_children.insert(-1, obj("SlideInfo", position=[0, 480], size=[680, 200], children=[
-            obj("Guide", text("구멍 옆의 조각을 눌러 밀어 보세요.", 30), position=[0, 40], size=[640, 60]),
+            obj("Guide", text("구멍 옆의 조각을 눌러 밀어 보세요.", 26), position=[0, 40], size=[410, 60]),
             label_button("Pass", "건너뛰기", SMALL, [{"call": "ST_PuzzleDisplay.Pass"}], (0, -50),
                          size=(220, 90), active=False, **BUTTON)], active=False))
         # The roar (first game) and the sliding puzzle (second) open the third game, feeding the

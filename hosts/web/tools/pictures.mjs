@@ -463,9 +463,14 @@ function badge({ n, fill = '#f5d76e', shape = 'circle' }) {
   const body = shape === 'square' ? `<rect x="10" y="10" width="180" height="180" rx="36" fill="${fill}" ${line()}/>` : `<circle cx="100" cy="100" r="90" fill="${fill}" ${line()}/>`;
   return svg(200, 200, body + text(100, 104, n, 100));
 }
-function compass() {
+// With `ahead`, a dial for a needle that turns with the phone: a mark and "앞" at the top (where
+// the phone faces) in place of the four letters, which would not stay true.
+function compass({ ahead } = {}) {
+  const marks = ahead
+    ? `<path d="M160 22 L180 2 L200 22 Z" fill="#c9544d" ${line(4)}/>${text(180, 50, '앞', 34, '#c9544d')}`
+    : `${text(180, 46, 'N', 40, '#c9544d')}${text(180, 316, 'S', 34)}${text(316, 182, 'E', 34)}${text(44, 182, 'W', 34)}`;
   return svg(360, 360, `<circle cx="180" cy="180" r="170" fill="#fffaf0" ${line()}/><circle cx="180" cy="180" r="140" fill="none" stroke="#c9b78f" stroke-width="4"/>
-    ${text(180, 46, 'N', 40, '#c9544d')}${text(180, 316, 'S', 34)}${text(316, 182, 'E', 34)}${text(44, 182, 'W', 34)}
+    ${marks}
     ${[0, 90, 180, 270].map((a) => `<path d="M180 40 V58" ${line(6)} transform="rotate(${a + 45} 180 180)"/>`).join('')}`);
 }
 function needle() {
