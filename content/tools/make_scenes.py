@@ -131,7 +131,7 @@ def stage_scene(st):
         stage["posList"] = [[-210 + 140 * (i % 4), 210 - 140 * (i // 4), 0] for i in range(16)]
         stage["piceList"] = ["Canvas/Puzzle/Pieces/%d" % (i + 1) for i in range(16)]
     if shape["treat"]:
-        stage["effect"] = "Canvas/Effect"
+        stage["effect"] = "Canvas/CoverL/Effect"
         stage["carrot"] = "Canvas/Treat"
     if has_open:
         stage["openBtn"] = "Canvas/Gate/Open"
@@ -199,9 +199,10 @@ def stage_scene(st):
         obj("Background", image("Stage/%s_Bg" % key), position=[0, 0], size=[720, 1280]),
         obj("Heading", text("%d번 스테이션 · %s" % (st["num"], ko), 38), position=[0, 560], size=[400, 90]),
         label_button("Back", "지도", "BtnImg/Back", [click(), {"load": MAP}], (-280, 560), size=(140, 90), **BUTTON),
-        obj("Cleared", image("Stage/%s_Clear" % key), position=[0, 405], size=[300, 170], active=False),
         obj("CoverL", image("Stage/CoverLeft"), position=[-180, 405], size=[180, 170]),
         obj("CoverR", image("Stage/CoverRight"), position=[180, 405], size=[180, 170]),
+        # Shown once the station is cleared, when the covers go (the stage behaviour does both).
+        obj("Cleared", image("Stage/%s_Clear" % key), position=[0, 405], size=[300, 170], active=False),
         obj("Puzzle", image("UI/Panel"), position=BOARD_POS, size=BOARD_SIZE, children=[
             obj("Guide", text("조각을 눌러 돌려서 그림을 맞춰 보세요.", 30), position=[0, 272], size=[580, 50]),
             # Each piece starts turned away from upright; a tap turns it a quarter (stages/picture_puzzle.h).
@@ -237,8 +238,11 @@ def stage_scene(st):
         canvas_children.insert(3, label_button("Music", "음악", SMALL, [{"call": cls + ".PlayBgm"}], (295, 560),
                                                size=(110, 90), **BUTTON))
     if shape["treat"]:
-        canvas_children += [obj("Effect", image("Stage/Sparkle"), position=[0, 405], size=[300, 170]),
-                            obj("Treat", image("Stage/%s_Treat" % key), position=[250, 405], size=[100, 100],
+        # The sparkle decorates the covers and goes with them when the station is cleared,
+        # rather than staying on the animal's face.
+        cover = next(c for c in canvas_children if c["name"] == "CoverL")
+        cover["children"] = [obj("Effect", image("Stage/Sparkle"), position=[180, 0], size=[300, 170])]
+        canvas_children += [obj("Treat", image("Stage/%s_Treat" % key), position=[250, 405], size=[100, 100],
                                 active=False)]
     if has_open:
         canvas_children.insert(-1, obj("Gate", image("Stage/Gate"), position=BOARD_POS, size=BOARD_SIZE, children=[

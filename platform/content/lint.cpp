@@ -133,6 +133,7 @@ std::vector<std::string> lintContent(const ClassRegistry& classes, const Content
     if (!opened) problems.push_back(opened.error());
     auto pictures = opened ? *opened : nullptr;
     PictureColour colours = pictureColours(content.dir());
+    PictureIsAnimal animals = pictureAnimals(content.dir());
     for (size_t i = 0; i < content.scenes().size(); ++i) {
         const SceneEntry& scene = content.scenes()[i];
         MemoryPrefs prefs;
@@ -191,7 +192,7 @@ std::vector<std::string> lintContent(const ClassRegistry& classes, const Content
         e.frame();
         e.frame();
         if (e.activeScene() == scene.name)
-            for (auto& p : lintLayout(e, scene.file, colours)) problems.push_back(p);
+            for (auto& p : lintLayout(e, scene.file, colours, animals)) problems.push_back(p);
     }
     for (const auto& d : classes.dataChecks()) {
         auto doc = content.document(d.document);  // read when the content opened

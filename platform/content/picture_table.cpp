@@ -23,7 +23,8 @@ Outcome<std::shared_ptr<const PictureTable>> PictureTable::open(const std::strin
         if (!r.is_object() || !r.contains("match") || !r["match"].is_string())
             return fail(at + ": 'match' must be a pattern");
         try {  // the regular expression library reports a bad pattern by throwing
-            t->rules_.push_back({std::regex(r["match"].get<std::string>()), r.value("base", "")});
+            t->rules_.push_back({std::regex(r["match"].get<std::string>()), r.value("base", ""),
+                                 r.value("draw", "") == "animal"});
         } catch (const std::regex_error&) {
             return fail(at + ": 'match' is not a regular expression: " + r["match"].get<std::string>());
         }
@@ -40,6 +41,11 @@ const PictureTable::Rule* PictureTable::find(const std::string& sprite) const {
 std::string PictureTable::base(const std::string& sprite) const {
     const Rule* r = find(sprite);
     return r ? r->base : "";
+}
+
+bool PictureTable::animal(const std::string& sprite) const {
+    const Rule* r = find(sprite);
+    return r && r->animal;
 }
 
 }  // namespace zt

@@ -82,6 +82,7 @@ float overlap(const StageRect& a, const StageRect& b) { return intersect(a, b).a
 struct Checker {
     const Engine& e;
     const PictureColour& pictureColour;
+    const PictureIsAnimal& isAnimal;
     std::vector<UiItem> items;
     std::vector<LayoutFinding> out;
 
@@ -292,6 +293,35 @@ struct Checker {
             }
         }
         clear();
+        if (isAnimal) overAnimals();
+    }
+
+    // Texts and pictures drawn over an animal's picture (an effect left on its face, a line over
+    // its ears): what is its own (its children) and a screen laid over the whole of it aside.
+    void overAnimals() {
+        for (size_t i = 0; i < items.size(); ++i) {
+            const UiItem& a = items[i];
+            auto* img = a.kind == UiItem::Draw ? a.object->get<Image>() : nullptr;
+            if (!img || !img->enabled() || img->sprite.empty() || a.rect.area() <= 0 || !isAnimal(img->sprite))
+                continue;
+            if (hiddenByPanel(i, a.rect)) continue;
+            const SceneObject* animal = a.object;
+            for (size_t k = i + 1; k < items.size(); ++k) {
+                const UiItem& it = items[k];
+                const SceneObject& o = *it.object;
+                if (it.kind != UiItem::Draw || within(&o, animal) || within(animal, &o)) continue;
+                auto* t = o.get<Text>();
+                const bool hasText = t && t->enabled() && !t->text.empty();
+                if (!hasText && !visiblePicture(it)) continue;
+                StageRect ext = hasText ? textExtent(t->text, t->fontSize, t->align, it.rect) : it.rect;
+                if (it.clipped) ext = intersect(ext, it.clip);
+                // A touch of the edges is no cover; a tenth of the animal is.
+                if (overlap(ext, a.rect) <= a.rect.area() * 0.1f) continue;
+                if (contains(it.rect, a.rect) && modalPanel(&o, animal)) continue;  // a screen over it
+                add(o, "animal", animal,
+                    std::string(hasText ? "text" : "picture") + " is drawn over the animal '" + animal->path() + "'");
+            }
+        }
     }
 
     // A rectangle that must leave the screen's texts and controls uncovered (a small map beside
@@ -336,8 +366,9 @@ double contrastRatio(const std::string& a, const std::string& b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-std::vector<LayoutFinding> checkLayout(const Engine& e, const PictureColour& pictureColour) {
-    Checker c{e, pictureColour, {}, {}};
+std::vector<LayoutFinding> checkLayout(const Engine& e, const PictureColour& pictureColour,
+                                       const PictureIsAnimal& animal) {
+    Checker c{e, pictureColour, animal, {}, {}};
     c.run();
     return std::move(c.out);
 }

@@ -15,16 +15,20 @@ namespace zt {
 
 struct LayoutFinding {
     std::string object;  // the object's path
-    std::string rule;    // "fit", "stage", "covered", "target", "under", "contrast", "clear"
+    std::string rule;    // "fit", "stage", "covered", "target", "under", "contrast", "clear", "animal"
     std::string other;   // the object it overlaps, if any
     std::string message;
 };
 
 // A picture's main colour ("#rrggbb"), empty when not known: the background of a text on it.
 using PictureColour = std::function<std::string(const std::string& sprite)>;
+// Whether a picture shows an animal on its own; no text or other picture of the screen may be
+// drawn over it (rule "animal"), save what belongs to it or a screen laid over the whole of it.
+using PictureIsAnimal = std::function<bool(const std::string& sprite)>;
 
 // The findings on what the engine's loaded scene shows now.
-std::vector<LayoutFinding> checkLayout(const Engine& e, const PictureColour& pictureColour);
+std::vector<LayoutFinding> checkLayout(const Engine& e, const PictureColour& pictureColour,
+                                       const PictureIsAnimal& animal = {});
 
 // The contrast ratio of two "#rrggbb" colours (1 to 21); 0 when either does not parse.
 double contrastRatio(const std::string& a, const std::string& b);

@@ -243,12 +243,14 @@ function background({ place = 'park' }) { return scenery(place); }
 
 // The park's station map: a path through the stations' places (stage pixels around the map's
 // centre, as the map scene places its signs), with trees and a pond around it.
+// The pond and the trees keep to the map's edges, clear of the stations' signs and of the names
+// under them.
 function parkMap({ w, h, points }) {
   const P = points.map(([x, y]) => [w / 2 + x, h / 2 - y]);
   const d = P.map((p, i) => (i ? 'L' : 'M') + p[0] + ' ' + p[1]).join(' ');
   return svg(w, h, `<rect x="6" y="6" width="${w - 12}" height="${h - 12}" rx="40" fill="#dcebc9" ${line()}/>
-    <ellipse cx="${w * 0.78}" cy="${h * 0.52}" rx="70" ry="44" fill="#9fd3ee" ${line(4)}/>
-    <g fill="#7fb56a" ${line(4)}>${[[0.1, 0.1], [0.9, 0.16], [0.08, 0.6], [0.92, 0.82], [0.4, 0.94], [0.6, 0.3]].map(([x, y]) => `<circle cx="${w * x}" cy="${h * y}" r="30"/>`).join('')}</g>
+    <ellipse cx="${w * 0.1}" cy="${h * 0.33}" rx="50" ry="36" fill="#9fd3ee" ${line(4)}/>
+    <g fill="#7fb56a" ${line(4)}>${[[0.1, 0.1], [0.9, 0.16], [0.08, 0.6], [0.92, 0.82], [0.14, 0.9], [0.92, 0.45]].map(([x, y]) => `<circle cx="${w * x}" cy="${h * y}" r="30"/>`).join('')}</g>
     <path d="${d}" fill="none" stroke="#c98a3c" stroke-width="34" stroke-linecap="round" stroke-linejoin="round"/>
     <path d="${d}" fill="none" stroke="#f3dca6" stroke-width="20" stroke-linecap="round" stroke-linejoin="round" stroke-dasharray="2 26"/>
     ${P.map(([x, y]) => `<circle cx="${x}" cy="${y}" r="26" fill="#f3dca6" ${line(4)}/>`).join('')}`);
