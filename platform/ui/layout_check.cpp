@@ -111,6 +111,13 @@ struct Checker {
         }
         return nullptr;
     }
+    // The dialogue a text is said in: its nearest ancestor that is itself a button (tapped on
+    // to go on) with a picture and texts of its own.
+    static const SceneObject* dialogueOf(const SceneObject& t) {
+        for (const SceneObject* o = t.parent(); o; o = o->parent())
+            if (o->get<Button>() && o->get<Image>() && isPanel(*o) && o->children().size() > 0) return o;
+        return nullptr;
+    }
     size_t indexOf(const SceneObject* o) const {
         for (size_t k = 0; k < items.size(); ++k)
             if (items[k].kind == UiItem::Draw && items[k].object == o) return k;
@@ -219,7 +226,13 @@ struct Checker {
                     continue;
                 add(t, "under", o, "text runs under the control '" + o->path() + "'");
             } else if (k > index && visiblePicture(it) && !handler(o)) {
-                if (modalPanel(o, &t)) continue;  // a screen laid over this one
+                if (const SceneObject* over = modalPanel(o, &t)) {
+                    // A screen laid over this one, unless this is a dialogue, which is tapped
+                    // away and so belongs on top of what it speaks over.
+                    if (const SceneObject* d = dialogueOf(t); d && !within(d, over) && !within(over, d))
+                        add(*d, "behind", over, "dialogue is drawn behind the panel '" + over->path() + "'");
+                    continue;
+                }
                 add(t, "under", o, "text is drawn under the picture '" + o->path() + "'");
             }
         }

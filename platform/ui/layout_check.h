@@ -3,7 +3,8 @@
 // (platform/ui/layout.h): texts fit their rectangles, nothing leaves the stage, no control is
 // covered by a later-drawn picture that would take its touches, touch targets are at least
 // 44 CSS pixels on a 390-pixel-wide phone, no text runs under a control, and text contrasts
-// at least 4.5:1 with what it is drawn on; a rectangle that must keep clear of them (a small map,
+// at least 4.5:1 with what it is drawn on, a dialogue is never drawn behind another panel,
+// nothing is drawn over an animal's picture; a rectangle that must keep clear of them (a small map,
 // Behaviour::keepsClear) covers no text or control, shown or not.
 #include <functional>
 #include <string>
@@ -15,7 +16,7 @@ namespace zt {
 
 struct LayoutFinding {
     std::string object;  // the object's path
-    std::string rule;    // "fit", "stage", "covered", "target", "under", "contrast", "clear", "animal"
+    std::string rule;    // "fit", "stage", "covered", "target", "under", "contrast", "clear", "animal", "behind"
     std::string other;   // the object it overlaps, if any
     std::string message;
 };
