@@ -244,15 +244,19 @@ def stage_scene(st):
         cover["children"] = [obj("Effect", image("Stage/Sparkle"), position=[180, 0], size=[300, 170])]
         canvas_children += [obj("Treat", image("Stage/%s_Treat" % key), position=[250, 405], size=[100, 100],
                                 active=False)]
+    def under_say(o):
+        """Adds a panel drawn under the dialogue: the lines said over it stay on top."""
+        canvas_children.insert(next(i for i, c in enumerate(canvas_children) if c["name"] == "Say"), o)
+
     if has_open:
-        canvas_children.insert(-1, obj("Gate", image("Stage/Gate"), position=BOARD_POS, size=BOARD_SIZE, children=[
+        under_say(obj("Gate", image("Stage/Gate"), position=BOARD_POS, size=BOARD_SIZE, children=[
             obj("Guide", text("철문을 열어 %s 만나 볼까요?" % particle(ko, "을/를"), 30), position=[0, 300], size=[640, 60]),
             obj("Open", image("BtnImg/Open"), button({"call": cls + ".IronOpen"}), position=[0, 0], size=[260, 260]),
             obj("OpenSnd", {"type": "AudioSource", "clip": "Sound/IronDoor"})], active=False))
     if has_quiz:
-        canvas_children.insert(-1, typed_quiz(st))
+        under_say(typed_quiz(st))
     if has_slide:
-        canvas_children.insert(-1, obj("SlideInfo", position=[0, 480], size=[680, 200], children=[
+        under_say(obj("SlideInfo", position=[0, 480], size=[680, 200], children=[
             obj("Guide", text("구멍 옆의 조각을 눌러 밀어 보세요.", 26), position=[0, 40], size=[410, 60]),
             label_button("Pass", "건너뛰기", SMALL, [{"call": "ST_PuzzleDisplay.Pass"}], (0, -50),
                          size=(220, 90), active=False, **BUTTON)], active=False))
@@ -260,19 +264,19 @@ def stage_scene(st):
         # panda bamboo: from then on its small button in the heading (its holder is shown again
         # every frame) opens the game's panel, which the player plays or closes. Clearing it shows
         # the reward below the panels from then on, where it covers no control.
-        canvas_children.insert(-1, obj("Game3", position=[275, 560], size=[150, 90], children=[
+        under_say(obj("Game3", position=[275, 560], size=[150, 90], children=[
             label_button("Open", "판다 놀이", SMALL, [click(), {"show": "Canvas/Game3Panel"}], (0, 0),
                          size=(150, 90), **BUTTON)], active=False))
-        canvas_children.insert(-1, obj("Reward", image("Stage/Panda_Reward"), position=[0, -530], size=[200, 200],
+        under_say(obj("Reward", image("Stage/Panda_Reward"), position=[0, -530], size=[200, 200],
                                        active=False))
-        canvas_children.insert(-1, obj("Game3Panel", image("UI/Panel"), position=BOARD_POS, size=BOARD_SIZE, children=[
+        under_say(obj("Game3Panel", image("UI/Panel"), position=BOARD_POS, size=BOARD_SIZE, children=[
             obj("Guide", text("판다의 세 번째 놀이가 열렸어요! 대나무를 건네 주세요.", 30), position=[0, 200], size=[640, 120]),
             label_button("Feed", "대나무 주기", SMALL, [{"call": "ClearCheck.Clear_Check"}, click(),
                                                      {"hide": "Canvas/Game3Panel"}, {"block": "Bamboo"}],
                          (0, -100), size=(220, 90), **BUTTON),
             label_button("Close", "닫기", SMALL, [click(), {"hide": "Canvas/Game3Panel"}], (0, -250),
                          size=(220, 90), **BUTTON)], active=False))
-        canvas_children.insert(-1, obj("MiniGames", {"type": "GameClearCheck", "Game3": "Canvas/Game3"},
+        under_say(obj("MiniGames", {"type": "GameClearCheck", "Game3": "Canvas/Game3"},
                                        {"type": "ClearCheck"}, {"type": "StageController", "stage": ["Canvas/Reward"]}))
 
     stage_obj = obj("Stage", stage)

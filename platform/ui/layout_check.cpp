@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <set>
 
 #include "platform/engine/behaviour.h"
+#include "platform/engine/flowchart.h"
 #include "platform/engine/parts.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/layout.h"
@@ -111,12 +113,28 @@ struct Checker {
         }
         return nullptr;
     }
-    // The dialogue a text is said in: its nearest ancestor that is itself a button (tapped on
-    // to go on) with a picture and texts of its own.
-    static const SceneObject* dialogueOf(const SceneObject& t) {
-        for (const SceneObject* o = t.parent(); o; o = o->parent())
-            if (o->get<Button>() && o->get<Image>() && isPanel(*o) && o->children().size() > 0) return o;
-        return nullptr;
+    // A dialogue (a flowchart's panel for its lines) shown under a panel drawn after it: a line
+    // said behind a quiz. The dialogue is tapped away, so it belongs on top of what it speaks over.
+    void dialoguesOnTop() {
+        std::vector<Flowchart*> charts;
+        for (SceneObject* r : e.roots())
+            if (r->alive()) r->collectInChildren(charts, false);
+        std::set<const SceneObject*> panels;
+        for (const Flowchart* f : charts)
+            if (f->sayPanel) panels.insert(f->sayPanel.get());
+        for (size_t i = 0; i < items.size(); ++i) {
+            const UiItem& d = items[i];
+            if (d.kind != UiItem::Draw || !panels.count(d.object) || d.rect.area() <= 0) continue;
+            std::set<const SceneObject*> told;
+            for (size_t k = i + 1; k < items.size(); ++k) {
+                const UiItem& it = items[k];
+                if (it.kind != UiItem::Draw || within(it.object, d.object) || !visiblePicture(it)) continue;
+                const SceneObject* over = modalPanel(it.object, d.object);
+                if (!over || within(d.object, over) || overlap(it.rect, d.rect) <= d.rect.area() * 0.02f) continue;
+                if (told.insert(over).second)
+                    add(*d.object, "behind", over, "dialogue is drawn behind the panel '" + over->path() + "'");
+            }
+        }
     }
     size_t indexOf(const SceneObject* o) const {
         for (size_t k = 0; k < items.size(); ++k)
@@ -226,13 +244,7 @@ struct Checker {
                     continue;
                 add(t, "under", o, "text runs under the control '" + o->path() + "'");
             } else if (k > index && visiblePicture(it) && !handler(o)) {
-                if (const SceneObject* over = modalPanel(o, &t)) {
-                    // A screen laid over this one, unless this is a dialogue, which is tapped
-                    // away and so belongs on top of what it speaks over.
-                    if (const SceneObject* d = dialogueOf(t); d && !within(d, over) && !within(over, d))
-                        add(*d, "behind", over, "dialogue is drawn behind the panel '" + over->path() + "'");
-                    continue;
-                }
+                if (modalPanel(o, &t)) continue;  // a screen laid over this one
                 add(t, "under", o, "text is drawn under the picture '" + o->path() + "'");
             }
         }
@@ -306,6 +318,7 @@ struct Checker {
             }
         }
         clear();
+        dialoguesOnTop();
         if (isAnimal) overAnimals();
     }
 

@@ -8,6 +8,7 @@
 #include "platform/content/library.h"
 #include "platform/content/lint.h"
 #include "platform/content/picture_table.h"
+#include "platform/engine/flowchart.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/layout_check.h"
@@ -277,6 +278,52 @@ TEST(LayoutLint, NothingStaysOverAClearedStationsAnimal) {
             if (f.rule == "animal") over.push_back(f.object + " over " + f.other);
         EXPECT_TRUE(over.empty()) << scene << ": " << over[0];
     }
+}
+
+
+// A flowchart's dialogue is tapped away, so it is drawn above the panels it speaks over: one
+// drawn behind a panel is found, named with the panel.
+TEST(LayoutLint, FindsADialogueDrawnBehindAPanel) {
+    auto scene = [](bool dialogueFirst) {
+        std::string say = R"({"name": "Say", "position": [0, -470], "size": [680, 240],
+            "components": [{"type": "Image", "sprite": "UI/Dialogue"}, {"type": "Button"}],
+            "children": [{"name": "Line", "size": [640, 160], "components": [{"type": "Text", "text": "정답이에요!"}]}]})";
+        std::string quiz = R"({"name": "Quiz", "size": [680, 900], "components": [{"type": "Image", "sprite": "UI/Panel"}],
+            "children": [{"name": "Ok", "position": [0, -80], "size": [220, 90], "components": [{"type": "Image", "sprite": "BtnImg/Small"}, {"type": "Button"}]}]})";
+        return std::string(R"({"objects": [
+            {"name": "Flowchart", "components": [{"type": "Flowchart", "sayPanel": "Canvas/Say", "sayText": "Canvas/Say/Line", "blocks": []}]},
+            {"name": "Canvas", "position": [360, 640], "size": [720, 1280], "children": [)") +
+               (dialogueFirst ? say + "," + quiz : quiz + "," + say) + "]}]}";
+    };
+    for (bool dialogueFirst : {true, false}) {
+        test::World w;
+        w.open({{"title", scene(dialogueFirst)}});
+        w.frames(1);
+        std::vector<std::string> behind;
+        for (auto& f : checkLayout(*w.engine, {}))
+            if (f.rule == "behind") behind.push_back(f.object + " behind " + f.other);
+        EXPECT_EQ(behind, dialogueFirst ? std::vector<std::string>{"Canvas/Say behind Canvas/Quiz"}
+                                        : std::vector<std::string>{});
+    }
+}
+
+// The elephant's typed answer: its "정답이에요!" is said while the quiz still shows, above it.
+TEST(LayoutLint, TheElephantsRightAnswerIsSaidAboveItsQuiz) {
+    test::World w;
+    std::string err;
+    ASSERT_TRUE(w.openShipped(err)) << err;
+    w.engine->loadScene("Stage_Elephant");
+    w.engine->flushPendingLoad();
+    w.frames(2);
+    auto* f = w.find("Flowchart")->get<Flowchart>();
+    f->ExecuteBlock("Open Quiz");
+    w.frames(2);
+    f->ExecuteBlock("Typed Right");
+    w.frames(2);
+    ASSERT_TRUE(w.find("Canvas/Say")->activeInHierarchy());
+    ASSERT_TRUE(w.find("Canvas/Quiz")->activeInHierarchy());
+    for (auto& finding : checkLayout(*w.engine, {}))
+        EXPECT_NE(finding.rule, "behind") << finding.object << ": " << finding.message;
 }
 
 }  // namespace
