@@ -82,17 +82,19 @@ def guidance_scene(num, cls, animal, korean, has_off, hints):
             canvas(
                 obj("Background", image("Gps/Background"), size=[720, 1280]),
                 obj("Title", text("%d번째 동물 친구: %s" % (num, korean), 44), position=[0, 460], size=[680, 80]),
-                obj("Picture", image("Gps/" + animal), position=[0, 370], size=[120, 120]),
-                obj("Status", text("", 24, color=STATUS_COLOUR), position=[0, 283], size=[680, 54]),
-                obj("Distance", text("", 64), position=[0, 205], size=[600, 90]),
-                obj("Target", position=[0, 115], size=[600, 90], children=[
-                    obj("Heading", text("목표 지점", 22, color=QUIET), position=[0, 30], size=[300, 30]),
-                    obj("Lat", text("", 22, color=QUIET), position=[-150, 0], size=[290, 30]),
-                    obj("Lon", text("", 22, color=QUIET), position=[150, 0], size=[290, 30])]),
+                obj("Picture", image("Gps/" + animal), position=[0, 365], size=[100, 100]),
+                # Room for four lines under the animal: two notes at once (poor accuracy and no
+                # compass), each up to two lines.
+                obj("Status", text("", 22, color=STATUS_COLOUR), position=[0, 250], size=[680, 120]),
+                obj("Distance", text("", 60), position=[0, 140], size=[600, 80]),
+                obj("Target", position=[0, 65], size=[600, 60], children=[
+                    obj("Heading", text("목표 지점", 20, color=QUIET), position=[0, 15], size=[300, 26]),
+                    obj("Lat", text("", 20, color=QUIET), position=[-150, -12], size=[290, 26]),
+                    obj("Lon", text("", 20, color=QUIET), position=[150, -12], size=[290, 26])]),
                 # The needle turns with the phone (it points at the target from where the phone
                 # faces), so the dial marks only what is ahead, never fixed north letters.
-                obj("Compass", image("Gps/Dial"), position=[0, -120], size=[360, 360],
-                    children=[obj("Needle", image("Gps/Needle"), size=[60, 300]), needle_note()]),
+                obj("Compass", image("Gps/Dial"), position=[0, -130], size=[320, 320],
+                    children=[obj("Needle", image("Gps/Needle"), size=[54, 270]), needle_note()]),
                 obj("SearchText", text(particle(korean, "을/를") + " 찾아 걸어가는 중이에요…", 34), position=[0, -360], size=[640, 80]),
                 label_button("SearchBtn", korean + " 찾기", "BtnImg/Search", [click(), {"block": "Found"}],
                              (0, -360), (320, 110), active=False, font=38),

@@ -343,7 +343,8 @@ struct Checker {
                 if (it.clipped) ext = intersect(ext, it.clip);
                 // A touch of the edges is no cover; a tenth of the animal is.
                 if (overlap(ext, a.rect) <= a.rect.area() * 0.1f) continue;
-                if (contains(it.rect, a.rect) && modalPanel(&o, animal)) continue;  // a screen over it
+                // A screen laid over the whole of it (a picture of its own, with texts or controls).
+                if (visiblePicture(it) && contains(it.rect, a.rect) && modalPanel(&o, animal)) continue;
                 add(o, "animal", animal,
                     std::string(hasText ? "text" : "picture") + " is drawn over the animal '" + animal->path() + "'");
             }

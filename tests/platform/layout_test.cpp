@@ -12,6 +12,7 @@
 #include "platform/ui/layout.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/layout_check.h"
+#include "platform/ui/location_status.h"
 #include "shell/game_classes.h"
 #include "tests/support/world.h"
 
@@ -255,6 +256,17 @@ TEST(LayoutLint, TheGuidancesStatusLineMovedOntoItsAnimalIsFound) {
         return out;
     };
     EXPECT_TRUE(over().empty());
+    // Every note the line says, and two at once (poor accuracy and no compass), fit under the
+    // animal without reaching it.
+    char poor[256];
+    std::snprintf(poor, sizeof poor, LocationStatusLine::kPoor, 65);
+    for (std::string note : {std::string(LocationStatusLine::kRefused), std::string(LocationStatusLine::kFailed),
+                             std::string(poor) + "\n" + LocationStatusLine::kNoCompass,
+                             std::string(LocationStatusLine::kNoCompass) + "\n" + LocationStatusLine::kOffline}) {
+        status->get<Text>()->text = note;
+        for (auto& f : checkLayout(*w.engine, {}, animals))
+            EXPECT_TRUE(f.object != "Canvas/Status" && f.other != "Canvas/Status") << note << ": " << f.message;
+    }
     status->local().position = w.find("Canvas/Picture")->local().position;
     EXPECT_EQ(over(), (std::vector<std::string>{"Canvas/Status over Canvas/Picture"}));
 }
