@@ -86,12 +86,12 @@ def typed_quiz(st):
                    "_inputField": "Canvas/Quiz/Answer", "answers": ["코", "trunk"], "isBlock": True,
                    "completeBlock": "Typed Right", "failed": "Canvas/Quiz/Failed", "StageName": "Stage3"}
         return obj("Quiz", image("UI/Panel"), checker, position=[0, 0], size=[680, 900], children=[
-            obj("Question", text("코끼리가 물을 빨아올리고 먹이를 집을 때 쓰는 몸의 부분은 무엇일까요?"), position=[0, 300], size=[640, 160]),
+            obj("Question", text("코끼리가 물을 빨아올리고 먹이를 집을 때 쓰는 몸의 부분은 무엇일까요?"), position=[0, 300], size=[580, 160]),
             obj("Answer", {"type": "InputField", "placeholder": "정답을 입력하세요"}, position=[0, 80], size=[420, 90]),
             label_button("Check", "확인", SMALL,
                          [{"hide": "Canvas/Quiz/Failed"}, {"call": "InputFieldAnserChecker.AnswerCheck"}], (0, -80),
                          size=(220, 90), **BUTTON),
-            obj("Failed", text("다시 생각해 보세요!"), position=[0, -220], size=[640, 80], active=False)], active=False)
+            obj("Failed", text("다시 생각해 보세요!"), position=[0, -220], size=[580, 80], active=False)], active=False)
     checker = {"type": "InputFieldAnserChecker", "_flowchart": "Flowchart", "isMulti": True,
                "multiInput": ["Canvas/Quiz/Field1", "Canvas/Quiz/Field2"],
                "answerList": [{"multiAnswers": ["고양이", "cat"]}, {"multiAnswers": ["밤", "night"]}],
@@ -99,16 +99,16 @@ def typed_quiz(st):
     timer = {"type": "Quiz_Timer", "fc": "Flowchart", "SL": "Canvas/Quiz/Timer", "BlockName": "Tiger Hint",
              "Anim": "Canvas/Quiz/Hourglass"}
     return obj("Quiz", image("UI/Panel"), checker, timer, position=[0, 0], size=[680, 900], children=[
-        obj("Question", text("호랑이는 ( ① )과 동물이고, 주로 ( ② )에 사냥해요. 빈칸을 채워 보세요."), position=[0, 320], size=[640, 160]),
+        obj("Question", text("호랑이는 ( ① )과 동물이고, 주로 ( ② )에 사냥해요. 빈칸을 채워 보세요."), position=[0, 320], size=[580, 160]),
         obj("Field1", {"type": "InputField", "placeholder": "①"}, position=[-150, 120], size=[260, 90]),
         obj("Field2", {"type": "InputField", "placeholder": "②"}, position=[150, 120], size=[260, 90]),
         label_button("Check", "확인", SMALL,
                      [{"hide": "Canvas/Quiz/Failed"}, {"call": "InputFieldAnserChecker.MultiAnswerCheck"}], (0, -40),
                      size=(220, 90), **BUTTON),
-        obj("Failed", text("아직 틀린 칸이 있어요!"), position=[0, -160], size=[640, 80], active=False),
-        obj("Timer", {"type": "Slider", "value": 1, "interactable": False}, position=[0, -260], size=[500, 30]),
-        obj("Hourglass", image("UI/Hourglass"), position=[-290, -260], size=[50, 50]),
-        obj("Hint", text("힌트: 호랑이는 커다란 고양이예요. 해가 진 뒤에 움직여요.", 26), position=[0, -360], size=[640, 80],
+        obj("Failed", text("아직 틀린 칸이 있어요!"), position=[0, -160], size=[580, 80], active=False),
+        obj("Timer", {"type": "Slider", "value": 1, "interactable": False}, position=[30, -260], size=[460, 30]),
+        obj("Hourglass", image("UI/Hourglass"), position=[-255, -260], size=[50, 50]),
+        obj("Hint", text("힌트: 호랑이는 커다란 고양이예요. 해가 진 뒤에 움직여요.", 26), position=[0, -350], size=[580, 80],
             active=False)], active=False)
 
 
@@ -217,10 +217,10 @@ def stage_scene(st):
             obj("CardView", image("UI/CardFront"), position=[0, -100], size=[640, 270], children=[
                 *[obj("Picture%d" % (i + 1), image(card_picture(i)), position=[-220, 0], size=[160, 230],
                       active=False) for i in range(4)],
-                obj("Title", text("", 34), position=[80, 100], size=[420, 50]),
-                obj("Fact", text("", 26), position=[80, 20], size=[420, 100]),
-                label_button("CardBack", "돌아가기", SMALL, [{"call": cls + ".CardBack"}], (80, -88),
-                             size=(220, 84), **BUTTON)], active=False),
+                obj("Title", text("", 34), position=[80, 86], size=[420, 50]),
+                obj("Fact", text("", 26), position=[80, 12], size=[420, 96]),
+                label_button("CardBack", "돌아가기", SMALL, [{"call": cls + ".CardBack"}], (80, -76),
+                             size=(200, 82), **BUTTON)], active=False),
             label_button("Next", "다음", SMALL,
                          [{"call": cls + ".OnBtnClick"}, {"block": "Open Quiz" if has_quiz else "Show Warning"}],
                          (0, -285), size=(220, 84), **BUTTON)], active=False),
