@@ -5,7 +5,8 @@
 // 44 CSS pixels on a 390-pixel-wide phone, no text runs under a control, and text contrasts
 // at least 4.5:1 with what it is drawn on, a dialogue is never drawn behind another panel,
 // nothing is drawn over an animal's picture; a rectangle that must keep clear of them (a small map,
-// Behaviour::keepsClear) covers no text or control, shown or not.
+// Behaviour::keepsClear) covers no text or control, shown or not; and no text, control or picture
+// lies over the face of a drawn animal standing in a live AR view.
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,7 +17,8 @@ namespace zt {
 
 struct LayoutFinding {
     std::string object;  // the object's path
-    std::string rule;    // "fit", "stage", "covered", "target", "under", "contrast", "clear", "animal", "behind"
+    std::string rule;    // "fit", "stage", "covered", "target", "under", "contrast", "clear", "face", "animal",
+                         // "behind"
     std::string other;   // the object it overlaps, if any
     std::string message;
 };

@@ -1,5 +1,7 @@
 #include "platform/ui/touch_input.h"
 
+#include "platform/services/entered_text.h"
+
 #include <algorithm>
 
 #include "platform/engine/engine.h"
@@ -99,7 +101,7 @@ bool TouchInput::commitText(Engine& e, SceneObject& field, const std::string& te
     if (!in || !field.activeInHierarchy() || !in->interactable) return false;
     // The visitor cannot see the space the keyboard put at either end; what they typed between
     // is handed over as it is (the game's answers still compare exactly).
-    in->text = std::string(withoutKeyboardSpace(text));
+    in->text = std::string(withoutKeyboardSpace(entered::fieldText(text)));
     Ref<Component> guard(in);
     for (size_t i = 0; guard && i < in->onEndEdit.size(); ++i) in->onEndEdit[i].run(e, &field);
     return true;
