@@ -73,10 +73,35 @@ void TouchInput::up() {
     dragScroll_.reset();
 }
 
+std::string_view TouchInput::withoutKeyboardSpace(std::string_view t) {
+    // ASCII white space, the no-break space (U+00A0) and the ideographic space (U+3000), which
+    // phone keyboards add after a word or a suggestion.
+    auto spaceAt = [](std::string_view s, size_t i) -> size_t {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c == ' ' || (c >= '\t' && c <= '\r')) return 1;
+        if (s.compare(i, 2, "\xC2\xA0") == 0) return 2;
+        if (s.compare(i, 3, "\xE3\x80\x80") == 0) return 3;
+        return 0;
+    };
+    for (size_t n; !t.empty() && (n = spaceAt(t, 0)) > 0;) t.remove_prefix(n);
+    for (bool cut = true; cut && !t.empty();) {
+        cut = false;
+        for (size_t n : {size_t{1}, size_t{2}, size_t{3}})
+            if (t.size() >= n && spaceAt(t, t.size() - n) == n) {
+                t.remove_suffix(n);
+                cut = true;
+                break;
+            }
+    }
+    return t;
+}
+
 bool TouchInput::commitText(Engine& e, SceneObject& field, const std::string& text) {
     auto* in = field.get<InputField>();
     if (!in || !field.activeInHierarchy() || !in->interactable) return false;
-    in->text = entered::fieldText(text);
+    // The visitor cannot see the space the keyboard put at either end; what they typed between
+    // is handed over as it is (the game's answers still compare exactly).
+    in->text = std::string(withoutKeyboardSpace(entered::fieldText(text)));
     Ref<Component> guard(in);
     for (size_t i = 0; guard && i < in->onEndEdit.size(); ++i) in->onEndEdit[i].run(e, &field);
     return true;

@@ -10,6 +10,7 @@
 // One set of rules for every host, so the headless host, the explorer and the layout check touch
 // the game exactly as a phone does.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/scene_object.h"
@@ -33,9 +34,11 @@ public:
     static SceneObject* topmostAt(const Engine& e, float x, float y);
 
     // The end of an edit: the field's text becomes `text` (as much as a field holds, see
-    // platform/services/entered_text.h) and its end-of-edit actions run.
-    // False when the field is hidden or not interactable (nothing changes then).
+    // platform/services/entered_text.h), less the white space the keyboard left at its ends, and
+    // its end-of-edit actions run. False when the field is hidden or not interactable (nothing
+    // changes then).
     static bool commitText(Engine& e, SceneObject& field, const std::string& text);
+    static std::string_view withoutKeyboardSpace(std::string_view text);
 
 private:
     Ref<SceneObject> dragSlider_, dragScroll_, focus_;

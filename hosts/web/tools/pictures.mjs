@@ -162,9 +162,47 @@ const TOPICS = [
   (x, y) => `<ellipse cx="${x}" cy="${y + 10}" rx="24" ry="20" fill="#c98a5a" ${line(4)}/><circle cx="${x - 24}" cy="${y - 18}" r="9" fill="#c98a5a"/><circle cx="${x}" cy="${y - 28}" r="9" fill="#c98a5a"/><circle cx="${x + 24}" cy="${y - 18}" r="9" fill="#c98a5a"/>`, // body
   (x, y) => star(x, y, 34), // surprise
 ];
-// (The card's label goes in the strip below the portrait.)
-function factCard({ animal, n }) {
+// A station card's own sign, about 130 pixels across around (x, y): what its fact is about.
+const CARD_SIGNS = {
+  ear: (x, y) => `<path d="M${x - 30} ${y + 55} Q${x - 60} ${y - 20} ${x - 28} ${y - 62} Q${x} ${y - 20} ${x - 8} ${y + 55} Z" fill="#f4c6c6" ${line(5)}/>` +
+    `<path d="M${x + 8} ${y + 55} Q${x} ${y - 20} ${x + 28} ${y - 62} Q${x + 60} ${y - 20} ${x + 30} ${y + 55} Z" fill="#f4c6c6" ${line(5)}/>`,
+  tooth: (x, y) => `<path d="M${x - 45} ${y - 50} H${x + 45} V${y + 10} Q${x + 45} ${y + 60} ${x + 20} ${y + 60} L${x} ${y + 25} L${x - 20} ${y + 60} Q${x - 45} ${y + 60} ${x - 45} ${y + 10} Z" fill="#fff" ${line(5)}/>`,
+  eye: (x, y) => `<path d="M${x - 62} ${y} Q${x} ${y - 55} ${x + 62} ${y} Q${x} ${y + 55} ${x - 62} ${y} Z" fill="#fff" ${line(5)}/><circle cx="${x}" cy="${y}" r="22" fill="#5a8fd0" ${line(4)}/><circle cx="${x}" cy="${y}" r="9" fill="${INK}"/>`,
+  jump: (x, y) => `<path d="M${x - 60} ${y + 50} Q${x - 20} ${y - 70} ${x + 30} ${y + 10}" fill="none" ${line(6)} stroke-dasharray="4 12"/>` +
+    `<path d="M${x + 20} ${y - 10} L${x + 40} ${y + 20} L${x + 8} ${y + 22} Z" fill="${INK}"/><path d="M${x - 62} ${y + 58} H${x + 62}" ${line(5)}/>`,
+  food: (x, y) => `<path d="M${x} ${y + 60} Q${x - 60} ${y} ${x} ${y - 62} Q${x + 60} ${y} ${x} ${y + 60} Z" fill="#6cbf5a" ${line(5)}/><path d="M${x} ${y + 60} V${y - 40}" ${line(4)}/>`,
+  paw: (x, y) => `<ellipse cx="${x}" cy="${y + 20}" rx="40" ry="32" fill="#c98a5a" ${line(5)}/>` +
+    [[-40, -22], [-14, -44], [14, -44], [40, -22]].map(([dx, dy]) => `<circle cx="${x + dx}" cy="${y + dy}" r="14" fill="#c98a5a" ${line(4)}/>`).join(''),
+  baby: (x, y) => `<ellipse cx="${x}" cy="${y + 5}" rx="42" ry="55" fill="#fff6dc" ${line(5)}/><path d="M${x - 30} ${y - 8} L${x - 12} ${y + 8} L${x + 4} ${y - 10} L${x + 20} ${y + 8} L${x + 34} ${y - 6}" fill="none" ${line(4)}/>`,
+  family: (x, y) => [[-40, 18, 24], [0, -8, 32], [40, 18, 24]].map(([dx, dy, r]) =>
+    `<circle cx="${x + dx}" cy="${y + dy - r}" r="${r * 0.55}" fill="#f2c14e" ${line(4)}/><path d="M${x + dx - r} ${y + dy + r + 10} Q${x + dx} ${y + dy - 8} ${x + dx + r} ${y + dy + r + 10} Z" fill="#f2c14e" ${line(4)}/>`).join(''),
+  trunk: (x, y) => `<path d="M${x - 20} ${y - 60} Q${x - 30} ${y + 20} ${x + 10} ${y + 45} Q${x + 40} ${y + 60} ${x + 50} ${y + 30}" fill="none" stroke="#9aa3ad" stroke-width="30" stroke-linecap="round"/>` +
+    `<path d="M${x - 20} ${y - 60} Q${x - 30} ${y + 20} ${x + 10} ${y + 45} Q${x + 40} ${y + 60} ${x + 50} ${y + 30}" fill="none" ${line(4)}/>`,
+  stripes: (x, y) => `<rect x="${x - 60}" y="${y - 55}" width="120" height="110" rx="18" fill="#f29a3a" ${line(5)}/>` +
+    [-30, 0, 30].map((dx) => `<path d="M${x + dx - 8} ${y - 55} Q${x + dx + 10} ${y} ${x + dx - 8} ${y + 55}" fill="none" stroke="${INK}" stroke-width="10"/>`).join(''),
+  size: (x, y) => `<path d="M${x} ${y - 62} V${y + 62} M${x - 20} ${y - 40} L${x} ${y - 62} L${x + 20} ${y - 40} M${x - 20} ${y + 40} L${x} ${y + 62} L${x + 20} ${y + 40}" fill="none" ${line(6)}/>` +
+    `<rect x="${x + 22}" y="${y - 50}" width="34" height="100" rx="6" fill="#f2c14e" ${line(4)}/>`,
+  water: (x, y) => `<path d="M${x} ${y - 62} Q${x + 50} ${y} ${x + 40} ${y + 25} Q${x + 30} ${y + 60} ${x} ${y + 60} Q${x - 30} ${y + 60} ${x - 40} ${y + 25} Q${x - 50} ${y} ${x} ${y - 62} Z" fill="#7cc3e8" ${line(5)}/>`,
+  alone: (x, y) => `<circle cx="${x}" cy="${y - 30}" r="22" fill="#f2c14e" ${line(4)}/><path d="M${x - 36} ${y + 55} Q${x} ${y - 20} ${x + 36} ${y + 55} Z" fill="#f2c14e" ${line(4)}/>` +
+    `<path d="M${x - 62} ${y + 60} H${x + 62}" ${line(4)} stroke-dasharray="6 10"/>`,
+  star: (x, y) => star(x, y, 58),
+  sound: (x, y) => `<circle cx="${x - 30}" cy="${y}" r="22" fill="#c98a5a" ${line(4)}/>` +
+    [30, 52].map((r) => `<path d="M${x - 30 + r} ${y - r} Q${x - 30 + r * 1.5} ${y} ${x - 30 + r} ${y + r}" fill="none" ${line(5)}/>`).join(''),
+  wind: (x, y) => [-30, 0, 30].map((dy, i) => `<path d="M${x - 60} ${y + dy} H${x + 20 - i * 10} Q${x + 50} ${y + dy} ${x + 40} ${y + dy - 22}" fill="none" ${line(6)}/>`).join(''),
+  time: (x, y) => `<path d="M${x - 40} ${y - 60} H${x + 40} L${x} ${y} L${x + 40} ${y + 60} H${x - 40} L${x} ${y} Z" fill="#fff6dc" ${line(5)}/><path d="M${x - 20} ${y + 50} H${x + 20} L${x} ${y + 25} Z" fill="#e0c27a"/>`,
+};
+// (The card's label goes in the strip below the portrait.) With a topic, the card's own sign
+// fills the portrait and the animal stands small in its corner, so the four cards differ.
+function factCard({ animal, n, topic }) {
   const k = (Number(n) - 1) % 4;
+  if (topic) {
+    const sign = CARD_SIGNS[topic];
+    if (!sign) throw new Error(`factCard: no card sign '${topic}' (one of ${Object.keys(CARD_SIGNS).join(', ')})`);
+    return svg(280, 400, `<rect x="8" y="8" width="264" height="384" rx="28" fill="#fffaf0" ${line()}/>
+    <rect x="24" y="24" width="232" height="250" rx="20" fill="${HABITAT_SKY[animal]}"/>
+    <circle cx="120" cy="130" r="86" fill="#fffaf0" ${line(5)}/>${sign(120, 130)}
+    <g transform="translate(160 170) scale(.18)">${animalBody(animal)}</g>`);
+  }
   return svg(280, 400, `<rect x="8" y="8" width="264" height="384" rx="28" fill="#fffaf0" ${line()}/>
     <rect x="24" y="24" width="232" height="250" rx="20" fill="${HABITAT_SKY[animal]}"/>
     <g transform="translate(34 40) scale(.41)">${animalBody(animal)}</g>
@@ -227,12 +265,14 @@ function arPark() {
 
 // The park's station map: a path through the stations' places (stage pixels around the map's
 // centre, as the map scene places its signs), with trees and a pond around it.
+// The pond and the trees keep to the map's edges, clear of the stations' signs and of the names
+// under them.
 function parkMap({ w, h, points }) {
   const P = points.map(([x, y]) => [w / 2 + x, h / 2 - y]);
   const d = P.map((p, i) => (i ? 'L' : 'M') + p[0] + ' ' + p[1]).join(' ');
   return svg(w, h, `<rect x="6" y="6" width="${w - 12}" height="${h - 12}" rx="40" fill="#dcebc9" ${line()}/>
-    <ellipse cx="${w * 0.78}" cy="${h * 0.52}" rx="70" ry="44" fill="#9fd3ee" ${line(4)}/>
-    <g fill="#7fb56a" ${line(4)}>${[[0.1, 0.1], [0.9, 0.16], [0.08, 0.6], [0.92, 0.82], [0.4, 0.94], [0.6, 0.3]].map(([x, y]) => `<circle cx="${w * x}" cy="${h * y}" r="30"/>`).join('')}</g>
+    <ellipse cx="${w * 0.1}" cy="${h * 0.33}" rx="50" ry="36" fill="#9fd3ee" ${line(4)}/>
+    <g fill="#7fb56a" ${line(4)}>${[[0.1, 0.1], [0.9, 0.16], [0.08, 0.6], [0.92, 0.82], [0.14, 0.9], [0.92, 0.45]].map(([x, y]) => `<circle cx="${w * x}" cy="${h * y}" r="30"/>`).join('')}</g>
     <path d="${d}" fill="none" stroke="#c98a3c" stroke-width="34" stroke-linecap="round" stroke-linejoin="round"/>
     <path d="${d}" fill="none" stroke="#f3dca6" stroke-width="20" stroke-linecap="round" stroke-linejoin="round" stroke-dasharray="2 26"/>
     ${P.map(([x, y]) => `<circle cx="${x}" cy="${y}" r="26" fill="#f3dca6" ${line(4)}/>`).join('')}`);
@@ -458,9 +498,14 @@ function badge({ n, fill = '#f5d76e', shape = 'circle' }) {
   const body = shape === 'square' ? `<rect x="10" y="10" width="180" height="180" rx="36" fill="${fill}" ${line()}/>` : `<circle cx="100" cy="100" r="90" fill="${fill}" ${line()}/>`;
   return svg(200, 200, body + text(100, 104, n, 100));
 }
-function compass() {
+// With `ahead`, a dial for a needle that turns with the phone: a mark and "앞" at the top (where
+// the phone faces) in place of the four letters, which would not stay true.
+function compass({ ahead } = {}) {
+  const marks = ahead
+    ? `<path d="M160 22 L180 2 L200 22 Z" fill="#c9544d" ${line(4)}/>${text(180, 50, '앞', 34, '#c9544d')}`
+    : `${text(180, 46, 'N', 40, '#c9544d')}${text(180, 316, 'S', 34)}${text(316, 182, 'E', 34)}${text(44, 182, 'W', 34)}`;
   return svg(360, 360, `<circle cx="180" cy="180" r="170" fill="#fffaf0" ${line()}/><circle cx="180" cy="180" r="140" fill="none" stroke="#c9b78f" stroke-width="4"/>
-    ${text(180, 46, 'N', 40, '#c9544d')}${text(180, 316, 'S', 34)}${text(316, 182, 'E', 34)}${text(44, 182, 'W', 34)}
+    ${marks}
     ${[0, 90, 180, 270].map((a) => `<path d="M180 40 V58" ${line(6)} transform="rotate(${a + 45} 180 180)"/>`).join('')}`);
 }
 function needle() {
