@@ -39,6 +39,7 @@ void MissionModeGPS::awake() {
 void MissionModeGPS::start() {
     gpsCalc = object().get<GpsCalc>();
     line_.reserve(24);
+    if (heading) walkingLine_ = heading->text;
 }
 
 void MissionModeGPS::update() { UpdateGps(); }
@@ -58,13 +59,26 @@ void MissionModeGPS::UpdateGps() {
                                       static_cast<float>(targetLat), static_cast<float>(targetLon));
         turnNeedle(*compass, a, engine().services().compass, 2 * engine().deltaTime());
     }
+    // The rose turns as a needle pointing north would: its N is north whichever way the phone faces.
+    if (dial) turnNeedle(*dial, 0, engine().services().compass, 2 * engine().deltaTime());
     if (PlayBtn) PlayBtn->setActive(true);
+
+    // Arrival: the station course's rule (inclusive; a distance that is not a number is never in).
+    const double radius = lm->myDis;
+    const bool here = d <= radius && d >= -radius;
+    // Told once on arriving, and only while the guidance is on screen (not in the middle of a game).
+    const bool guiding = !heading || (heading.object() && heading.object()->activeInHierarchy());
+    if (here && !arrived_ && guiding) engine().vibrate();
+    arrived_ = here;
+    if (heading) fmt::assignIfChanged(heading->text, here && !arrivedLine.empty() ? arrivedLine : walkingLine_);
 }
 
 void MissionModeGPS::describe(ClassInfo<MissionModeGPS>& c) {
     c.field("targetLat", &MissionModeGPS::targetLat).field("targetLon", &MissionModeGPS::targetLon);
     c.field("compass", &MissionModeGPS::compass).field("PlayBtn", &MissionModeGPS::PlayBtn);
     c.field("meterText", &MissionModeGPS::meterText);
+    c.field("dial", &MissionModeGPS::dial).field("heading", &MissionModeGPS::heading);
+    c.field("arrivedLine", &MissionModeGPS::arrivedLine);
     c.op("UpdateGps", &MissionModeGPS::UpdateGps);
 }
 

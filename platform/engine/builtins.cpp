@@ -4,6 +4,7 @@
 #include "platform/engine/flowchart.h"
 #include "platform/engine/parts.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/effect.h"
 #include "platform/ui/location_status.h"
 #include "platform/ui/tester_only.h"
 
@@ -27,6 +28,7 @@ void registerBuiltIns(ClassRegistry& r) {
     r.add<ARView>("ARView", true);
     r.add<LocationStatusLine>("LocationStatusLine", true);
     r.add<TesterOnly>("TesterOnly", true);
+    r.add<Effect>("Effect", true);
 }
 
 }  // namespace zt
