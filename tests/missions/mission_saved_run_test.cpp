@@ -1,5 +1,6 @@
 // What a visitor sees of the run is what the run has, and a reload, a kill or leaving and coming
 // back neither heals, nor throws a won game away, nor turns the clock back.
+#include <cmath>
 #include <functional>
 
 #include "missions/mission_banner.h"
@@ -270,6 +271,64 @@ TEST_F(SavedRun, AStationCodeGetsTheStationNoticeAtEveryMissionModeMoment) {
     EXPECT_EQ(notice(), station);
     mm()->Scanned("M5Play");
     EXPECT_EQ(notice(), "이 장소의 QR 코드가 아닙니다.");
+}
+
+}  // namespace
+}  // namespace zt::test
+
+namespace zt::test {
+namespace {
+
+using MissionGuidance = MissionFixture;
+
+// How far an object is turned from `want` about the screen's axis, in degrees 0 ... 180.
+float offBy(SceneObject* o, float want) {
+    float d = std::fmod(std::fabs(o->local().rotation.toEuler().z - want), 360.0f);
+    return d > 180 ? 360 - d : d;
+}
+
+TEST_F(MissionGuidance, TheNeedlePointsAtTheSpotWhileTheDialsNorthStaysNorth) {
+    auto* g = w.engine->findFirst<MissionModeGPS>();
+    struct Case {
+        float heading;       // where the phone faces
+        double dLat, dLon;   // where the spot lies from the player
+        float dial, needle;  // the drawn rotations (counter-clockwise)
+    };
+    // Facing east, north is to the left (90° counter-clockwise); a spot due north is there too,
+    // one due east straight ahead (0°), one due south to the right (270°).
+    for (Case c : {Case{0, 0.001, 0, 0, 0}, Case{90, 0.001, 0, 90, 90}, Case{90, 0, 0.001, 90, 0},
+                   Case{90, -0.001, 0, 90, 270}, Case{270, 0, 0.001, 270, 180}}) {
+        SCOPED_TRACE(testing::Message() << c.heading << " " << c.dLat << " " << c.dLon);
+        w.compass.heading = c.heading;
+        w.location.report(g->targetLat - c.dLat, g->targetLon - c.dLon);
+        seconds(4);
+        EXPECT_LT(offBy(at("Canvas/GPS/Compass"), c.dial), 1.0f);
+        EXPECT_LT(offBy(at("Canvas/GPS/Needle"), c.needle), 1.5f);
+    }
+}
+
+TEST_F(MissionGuidance, ArrivingSaysSoAndVibratesOnce) {
+    auto* g = w.engine->findFirst<MissionModeGPS>();
+    lm()->myDis = 20;
+    auto heading = [&] { return at("Canvas/GPS/Heading")->get<Text>()->text; };
+    w.location.report(g->targetLat + 0.001, g->targetLon);  // about 110 m away
+    seconds(1);
+    EXPECT_EQ(heading(), "미션 장소로 이동하세요");
+    const int before = w.vibrator.count;
+    w.location.report(g->targetLat + 0.00003, g->targetLon);  // about 3 m
+    seconds(1);
+    EXPECT_EQ(heading(), g->arrivedLine);
+    EXPECT_EQ(w.vibrator.count, before + 1);
+    seconds(5);
+    EXPECT_EQ(w.vibrator.count, before + 1);  // once, not on every frame there
+    w.location.report(g->targetLat + 0.001, g->targetLon);
+    seconds(1);
+    EXPECT_EQ(heading(), "미션 장소로 이동하세요");
+    // In the middle of a game the phone does not buzz for the spot it stands on.
+    mm()->MissionPlay();
+    w.location.report(g->targetLat, g->targetLon);
+    seconds(1);
+    EXPECT_EQ(w.vibrator.count, before + 1);
 }
 
 }  // namespace

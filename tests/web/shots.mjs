@@ -16,6 +16,11 @@ const ANIMALS = ['Rabbit', 'Panda', 'Elephant', 'Tiger', 'Gorilla', 'Seagull', '
 //   ['text', path, value]             a text set
 //   ['press', path]                   a control pressed, as a tap would
 //   ['block', name]                   a block of the scene's flowchart started
+//   ['call', 'Class.Operation']       an operation called, as content calls it
+//   ['set', 'Class.field', value]     a field set
+//   ['scan', text]                    the scanner reads a code
+//   ['fix', lat, lon]                 the phone reports this position
+//   ['freeze']                        the game's time stands still (a banner caught mid-way)
 //   ['pref', key, type, value]        a stored value set before the scene loads
 //   ['reach', code]                   the network: 0 none, 1 mobile, 2 wifi
 //   ['wait', ms]
@@ -52,8 +57,18 @@ const STATES = [
   ['mission-result', 'Mission Mode', [['hide', 'Canvas/GPS'], ['show', 'Canvas/Result']]],
   ['mission-left', 'Mission Mode', [['show', 'Canvas/LeftMission']]],
   ['mission-end', 'Mission Mode', [['hide', 'Canvas/GPS'], ['show', 'Canvas/End']]],
-  ['mission-clear', 'Mission Mode', [['show', 'Canvas/Clear']]],
-  ['mission-penalty', 'Mission Mode', [['show', 'Canvas/Penalties/Penalty1']]],
+  // Each mission's clear banner over its game, caught once its words have grown in.
+  ...[1, 2, 3, 4, 5, 6, 7, 8].map((n) => [`mission-${n}-clear`, 'Mission Mode', [['hide', 'Canvas/GPS'], ['show', `Canvas/Mission ${n}`],
+    ['call', 'MissionManager.M6Clear'], ['wait', 700], ['freeze']]]),
+  // A heart lost, its break still passing; then every heart lost: the penalty, and a wrong code then.
+  ['mission-heart-lost', 'Mission Mode', [['call', 'MissionManager.OnDamage'], ['wait', 150], ['freeze']]],
+  ['mission-two-lost', 'Mission Mode', [['call', 'MissionManager.OnDamage'], ['call', 'MissionManager.OnDamage'], ['wait', 1200]]],
+  ['mission-penalty', 'Mission Mode', [['hide', 'Canvas/GPS'], ['show', 'Canvas/Mission 7'], ...[1, 2, 3].map(() => ['call', 'MissionManager.OnDamage']), ['wait', 1600]]],
+  ['mission-wrong-code', 'Mission Mode', [['set', 'LoadManager.missionMode', 'true'], ['call', 'MissionManager.QRCodeScan'], ['wait', 300], ['scan', 'Mission9'], ['wait', 300]]],
+  ['mission-wrong-code-no-hearts', 'Mission Mode', [['set', 'LoadManager.missionMode', 'true'], ...[1, 2, 3].map(() => ['call', 'MissionManager.OnDamage']), ['wait', 1300],
+    ['call', 'MissionManager.Recovery'], ['wait', 300], ['scan', 'Mission1'], ['wait', 300]]],
+  ['mission-leave-asks', 'Mission Mode', [['call', 'MissionManager.MissionPlay'], ['press', 'Canvas/TopBar/Back']]],
+  ['mission-guidance-arrived', 'Mission Mode', [['wait', 500], ['fix', 'target'], ['wait', 1500]]],
   ['ar-trial-game', 'ARTestScene', [['wait', 800], ['hide', 'Canvas/Curtain'], ['hide', 'Canvas/ARUI'], ['show', 'Canvas/GameUI']]],
   ['ox-quiz', '06.OX_Quiz', []],
   ['ox-quiz-question', '06.OX_Quiz', [['hide', 'Canvas/Intro'], ['show', 'Canvas/Q1']]],
@@ -87,6 +102,17 @@ async function step(page, s) {
   else if (kind === 'block') await zt(page, 'call', 'Flowchart.ExecuteBlock', a);
   else if (kind === 'pref') await zt(page, 'setPref', a, b, c);
   else if (kind === 'reach') await page.evaluate((code) => window.zootrail.inject.reach(code), a);
+  else if (kind === 'call') await zt(page, 'call', a);
+  else if (kind === 'set') await zt(page, 'setField', a, b);
+  else if (kind === 'scan') await page.evaluate((t) => window.zootrail.inject.scan(t), a);
+  else if (kind === 'freeze') await zt(page, 'timeScale', 0);
+  else if (kind === 'fix') {
+    const lat = a === 'target' ? Number(await zt(page, 'field', 'MissionModeGPS.targetLat')) : a;
+    const lon = a === 'target' ? Number(await zt(page, 'field', 'MissionModeGPS.targetLon')) : b;
+    await page.evaluate(([x, y]) => window.zootrail.inject.fix(x, y, 4), [lat, lon]);
+    await page.waitForTimeout(300);
+    await page.evaluate(([x, y]) => window.zootrail.inject.fix(x + 1e-7, y, 4), [lat, lon]);
+  }
   else if (kind === 'wait') await page.waitForTimeout(a);
   else throw new Error(`unknown step ${kind}`);
 }
@@ -105,7 +131,8 @@ async function main() {
   try {
     for (const [name, scene, steps] of STATES) {
       if (filter && !filter.test(name)) continue;
-      const { page } = await openGame(browser, server.url + '/', { context });
+      // Each state from an empty store: what one state saved (a lost heart) never shows in the next.
+      const { page } = await openGame(browser, server.url + '/', { context, beforeLoad: (p) => p.addInitScript(() => localStorage.clear()) });
       await zt(page, 'setPref', 'ARTest', 'string', 'True');
       for (const s of steps.filter((x) => x[0] === 'pref')) await step(page, s);
       if (scene !== '01.Title') {
