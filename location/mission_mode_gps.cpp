@@ -1,16 +1,17 @@
 #include "location/mission_mode_gps.h"
 
+#include "location/arrival.h"
 #include "location/compass_needle.h"
 
 #include <cmath>
 
 #include "location/course.h"
+#include "location/guidance_state.h"
 
 #include "platform/engine/field_codecs.h"
+#include "platform/engine/singleton.h"
 #include "platform/services/location.h"
 #include "platform/util/format.h"
-#include "shell/load_manager.h"
-#include "shell/singleton.h"
 
 namespace zt {
 
@@ -45,10 +46,12 @@ void MissionModeGPS::start() {
 void MissionModeGPS::update() { UpdateGps(); }
 
 void MissionModeGPS::UpdateGps() {
-    auto* lm = LoadManager::Ins();
+    auto* lm = GuidanceState::Ins();
     if (!lm) return;
     double d = gpsCalc ? gpsCalc->distance(targetLat, targetLon, lm->myLat, lm->myLon)
                        : geo::distance(targetLat, targetLon, lm->myLat, lm->myLon);
+    const bool wasAtSpot = atSpot_;
+    atSpot_ = arrived(d, lm->myDis, lm->myFix);
     if (meterText) {
         line_.clear();
         appendWholeMetres(line_, d);  // nothing after the number here
@@ -63,14 +66,10 @@ void MissionModeGPS::UpdateGps() {
     if (dial) turnNeedle(*dial, 0, engine().services().compass, 2 * engine().deltaTime());
     if (PlayBtn) PlayBtn->setActive(true);
 
-    // Arrival: the station course's rule (inclusive; a distance that is not a number is never in).
-    const double radius = lm->myDis;
-    const bool here = d <= radius && d >= -radius;
-    // Told once on arriving, and only while the guidance is on screen (not in the middle of a game).
+    // Arriving is told once, and only while the guidance is on screen (not in the middle of a game).
     const bool guiding = !heading || (heading.object() && heading.object()->activeInHierarchy());
-    if (here && !arrived_ && guiding) engine().vibrate();
-    arrived_ = here;
-    if (heading) fmt::assignIfChanged(heading->text, here && !arrivedLine.empty() ? arrivedLine : walkingLine_);
+    if (atSpot_ && !wasAtSpot && guiding) engine().vibrate();
+    if (heading) fmt::assignIfChanged(heading->text, atSpot_ && !arrivedLine.empty() ? arrivedLine : walkingLine_);
 }
 
 void MissionModeGPS::describe(ClassInfo<MissionModeGPS>& c) {

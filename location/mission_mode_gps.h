@@ -36,11 +36,11 @@ public:
     Ref<Text> heading;        // the line over the spot's picture; its scene text is the walking one
     std::string arrivedLine;  // the line at the spot
 
-    // The visitor is within the proximity radius of the current spot.
-    bool arrived() const { return arrived_; }
-
     // The spot of mission n (1 ... 8); mission 1's for any other number.
     const TargetGPS& missionGPS(int n) const;
+    // Whether the player stands at the target by the arrival rule every guidance uses
+    // (location/arrival.h), as of this frame's update.
+    bool atSpot() const { return atSpot_; }
 
     void awake() override;
     void start() override;
@@ -56,7 +56,7 @@ private:
     Ref<GpsCalc> gpsCalc;
     std::string line_;
     std::string walkingLine_;
-    bool arrived_ = false;
+    bool atSpot_ = false;
 };
 
 }  // namespace zt
