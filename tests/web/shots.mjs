@@ -81,6 +81,15 @@ const STATES = [
   // Each mission's clear banner over its game, caught once its words have grown in.
   ...[1, 2, 3, 4, 5, 6, 7, 8].map((n) => [`mission-${n}-clear`, 'Mission Mode', [['hide', 'Canvas/GPS'], ['show', `Canvas/Mission ${n}`],
     ['call', 'MissionManager.M6Clear'], ['wait', 700], ['freeze']]]),
+  // A wrong move in each mission's game (the mission drawn and started at its spot first).
+  ...[[1, [['press', 'Canvas/Mission 1/Cards/Bomb'], ['wait', 1300]]],
+    [2, [['press', 'Canvas/Mission 2/Spots/Spot2/X'], ['wait', 300]]],
+    [3, [['set', 'Canvas/Mission 3/Mission31/Rows/Row1/Name#InputField.text', '바위'], ['press', 'Canvas/Mission 3/Mission31/Check'], ['wait', 300]]],
+    [6, [['press', 'Canvas/Mission 6/Controls/left'], ['wait', 1800]]],
+    [7, [['press', 'Canvas/Mission 7/Mission71/Buttons/Bear'], ['wait', 2300]]],
+    [8, [['set', 'Canvas/Mission 8/Number#InputField.text', '37'], ['press', 'Canvas/Mission 8/Submit'], ['wait', 300]]],
+  ].map(([n, wrong]) => [`mission-${n}-wrong`, 'Mission Mode', [['pref', `Mission ${n} Start`, 'int', 1], ['call', 'MissionManager.MissionPlay'],
+    ['wait', 2600], ['hide', 'Canvas/Dialogue'], ...wrong]]),
   // A heart lost, its break still passing; then every heart lost: the penalty, and a wrong code then.
   ['mission-heart-lost', 'Mission Mode', [['call', 'MissionManager.OnDamage'], ['wait', 150], ['freeze']]],
   ['mission-two-lost', 'Mission Mode', [['call', 'MissionManager.OnDamage'], ['call', 'MissionManager.OnDamage'], ['wait', 1200]]],
