@@ -105,7 +105,7 @@ std::vector<ScenarioRow> rows() {
          "t.scenario:2: FAILED: content is changed before start"},
         {"a content change the content check refuses", "content course.json /minPointGapMetres -1\n", 1,
          "t.scenario:1: FAILED: the content check refuses the change: MissionModeGPS: course.json: course: field "
-         "'minPointGapMetres': must be more than 0 metres (and 14 more)"},
+         "'minPointGapMetres': must be more than 0 metres (and 1 more)"},
         {"a content change to a file the list does not name", "content nothing.json /a 1\n", 1,
          "t.scenario:1: FAILED: nothing.json: no scene file or data document of the scene list"},
         {"a content change to a place the file does not have", "content course.json /stations/99/x 1\n", 1,
