@@ -41,6 +41,11 @@ inline constexpr const char* kMissionDrawn[8] = {"Mission 1", "Mission 2", "Miss
 inline constexpr const char* kMissionStarted[8] = {"Mission 1 Start", "Mission 2 Start", "Mission 3 Start",
                                                    "Mission 4 Start", "Mission 5 Start", "Mission 6 Start",
                                                    "Mission 7 Start", "Mission 8 Start"};
+// Added later; a run saved before them reads as none lost and no game won.
+inline constexpr const char* kHeartsLost = "heartsLost";  // int: hearts lost and not yet recovered
+// "Mission N Won" (int 1): mission N's game is won and its quiz is next (cleared with its "Start").
+inline constexpr const char* kMissionWon[8] = {"Mission 1 Won", "Mission 2 Won", "Mission 3 Won", "Mission 4 Won",
+                                               "Mission 5 Won", "Mission 6 Won", "Mission 7 Won", "Mission 8 Won"};
 
 }  // namespace zt::keys
 

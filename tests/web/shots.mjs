@@ -36,6 +36,11 @@ const encounterShots = (a) => {
 //   ['text', path, value]             a text set
 //   ['press', path]                   a control pressed, as a tap would
 //   ['block', name]                   a block of the scene's flowchart started
+//   ['call', 'Class.Operation']       an operation called, as content calls it
+//   ['set', 'Class.field', value]     a field set
+//   ['scan', text]                    the scanner reads a code
+//   ['fix', lat, lon]                 the phone reports this position
+//   ['freeze']                        the game's time stands still (a banner caught mid-way)
 //   ['pref', key, type, value]        a stored value set before the scene loads
 //   ['reach', code]                   the network: 0 none, 1 mobile, 2 wifi
 //   ['wait', ms]
@@ -73,8 +78,27 @@ const STATES = [
   ['mission-result', 'Mission Mode', [['hide', 'Canvas/GPS'], ['show', 'Canvas/Result']]],
   ['mission-left', 'Mission Mode', [['show', 'Canvas/LeftMission']]],
   ['mission-end', 'Mission Mode', [['hide', 'Canvas/GPS'], ['show', 'Canvas/End']]],
-  ['mission-clear', 'Mission Mode', [['show', 'Canvas/Clear']]],
-  ['mission-penalty', 'Mission Mode', [['show', 'Canvas/Penalties/Penalty1']]],
+  // Each mission's clear banner over its game, caught once its words have grown in.
+  ...[1, 2, 3, 4, 5, 6, 7, 8].map((n) => [`mission-${n}-clear`, 'Mission Mode', [['hide', 'Canvas/GPS'], ['show', `Canvas/Mission ${n}`],
+    ['call', 'MissionManager.M6Clear'], ['wait', 700], ['freeze']]]),
+  // A wrong move in each mission's game (the mission drawn and started at its spot first).
+  ...[[1, [['press', 'Canvas/Mission 1/Cards/Bomb'], ['wait', 1300]]],
+    [2, [['press', 'Canvas/Mission 2/Spots/Spot2/X'], ['wait', 300]]],
+    [3, [['set', 'Canvas/Mission 3/Mission31/Rows/Row1/Name#InputField.text', '바위'], ['press', 'Canvas/Mission 3/Mission31/Check'], ['wait', 300]]],
+    [6, [['press', 'Canvas/Mission 6/Controls/left'], ['wait', 1800]]],
+    [7, [['press', 'Canvas/Mission 7/Mission71/Buttons/Bear'], ['wait', 2300]]],
+    [8, [['set', 'Canvas/Mission 8/Number#InputField.text', '37'], ['press', 'Canvas/Mission 8/Submit'], ['wait', 300]]],
+  ].map(([n, wrong]) => [`mission-${n}-wrong`, 'Mission Mode', [['pref', `Mission ${n} Start`, 'int', 1], ['call', 'MissionManager.MissionPlay'],
+    ['wait', 2600], ['hide', 'Canvas/Dialogue'], ...wrong]]),
+  // A heart lost, its break still passing; then every heart lost: the penalty, and a wrong code then.
+  ['mission-heart-lost', 'Mission Mode', [['call', 'MissionManager.OnDamage'], ['wait', 150], ['freeze']]],
+  ['mission-two-lost', 'Mission Mode', [['call', 'MissionManager.OnDamage'], ['call', 'MissionManager.OnDamage'], ['wait', 1200]]],
+  ['mission-penalty', 'Mission Mode', [['hide', 'Canvas/GPS'], ['show', 'Canvas/Mission 7'], ...[1, 2, 3].map(() => ['call', 'MissionManager.OnDamage']), ['wait', 1600]]],
+  ['mission-wrong-code', 'Mission Mode', [['set', 'LoadManager.missionMode', 'true'], ['call', 'MissionManager.QRCodeScan'], ['wait', 300], ['scan', 'Mission9'], ['wait', 300]]],
+  ['mission-wrong-code-no-hearts', 'Mission Mode', [['set', 'LoadManager.missionMode', 'true'], ...[1, 2, 3].map(() => ['call', 'MissionManager.OnDamage']), ['wait', 1300],
+    ['call', 'MissionManager.Recovery'], ['wait', 300], ['scan', 'Mission1'], ['wait', 300]]],
+  ['mission-leave-asks', 'Mission Mode', [['call', 'MissionManager.MissionPlay'], ['press', 'Canvas/TopBar/Back']]],
+  ['mission-guidance-arrived', 'Mission Mode', [['wait', 500], ['fix', 'target'], ['wait', 1500]]],
   ['ar-trial-game', 'ARTestScene', [['wait', 800], ['hide', 'Canvas/Curtain'], ['hide', 'Canvas/ARUI'], ['show', 'Canvas/GameUI']]],
   // The trial once its warning was closed: the card and its rabbit in the camera view, the hint
   // and the progress below them; and its game view.
@@ -127,6 +151,17 @@ async function step(page, s, shoot) {
   else if (kind === 'block') await zt(page, 'call', 'Flowchart.ExecuteBlock', a);
   else if (kind === 'pref') await zt(page, 'setPref', a, b, c);
   else if (kind === 'reach') await page.evaluate((code) => window.zootrail.inject.reach(code), a);
+  else if (kind === 'call') await zt(page, 'call', a);
+  else if (kind === 'set') await zt(page, 'setField', a, b);
+  else if (kind === 'scan') await page.evaluate((t) => window.zootrail.inject.scan(t), a);
+  else if (kind === 'freeze') await zt(page, 'timeScale', 0);
+  else if (kind === 'fix') {
+    const lat = a === 'target' ? Number(await zt(page, 'field', 'MissionModeGPS.targetLat')) : a;
+    const lon = a === 'target' ? Number(await zt(page, 'field', 'MissionModeGPS.targetLon')) : b;
+    await page.evaluate(([x, y]) => window.zootrail.inject.fix(x, y, 4), [lat, lon]);
+    await page.waitForTimeout(300);
+    await page.evaluate(([x, y]) => window.zootrail.inject.fix(x + 1e-7, y, 4), [lat, lon]);
+  }
   else if (kind === 'wait') await page.waitForTimeout(a);
   else throw new Error(`unknown step ${kind}`);
 }
@@ -145,10 +180,12 @@ async function main() {
   try {
     for (const [name, scene, steps, how = {}] of STATES) {
       if (filter && !filter.test(name)) continue;
+      // Each state from an empty store: what one state saved (a lost heart) never shows in the next.
       // A refused camera: the browser says no to every request for it.
-      const beforeLoad = how.refuse ? (p) => p.addInitScript(() => {
-        navigator.mediaDevices.getUserMedia = () => Promise.reject(new DOMException('Permission denied', 'NotAllowedError'));
-      }) : undefined;
+      const beforeLoad = (p) => p.addInitScript((refuse) => {
+        localStorage.clear();
+        if (refuse) navigator.mediaDevices.getUserMedia = () => Promise.reject(new DOMException('Permission denied', 'NotAllowedError'));
+      }, !!how.refuse);
       const { page } = await openGame(browser, server.url + '/', { context, beforeLoad });
       const shoot = async (suffix) => {
         const file = `${name}-${suffix}.png`;

@@ -138,3 +138,15 @@ export async function moveTo(context, latitude, longitude) {
   await new Promise((r) => setTimeout(r, 250));
   await context.setGeolocation({ latitude: latitude + 1e-7, longitude });
 }
+
+// Several QR codes in turn as one video the fake camera loops: each shown for `seconds`, as a
+// visitor's camera passes over the codes printed on a sheet until it meets the right one.
+export function qrSequenceVideo(texts, seconds = 1) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zootrail-qrs-'));
+  texts.forEach((t, i) => execFileSync('qrencode', ['-s', '10', '-m', '4', '-o', path.join(dir, `code${i + 1}.png`), t]));
+  const y4m = path.join(dir, 'codes.y4m');
+  execFileSync('ffmpeg', ['-loglevel', 'error', '-y', '-framerate', String(1 / seconds), '-i', path.join(dir, 'code%d.png'), '-vf',
+    'scale=640:480:force_original_aspect_ratio=decrease,pad=640:480:(ow-iw)/2:(oh-ih)/2:white,format=yuv420p',
+    '-r', '4', y4m]);
+  return y4m;
+}

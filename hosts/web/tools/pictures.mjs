@@ -313,25 +313,31 @@ function selectRing() {
 // A place in the park where a mission waits: its landmark and the mission's number on a flag.
 const LANDMARKS = [
   () => `<circle cx="200" cy="190" r="70" fill="#9fd3ee" ${line()}/><rect x="185" y="90" width="30" height="90" fill="#c9c4b8" ${line(4)}/><path d="M200 90 Q160 60 150 110 M200 90 Q240 60 250 110" fill="none" stroke="#7cc3e8" stroke-width="8"/>`, // fountain
-  () => [100, 170, 240, 310].map((x, i) => `<path d="M${x} 230 V160" ${line(5)}/><circle cx="${x}" cy="150" r="24" fill="${['#f29b8f', '#f5d76e', '#c4a6e6', '#f6b867'][i]}" ${line(4)}/>`).join(''), // flower bed
+  () => `<rect x="60" y="200" width="280" height="40" rx="14" fill="#a0764f" ${line(4)}/>` + [100, 170, 240, 310].map((x, i) => `<path d="M${x} 210 V150" stroke="#5f9e4f" stroke-width="8"/><path d="M${x} 190 q-26 -8 -30 -26 q22 0 30 20" fill="#6cbf5a"/>` +
+    [0, 72, 144, 216, 288].map((r) => `<ellipse cx="${x}" cy="${128}" rx="11" ry="20" fill="${['#f29b8f', '#f5d76e', '#c4a6e6', '#f6b867'][i]}" ${line(3)} transform="rotate(${r} ${x} 146)"/>`).join('') + `<circle cx="${x}" cy="146" r="9" fill="#f5d76e" ${line(3)}/>`).join(''), // flower bed
   () => `<path d="M90 240 V140 Q200 40 310 140 V240 Z" fill="#cdeeea" ${line()}/><path d="M200 70 V240 M90 170 H310" ${line(4)}/>`, // greenhouse
   () => `<path d="M90 240 L150 100 L210 240" fill="none" ${line(8)}/><rect x="140" y="96" width="140" height="16" fill="#f29b8f" ${line(4)}/><path d="M270 104 L330 240" ${line(8)}/>`, // playground
   () => `<rect x="70" y="200" width="260" height="40" rx="20" fill="#8cc47a" ${line(4)}/><circle cx="140" cy="140" r="50" fill="#4d8a45" ${line()}/><rect x="132" y="180" width="16" height="30" fill="#7a5433"/>`, // lawn and tree
-  () => `<rect x="90" y="150" width="220" height="90" rx="10" fill="#c9c4b8" ${line()}/><path d="M130 150 V240 M170 150 V240 M210 150 V240 M250 150 V240" stroke="#fff" stroke-width="6"/>${text(200, 110, 'P', 60, '#3f7fbf')}`, // car park
+  () => `<rect x="60" y="200" width="280" height="44" fill="#c9c4b8" ${line(4)}/><path d="M130 200 V244 M200 200 V244 M270 200 V244" stroke="#fff" stroke-width="6"/>
+    <path d="M150 196 V150 Q150 136 166 136 H234 Q250 136 256 150 L270 176 V196 Z" fill="#8cc3ee" ${line(4)}/><circle cx="172" cy="198" r="14" fill="${INK}"/><circle cx="246" cy="198" r="14" fill="${INK}"/>
+    <rect x="70" y="70" width="60" height="60" rx="10" fill="#3f7fbf" ${line(4)}/>${text(100, 102, 'P', 44, '#fff')}<path d="M100 130 V200" ${line(5)}/>`, // car park
   () => `<path d="M100 240 V130 Q200 50 300 130 V240" fill="none" ${line(6)}/><path d="M130 240 V150 M170 240 V120 M230 240 V120 M270 240 V150" ${line(4)}/>`, // aviary
   () => `<ellipse cx="200" cy="200" rx="140" ry="50" fill="#9fd3ee" ${line()}/><path d="M140 190 Q160 170 180 190" fill="none" ${line(4)}/><circle cx="260" cy="190" r="14" fill="#7cc36b"/>`, // pond
 ];
+// What each spot is called in the park, written on its picture.
+const LANDMARK_NAMES = ['분수대', '꽃밭', '온실', '놀이터', '큰 나무 잔디밭', '주차장', '새장', '연못'];
 function missionSpot({ n }) {
   const k = (Number(n) - 1) % LANDMARKS.length;
   return svg(400, 300, `<rect x="6" y="6" width="388" height="288" rx="30" fill="#eaf5e0" ${line()}/>
-    <g transform="translate(0 20)">${LANDMARKS[k]()}</g>
+    <g transform="translate(0 -10)">${LANDMARKS[k]()}</g>
+    <rect x="90" y="236" width="220" height="50" rx="16" fill="#fffaf0" ${line(4)}/>${text(200, 262, LANDMARK_NAMES[k], 30)}
     <path d="M340 40 V150" ${line(5)}/><path d="M340 40 H390 L375 62 L390 84 H340 Z" fill="#f29b8f" ${line(4)}/>${text(362, 62, n, 26)}`);
 }
 // The stamp a finished mission leaves: a round badge with the mission's number and a ribbon.
 function missionStamp({ n }) {
   return svg(300, 300, `<path d="M110 200 L80 290 L120 270 L140 300 L160 220 Z M190 200 L220 290 L180 270 L160 300 L140 220 Z" fill="#f29b8f" ${line(4)}/>
     <circle cx="150" cy="130" r="110" fill="#f5d76e" ${line()}/><circle cx="150" cy="130" r="86" fill="none" stroke="#fff" stroke-width="8" stroke-dasharray="14 10"/>
-    ${text(150, 120, n, 90)}${text(150, 190, '미션', 30)}`);
+    ${text(150, 78, '미션', 30)}${text(150, 148, n, 90)}`);
 }
 
 // ------------------------------------------------------------------ things
@@ -368,9 +374,27 @@ function bomb() {
   return svg(256, 256, `<circle cx="118" cy="150" r="86" fill="#3d3a40" ${line()}/><rect x="150" y="52" width="44" height="40" rx="8" fill="#6b6770" ${line(4)}/>
     <path d="M180 52 Q200 20 230 30" fill="none" stroke="#b07a2a" stroke-width="8"/>${star(232, 28, 20, '#f6b867')}<circle cx="90" cy="120" r="18" fill="#fff" opacity=".4"/>`);
 }
-function heart({ broken = false }) {
-  const h = `<path d="M128 220 C20 150 20 60 80 50 C110 45 124 70 128 84 C132 70 146 45 176 50 C236 60 236 150 128 220 Z" fill="${broken ? '#c9c4b8' : '#e5484d'}" ${line()}/>`;
+const HEART = 'M128 220 C20 150 20 60 80 50 C110 45 124 70 128 84 C132 70 146 45 176 50 C236 60 236 150 128 220 Z';
+// A heart: whole (red), broken (grey with a crack), empty (the place of a lost heart: a dashed
+// outline), or breaking (the moment it is lost: its halves flying apart with shards).
+function heart({ broken = false, empty = false, breaking = false }) {
+  if (empty) return svg(256, 256, `<path d="${HEART}" fill="#ece6da" stroke="#9a9488" stroke-width="10" stroke-dasharray="20 14" stroke-linejoin="round"/>`);
+  if (breaking) {
+    const crack = 'L108 130 L140 150 L120 210';
+    const left = `<path d="M128 84 ${crack} L128 220 C20 150 20 60 80 50 C110 45 124 70 128 84 Z" fill="#e5484d" ${line()} transform="rotate(-18 90 150) translate(-22 6)"/>`;
+    const right = `<path d="M128 84 ${crack} L128 220 C236 150 236 60 176 50 C146 45 132 70 128 84 Z" fill="#e5484d" ${line()} transform="rotate(18 166 150) translate(22 6)"/>`;
+    const shards = [[40, 40], [216, 36], [30, 200], [226, 206]].map(([x, y]) => `<path d="M${x} ${y} l14 -10 l6 18 Z" fill="#f6b867" ${line(3)}/>`).join('');
+    return svg(256, 256, shards + left + right);
+  }
+  const h = `<path d="${HEART}" fill="${broken ? '#c9c4b8' : '#e5484d'}" ${line()}/>`;
   return svg(256, 256, h + (broken ? `<path d="M128 84 L108 130 L140 150 L120 210" fill="none" stroke="${INK}" stroke-width="8" stroke-linejoin="round"/>` : `<circle cx="90" cy="96" r="14" fill="#fff" opacity=".6"/>`));
+}
+// The clear banner's burst: rays and confetti around a star, no words (they stand below it).
+function celebration() {
+  const rays = Array.from({ length: 12 }, (_, i) => `<path d="M200 200 L${(200 + 190 * Math.cos((i * Math.PI) / 6 - 0.13)).toFixed(1)} ${(200 + 190 * Math.sin((i * Math.PI) / 6 - 0.13)).toFixed(1)} L${(200 + 190 * Math.cos((i * Math.PI) / 6 + 0.13)).toFixed(1)} ${(200 + 190 * Math.sin((i * Math.PI) / 6 + 0.13)).toFixed(1)} Z" fill="${i % 2 ? '#fff3a0' : '#ffd0a0'}" opacity=".85"/>`).join('');
+  const bits = [[60, 80, '#8cc3ee'], [330, 70, '#f29b8f'], [50, 300, '#8fce8a'], [340, 320, '#c4a6e6'], [120, 360, '#f5d76e'], [290, 40, '#8fce8a']]
+    .map(([x, y, c], k) => `<rect x="${x}" y="${y}" width="22" height="12" rx="3" fill="${c}" transform="rotate(${k * 37} ${x} ${y})"/>`).join('');
+  return svg(400, 400, rays + bits + `<circle cx="200" cy="200" r="110" fill="#8fce8a" ${line()}/>` + star(200, 205, 80));
 }
 function clearBadge() { return svg(300, 300, `<circle cx="150" cy="150" r="130" fill="#8fce8a" ${line()}/>${star(150, 140, 80)}${text(150, 245, 'CLEAR', 34, INK)}`); }
 function curtainHalf({ side }) {
@@ -644,7 +668,7 @@ function titlePark() {
 export const DRAWINGS = {
   rigPart,
   animal: animalPicture, puzzleTile, puzzlePhoto, factCard, habitat, background, parkMap, courseRoute, stationSign,
-  padlock, selectRing, missionSpot, missionStamp, food, sparkle, roarWaves, burst, bomb, heart, clearBadge, curtainHalf,
+  padlock, selectRing, missionSpot, missionStamp, food, sparkle, roarWaves, burst, bomb, heart, clearBadge, celebration, curtainHalf,
   curtain, ironGate, slideBoard, courseCard, button, tileButton, panel, bubble, frame, bookPage, overlay, ruleGuide, guide, logo, badge,
   compass, needle, arrow, tick, mapMark, clockRing, bar, hourglass, wifi, cameraView, scanLine, plant, missionCard, thing,
 };
