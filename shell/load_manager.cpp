@@ -5,6 +5,7 @@
 #include "platform/services/location.h"
 #include "platform/services/opener.h"
 #include "platform/util/cut.h"
+#include "shell/pref_keys.h"
 #include "shell/singleton.h"
 
 namespace zt {
@@ -43,6 +44,7 @@ Sequence LoadManager::ReleaseCheck() {
 }
 
 void LoadManager::update() {
+    place.follow(engine(), *this);
     if (!gpsOn) return;
     LocationService* loc = engine().services().location;
     if (!loc) return;
@@ -51,6 +53,10 @@ void LoadManager::update() {
     myLat = fix.latitude;
     myLon = fix.longitude;
 }
+
+// Quitting the game on purpose starts the next visit at the title; only a reload or a kill (the
+// phone ending the game) brings the visitor back to where they were.
+void LoadManager::onApplicationQuit() { place.leave(engine()); }
 
 void LoadManager::describe(ClassInfo<LoadManager>& c) {
     c.field("arMode", &LoadManager::arMode).field("missionMode", &LoadManager::missionMode);

@@ -6,6 +6,7 @@
 
 #include "location/walked_path.h"
 #include "platform/engine/engine.h"
+#include "shell/course_place.h"
 
 namespace zt {
 
@@ -41,7 +42,11 @@ public:
     void awake() override;
     void start() override;
     void update() override;
+    void onApplicationQuit() override;
     static void describe(ClassInfo<LoadManager>& c);
+
+    // The visitor's place on the course, followed every frame (a reload or a kill returns there).
+    CoursePlace place;
 
 private:
     Sequence ReleaseCheck();

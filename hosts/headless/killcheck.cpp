@@ -264,7 +264,23 @@ static int check(int argc, char** argv) {
             return false;
         };
         std::ostringstream check;
-        check << "start\nframes 10\nexpect scene 01.Title\n";
+        check << "start\nframes 10\n";
+        // It opens at the title, or back where the visitor was on the station course (the place
+        // and the course saved); a place or course written at the kill may be either.
+        {
+            bool placeInFlight = false;
+            for (auto& f : m.inFlight)
+                placeInFlight = placeInFlight || f.value("key", "") == "Place" || f.value("key", "") == "Course" ||
+                                f.value("kind", "") == "clear";
+            auto place = m.acked.find("Place"), course = m.acked.find("Course");
+            if (!placeInFlight) {
+                if (place != m.acked.end() && place->second.kind == "s" && course != m.acked.end())
+                    check << "expect scene "
+                          << zt::scenarioQuoted(nlohmann::json::parse(place->second.json).get<std::string>()) << "\n";
+                else if (place == m.acked.end())
+                    check << "expect scene 01.Title\n";
+            }
+        }
         for (auto& [key, want] : m.acked) {
             ++acksChecked;
             auto got = stored(*after, key, want.kind);

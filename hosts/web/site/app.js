@@ -30,6 +30,7 @@
     return el;
   }
   let M = null;              // the compiled core, once created
+  let firstScene = '';       // the title: the one screen the back gesture leaves the game from
   let settings = {};
   let resources = new Set(); // pictures and sounds the site carries (res/index.json)
 
@@ -877,10 +878,31 @@
     const r = canvas.getBoundingClientRect();
     return [r.left + x * (r.width / STAGE_W), r.top + y * (r.height / STAGE_H)];
   }
+  // The phone's back gesture goes to the game's previous screen, as its own back button does:
+  // one history entry of the page's own stands in front, and a step back from it presses the
+  // screen's way back (the core picks it) and puts the entry back. Only on the title, where
+  // there is nothing to go back to inside the game, does the gesture leave it. The entry is laid
+  // with the first tap: a browser may skip, on back, an entry no gesture of the player made.
+  const BACK_GUARD = 'zootrail-back';
+  let backArmed = false;
+  function armBack() {
+    if (backArmed || !M) return;
+    backArmed = true;
+    if (!history.state || history.state[BACK_GUARD] !== true) history.pushState({ [BACK_GUARD]: true }, '');
+  }
+  window.addEventListener('popstate', (e) => {
+    if (!M || (e.state && e.state[BACK_GUARD] === true)) return; // forward again onto the entry
+    backArmed = false;
+    if (keyboard && keyboard.style.display === 'block') commitKeyboard();
+    const went = call('zt_back', 'number', [], []);
+    if (!went && query({ op: 'scene' }) === firstScene) { history.back(); return; } // leave from the title
+    armBack();
+  });
   let pointerId = null;
   canvas.addEventListener('pointerdown', (e) => {
     unlockAudio();
     askSensorPermission();
+    armBack();
     if (!M || pointerId !== null) return;
     if (keyboard && keyboard.style.display === 'block') commitKeyboard();
     pointerId = e.pointerId;
@@ -959,6 +981,8 @@
     text: (name) => unwrap(query({ op: 'text', name })),
     press: (name) => unwrap(query({ op: 'press', name })),
     touch: (name) => unwrap(query({ op: 'touch', name })),
+    // Whether a finger coming down now counts (a screen just shown ignores one for a moment).
+    touchReady: () => unwrap(query({ op: 'touchReady' })),
     // An object's rectangle in page pixels, for clicking it where a player would.
     rectOf(name) {
       const r = unwrap(query({ op: 'rect', name }));
@@ -1155,6 +1179,7 @@
     }
     updateReach();
     if (!call('zt_boot', 'number', [], [])) { bootFailed('the game could not start'); return; }
+    firstScene = query({ op: 'scene' });
     mark('booted');
     // The title is drawn at once, not at the display's next frame: the browser shows it a frame
     // sooner. The frame loop goes on from there at its own rate.
