@@ -409,6 +409,19 @@
 
   // ------------------------------------------------------------ drawing
   const pictures = new Map();
+  // Pictures the site carries whose fetch failed (the network dropped): fetched again when the
+  // network returns, and every little while meanwhile (a phone does not always say it is back),
+  // so a grey box does not stay for the rest of the visit.
+  const failedPictures = new Set();
+  const PICTURE_RETRY_MS = 15000;
+  function fetchFailedPicturesAgain() {
+    if (!failedPictures.size || !navigator.onLine) return;
+    for (const path of failedPictures) pictures.delete(path); // the next frame that draws it asks again
+    failedPictures.clear();
+    stale = true;
+  }
+  window.addEventListener('online', fetchFailedPicturesAgain);
+  setInterval(fetchFailedPicturesAgain, PICTURE_RETRY_MS);
   // A picture the content keeps as a file of its own (the park map picture, "park-map.png") comes
   // from the content folder; it is drawn straight from the file, never copied into a bitmap.
   const contentPicture = (path) => /^[A-Za-z0-9_][A-Za-z0-9_./-]*\.(png|jpe?g)$/.test(path) && !path.includes('..');
@@ -423,6 +436,7 @@
         p.img.onerror = () => {
           p.missing = true; stale = true;
           if (file) { console.error(`picture: content/${path} did not load`); if (M) query({ op: 'pictureFailed', name: path }); }
+          else failedPictures.add(path); // the site carries it: the network failed it
         };
         p.img.src = file ? 'content/' + path : 'res/' + path + '.svg';
       }
@@ -1209,7 +1223,17 @@
     prefetched.then(() => (!navigator.serviceWorker.controller && window.caches
       ? caches.open('zootrail-fetched').then((c) => c.put('fetched.json', fetched())).catch(() => {})
       : null))
-      .then(() => navigator.serviceWorker.register('sw.js')).catch((e) => console.error('offline cache: ' + e.message));
+      .then(() => navigator.serviceWorker.register('sw.js')).catch((e) => console.error('offline cache: ' + e.message))
+      .then(() => { workerAsked = true; });
+    // The cache is filled all or nothing: one that failed while the network was away is filled
+    // again when it returns (the worker's install runs anew), not only at the next visit.
+    window.addEventListener('online', () => {
+      if (!workerAsked || navigator.serviceWorker.controller) return;
+      navigator.serviceWorker.getRegistration()
+        .then((r) => (r ? r.update() : navigator.serviceWorker.register('sw.js')))
+        .catch((e) => console.error('offline cache: ' + e.message));
+    });
   }
+  let workerAsked = false;
   boot();
 })();
