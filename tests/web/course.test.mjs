@@ -96,9 +96,20 @@ function stationLines(animal) {
   return lines.slice(start + 1).map(words);
 }
 const gameTime = (page) => page.evaluate(() => window.zootrail.frameStats().time);
-async function play(page, animal, lines, { from = 0, until } = {}) {
+async function play(page, animal, lines, options = {}) {
+  let line = null;
+  try {
+    return await playLines(page, animal, lines, options, (l) => { line = l; });
+  } catch (e) {
+    await screenshot(page, `course-${animal.toLowerCase()}-stuck`);
+    e.message = `station_${animal.toLowerCase()}.scenario, at '${(line || []).join(' ')}' in ${await zt(page, 'activeScene')}: ${e.message}`;
+    throw e;
+  }
+}
+async function playLines(page, animal, lines, { from = 0, until } = {}, at) {
   for (let i = from; i < lines.length; ++i) {
     const [cmd, a, b, c] = lines[i];
+    at(lines[i]);
     if (until && until(lines[i])) return i;
     if (cmd === 'tap') {
       await waitShown(page, a, 20000);
@@ -108,7 +119,7 @@ async function play(page, animal, lines, { from = 0, until } = {}) {
       await waitShown(page, a, 20000);
       await clickObject(page, a);
       await page.waitForSelector('#keyboard', { state: 'visible' });
-      await page.keyboard.insertText(b);
+      await page.fill('#keyboard', b); // what was there is replaced, as the scenario's `type` does
       await page.keyboard.press('Enter');
       await page.waitForTimeout(120);
     } else if (cmd === 'wait') {
