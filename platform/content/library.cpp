@@ -55,6 +55,21 @@ Outcome<std::unique_ptr<ContentLibrary>> ContentLibrary::open(const std::string&
             lib->documents_.push_back(std::move(doc));
         }
     }
+    if (auto t = list.find("texts"); t != list.end()) {
+        if (!t->is_object()) return fault("scenes.json: field 'texts' must map languages to files");
+        for (auto& [language, file] : t->items()) {
+            std::string where = "scenes.json: texts '" + language + "'";
+            if (!file.is_string()) return fault(where + ": must be a file name");
+            const std::string f = file.get<std::string>();
+            if (f.find("..") != std::string::npos || (!f.empty() && f[0] == '/'))
+                return fault(where + ": the file must stay inside the content folder");
+            auto table = content::readFile(dir, f);
+            if (!table) return table.fault();
+            if (auto added = lib->texts_.add(language, f, *table); !added) return added.fault();
+        }
+        if (!lib->texts_.empty() && !lib->texts_.has(Texts::kSource))
+            return fault(std::string("scenes.json: field 'texts': names no table for '") + Texts::kSource + "'");
+    }
     return lib;
 }
 
@@ -74,6 +89,40 @@ Outcome<const DataEntry*> ContentLibrary::document(std::string_view name) const 
         }
     const std::string n(name);
     return fault("scenes.json: field 'data': names no " + n + " (\"" + n + "\": \"" + n + ".json\")");
+}
+
+namespace {
+
+// The value at `pointer` in `doc` is set when it exists or its parent is an object.
+Outcome<> setAt(nlohmann::json& doc, const std::string& file, const std::string& pointer, nlohmann::json value) {
+    const std::string where = file + ": " + (pointer.empty() ? "the whole file" : "'" + pointer + "'");
+    try {
+        const nlohmann::json::json_pointer at(pointer);
+        if (at.empty()) return fault(where + ": name a value inside the file");
+        if (!doc.contains(at)) {
+            const nlohmann::json::json_pointer parent = at.parent_pointer();
+            if (!doc.contains(parent) || !doc.at(parent).is_object()) return fault(where + ": there is no such value");
+        }
+        doc[at] = std::move(value);
+    } catch (const nlohmann::json::exception& e) {
+        // A malformed pointer, or an array index that is no number.
+        return fault(where + ": " + e.what());
+    }
+    return {};
+}
+
+}  // namespace
+
+Outcome<> ContentLibrary::setValue(std::string_view file, const std::string& pointer, nlohmann::json value) {
+    auto edit = [&](auto& entry) -> Outcome<> {
+        if (auto parsed = parse(entry); !parsed) return parsed.fault();
+        return setAt(entry.data, entry.file, pointer, std::move(value));
+    };
+    for (SceneEntry& e : scenes_)
+        if (e.file == file) return edit(e);
+    for (DataEntry& d : documents_)
+        if (d.file == file) return edit(d);
+    return fault(std::string(file) + ": no scene file or data document of the scene list");
 }
 
 bool ContentLibrary::named(std::string_view document) const {
