@@ -58,6 +58,9 @@ struct Model {
     std::vector<nlohmann::json> inFlight;
     long acks = 0;
 
+    // The playthrough's own clear was acked: what the store holds from the run before is gone.
+    bool cleared = false;
+
     void apply(const nlohmann::json& line) {
         const std::string op = line.value("op", ""), kind = line.value("kind", ""), key = line.value("key", "");
         if (op == "try") {
@@ -68,9 +71,10 @@ struct Model {
         if (!inFlight.empty()) inFlight.pop_back();
         if (op != "ack") return;
         ++acks;
-        if (kind == "clear")
+        if (kind == "clear") {
             acked.clear();
-        else if (kind == "d")
+            cleared = true;
+        } else if (kind == "d")
             acked.erase(key);
         else
             acked[key] = {kind, line["value"].dump()};
@@ -266,8 +270,9 @@ static int check(int argc, char** argv) {
         std::ostringstream check;
         check << "start\nframes 10\n";
         // It opens at the title, or back where the visitor was on the station course (the place
-        // and the course saved); a place or course written at the kill may be either.
-        {
+        // and the course saved); a place or course written at the kill may be either, and so may
+        // a store the playthrough was killed before clearing (it holds the run before's place).
+        if (m.cleared) {
             bool placeInFlight = false;
             for (auto& f : m.inFlight)
                 placeInFlight = placeInFlight || f.value("key", "") == "Place" || f.value("key", "") == "Course" ||
