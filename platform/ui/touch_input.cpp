@@ -21,7 +21,7 @@ bool TouchInput::acceptsTouch(const Engine& e) {
 }
 
 SceneObject* TouchInput::backControl(const Engine& e) {
-    static constexpr std::string_view kWaysBack[] = {"Back", "CardBack", "Close"};
+    static constexpr std::string_view kWaysBack[] = {"Back", "CardBack", "Close", "No"};
     std::vector<UiItem> items;
     layoutUi(e, items);
     for (auto it = items.rbegin(); it != items.rend(); ++it) {

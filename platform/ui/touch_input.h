@@ -42,7 +42,8 @@ public:
     static bool acceptsTouch(const Engine& e);
 
     // The screen's way back, as the phone's back gesture reaches it: of the shown, interactable
-    // buttons named as a way back ("Back", a card view's "CardBack", a panel's "Close"), the
+    // buttons named as a way back ("Back", a card view's "CardBack", a panel's "Close", a
+    // question's "No"), the
     // topmost one a finger could press; null when the screen has none (the gesture then stays).
     static SceneObject* backControl(const Engine& e);
 
