@@ -11,8 +11,6 @@ namespace {
 
 bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
-int courseOf(const LoadManager& lm) { return lm.num1 ? 1 : lm.num2 ? 2 : lm.num3 ? 3 : 0; }
-
 }  // namespace
 
 std::string_view CoursePlace::placeOf(std::string_view scene) {
@@ -27,7 +25,7 @@ std::string_view CoursePlace::placeOf(std::string_view scene) {
 void CoursePlace::follow(Engine& e, LoadManager& lm) {
     PrefStore& prefs = e.prefs();
     // The course as chosen; none chosen (the map's Back clears it) forgets it.
-    if (int c = courseOf(lm); c != course_) {
+    if (int c = lm.course(); c != course_) {
         if (c) {
             prefs.setInt(keys::kCourse, c);
             // The clock's key is made now, so its saves later only update it.

@@ -1,12 +1,11 @@
 #include "shell/load_manager.h"
 
 #include "platform/engine/field_codecs.h"
+#include "platform/engine/singleton.h"
 #include "platform/services/http.h"
 #include "platform/services/location.h"
 #include "platform/services/opener.h"
 #include "platform/util/cut.h"
-#include "shell/pref_keys.h"
-#include "shell/singleton.h"
 
 namespace zt {
 
@@ -44,14 +43,8 @@ Sequence LoadManager::ReleaseCheck() {
 }
 
 void LoadManager::update() {
+    GuidanceState::update();
     place.follow(engine(), *this);
-    if (!gpsOn) return;
-    LocationService* loc = engine().services().location;
-    if (!loc) return;
-    loc->start(0.1f, 0.1f);
-    LocationFix fix = loc->lastData();
-    myLat = fix.latitude;
-    myLon = fix.longitude;
 }
 
 // Quitting the game on purpose starts the next visit at the title; only a reload or a kill (the
@@ -66,6 +59,8 @@ void LoadManager::describe(ClassInfo<LoadManager>& c) {
     c.field("mgNum1", &LoadManager::mgNum1).field("mgNum2", &LoadManager::mgNum2).field("mgNum3", &LoadManager::mgNum3);
     c.field("arTest", &LoadManager::arTest).field("myDis", &LoadManager::myDis);
     c.field("myLat", &LoadManager::myLat).field("myLon", &LoadManager::myLon);
+    // Whether the position is one now, and how good: read by scenarios and the desk (no scene wires them).
+    c.field("myFix", &LoadManager::myFix).field("myAccuracy", &LoadManager::myAccuracy);
 }
 
 }  // namespace zt

@@ -1,5 +1,7 @@
 #include "platform/ui/touch_input.h"
 
+#include "platform/services/entered_text.h"
+
 #include <algorithm>
 #include <iterator>
 #include <string_view>
@@ -99,7 +101,7 @@ void TouchInput::up() {
 bool TouchInput::commitText(Engine& e, SceneObject& field, const std::string& text) {
     auto* in = field.get<InputField>();
     if (!in || !field.activeInHierarchy() || !in->interactable) return false;
-    in->text = text;
+    in->text = entered::fieldText(text);
     Ref<Component> guard(in);
     for (size_t i = 0; guard && i < in->onEndEdit.size(); ++i) in->onEndEdit[i].run(e, &field);
     return true;

@@ -43,11 +43,12 @@ public:
 
     // The screen's way back, as the phone's back gesture reaches it: of the shown, interactable
     // buttons named as a way back ("Back", a card view's "CardBack", a panel's "Close", a
-    // question's "No"), the
-    // topmost one a finger could press; null when the screen has none (the gesture then stays).
+    // question's "No"), the topmost one a finger could press; null when the screen has none (the
+    // gesture then stays).
     static SceneObject* backControl(const Engine& e);
 
-    // The end of an edit: the field's text becomes `text` and its end-of-edit actions run.
+    // The end of an edit: the field's text becomes `text` (as much as a field holds, see
+    // platform/services/entered_text.h) and its end-of-edit actions run.
     // False when the field is hidden or not interactable (nothing changes then).
     static bool commitText(Engine& e, SceneObject& field, const std::string& text);
 
