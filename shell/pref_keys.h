@@ -30,6 +30,16 @@ inline constexpr const char* kArTest = "ARTest";       // string "True"
 inline constexpr const char* kArWarning = "ARWaring";  // int 1
 inline constexpr const char* kWarning = "waring";      // int 1
 
+// Where a visitor is on the station course, so a reload or a kill brings them back there
+// (shell/course_place.h): the course chosen (int 1 ... 3, the course flag num1 ... num3), the
+// scene they were in, the step reached inside it (a station's name for it, such as "Puzzle Clear"),
+// the time played on the course so far (float seconds) and whether its finale was reached ("True").
+inline constexpr const char* kCourse = "Course";
+inline constexpr const char* kPlace = "Place";
+inline constexpr const char* kPlaceStep = "Place Step";
+inline constexpr const char* kCourseTime = "Course Time";
+inline constexpr const char* kCourseFinale = "Course Finale";
+
 // Mission Mode's run.
 inline constexpr const char* kScore = "score";                        // int
 inline constexpr const char* kEndMinute = "endMinute";                // float

@@ -36,17 +36,23 @@ const encounterShots = (a) => {
 //   ['text', path, value]             a text set
 //   ['press', path]                   a control pressed, as a tap would
 //   ['block', name]                   a block of the scene's flowchart started
+<<<<<<< HEAD
 //   ['call', 'Class.Operation']       an operation called, as content calls it
 //   ['set', 'Class.field', value]     a field set
 //   ['scan', text]                    the scanner reads a code
 //   ['fix', lat, lon]                 the phone reports this position
 //   ['freeze']                        the game's time stands still (a banner caught mid-way)
+=======
+//   ['call', 'Class.Op']              an operation called
+>>>>>>> nav
 //   ['pref', key, type, value]        a stored value set before the scene loads
 //   ['reach', code]                   the network: 0 none, 1 mobile, 2 wifi
 //   ['wait', ms]
 //   ['shot', suffix]                  a screenshot on the way, named after the state and suffix
 const say = (panel, who, line) => [['show', `Canvas/${panel}`], ['text', `Canvas/${panel}/${panel === 'Say' ? 'Who' : 'Name'}`, who],
   ['text', `Canvas/${panel}/Line`, line]];
+// The seven stations cleared.
+const CLEARED = ['Rabbit', 'Panda', 'Elephant', 'Tiger', 'Gorilla', 'Seagul', 'Alligator'].map((a) => ['pref', `${a} Clear`, 'string', 'True']);
 const STATES = [
   ['title', '01.Title', [['wait', 1500]]],
   ['mode-select', '02.Mode_Select', []],
@@ -70,6 +76,11 @@ const STATES = [
   ['stage-map-reset', '04.Stage_AR', [['show', 'Canvas/ResetConfirm']]],
   ['stage-map-dialogue', '04.Stage_AR', say('Dialogue', '사육사', '토끼를 만나러 가 볼까요? 지도의 1번 정류장을 눌러 주세요.')],
   ['qr-scanner', 'QRScene', [['wait', 800]]],
+  ['qr-scanner-read', 'QRScene', [['wait', 800], ['hide', 'QRScanner/ScanLine'], ['show', 'QRScanner/Reset'],
+    ['text', 'QRScanner/ResultText', '인터넷에 연결되지 않아 판다 스테이션의 설문을 열지 못했어요. 연결되면 다시 찍어 주세요. 아직 차례가 아닌 스테이션이에요. 지도의 순서대로 가 보세요.']]],
+  ['mission-scanner', 'Mission Mode', [['wait', 800], ['call', 'MissionManager.QRCodeScan'], ['wait', 800]]],
+  ['stage-map-finale', '04.Stage_AR', [...CLEARED, ['pref', 'Course Time', 'float', 2820], ['wait', 800]]],
+  ['stage-map-finished', '04.Stage_AR', [...CLEARED, ['pref', 'Course Finale', 'string', 'True'], ['wait', 800]]],
   ['location', '05.GPS', [['wait', 800]]],
   ['mission-guidance', 'Mission Mode', [['wait', 800]]],
   ...[1, 2, 3, 4, 5, 6, 7, 8].map((n) => [`mission-${n}`, 'Mission Mode', [['hide', 'Canvas/GPS'], ['show', `Canvas/Mission ${n}`]]]),
@@ -149,6 +160,7 @@ async function step(page, s, shoot) {
   else if (kind === 'text') await zt(page, 'setField', `${a}#Text.text`, b);
   else if (kind === 'press') await zt(page, 'press', a);
   else if (kind === 'block') await zt(page, 'call', 'Flowchart.ExecuteBlock', a);
+  else if (kind === 'call') await zt(page, 'call', a);
   else if (kind === 'pref') await zt(page, 'setPref', a, b, c);
   else if (kind === 'reach') await page.evaluate((code) => window.zootrail.inject.reach(code), a);
   else if (kind === 'call') await zt(page, 'call', a);
@@ -174,7 +186,7 @@ async function main() {
   const browser = await launch({ args: ['--use-fake-device-for-media-stream'] });
   const context = await browser.newContext({
     viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true, locale: 'ko-KR',
-    permissions: ['geolocation'], geolocation: GATE,
+    permissions: ['geolocation', 'camera'], geolocation: GATE,
   });
   const made = [];
   try {

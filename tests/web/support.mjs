@@ -93,8 +93,10 @@ export async function waitFor(page, fn, arg, timeout = 10000) {
   return page.waitForFunction(fn, arg, { timeout, polling: 50 });
 }
 
-// Clicks an object at the centre of where it is drawn, with the real mouse.
+// Clicks an object at the centre of where it is drawn, with the real mouse, as a player does:
+// not in the first moment of a new screen, which ignores a finger then.
 export async function clickObject(page, name) {
+  await page.waitForFunction(() => window.zootrail.touchReady(), undefined, { polling: 50 });
   const r = await zt(page, 'rectOf', name);
   await page.mouse.click(r.x + r.width / 2, r.y + r.height / 2);
 }

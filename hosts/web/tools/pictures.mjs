@@ -560,8 +560,10 @@ function wifi({ on }) {
   return svg(200, 200, `<circle cx="100" cy="100" r="94" fill="#fffaf0" ${line(5)}/>${arcs}<circle cx="100" cy="142" r="12" fill="${on ? '#3f9a4a' : '#9a9488'}"/>` +
     (on ? '' : `<path d="M40 40 L160 160" stroke="#c9544d" stroke-width="14" stroke-linecap="round"/>`));
 }
+// The scanner's view over the live camera: the stage dimmed around a clear window where the
+// frame sits (500 x 500 stage pixels at the centre), so the visitor sees what they aim at.
 function cameraView() {
-  return svg(360, 640, `<rect width="360" height="640" fill="#1d2b22"/><g transform="translate(120 260)"><rect width="120" height="86" rx="16" fill="none" stroke="#6b8a74" stroke-width="8"/><circle cx="60" cy="43" r="26" fill="none" stroke="#6b8a74" stroke-width="8"/></g>`);
+  return svg(360, 640, `<path fill-rule="evenodd" fill="#0b120e" fill-opacity=".58" d="M0 0 H360 V640 H0 Z M67 195 H293 Q305 195 305 207 V433 Q305 445 293 445 H67 Q55 445 55 433 V207 Q55 195 67 195 Z"/>`);
 }
 function scanLine() { return svg(400, 20, `<rect width="400" height="20" rx="10" fill="#7CFC9A" opacity=".35"/><rect y="7" width="400" height="6" rx="3" fill="#35d46a"/>`, ' preserveAspectRatio="none"'); }
 const PLANTS = {
