@@ -3,6 +3,7 @@
 #include "missions/mission_manager.h"
 #include "platform/engine/field_codecs.h"
 #include "platform/engine/parts.h"
+#include "platform/ui/effect.h"
 #include "shell/sound_manager.h"
 
 namespace zt {
@@ -88,7 +89,7 @@ void CarController::MoveFalse() { move = false; }
 Sequence CarController::Dead() {
     move = false;
     crashed_ = true;
-    if (bombEffect) bombEffect->setActive(true);
+    replayEffect(bombEffect);
     engine().vibrate();
     playSound("Bomb");
     if (auto* mm = MissionManager::Ins()) mm->OnDamage();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/field_codecs.h"
+#include "platform/ui/effect.h"
 #include "shell/sound_manager.h"
 
 namespace zt {
@@ -108,7 +109,7 @@ void MissionAnswers::BombTimer() {
     if (bombTime <= 0) {
         mission32Start = false;
         playSound("Bomb");
-        setShown(bombEffect2, true);
+        replayEffect(bombEffect2);
         bombTime = maxBombTime;
         callLater(&MissionAnswers::Mission32ReStart, 2.0f);
         damage();
@@ -138,7 +139,7 @@ void MissionAnswers::AnswerClick(SceneObject* button) {
             damage();
             mission32Start = false;
             playSound("Bomb");
-            setShown(bombEffect2, true);
+            replayEffect(bombEffect2);
             startSequence(ButtonEnable());
         }
         callLater(&MissionAnswers::Mission32ReStart, 2.0f);

@@ -59,6 +59,15 @@ Sequence LoadManager::ReleaseCheck() {
     myDis = radiusFromReply(request->result.body);
 }
 
+void LoadManager::update() {
+    GuidanceState::update();
+    place.follow(engine(), *this);
+}
+
+// Quitting the game on purpose starts the next visit at the title; only a reload or a kill (the
+// phone ending the game) brings the visitor back to where they were.
+void LoadManager::onApplicationQuit() { place.leave(engine()); }
+
 void LoadManager::describe(ClassInfo<LoadManager>& c) {
     c.field("arMode", &LoadManager::arMode).field("missionMode", &LoadManager::missionMode);
     c.field("loadSelect", &LoadManager::loadSelect);

@@ -7,6 +7,7 @@
 
 #include "location/guidance_state.h"
 #include "platform/engine/engine.h"
+#include "shell/course_place.h"
 
 namespace zt {
 
@@ -36,7 +37,13 @@ public:
 
     void awake() override;
     void start() override;
+    // The guidance's share (the position), then the visitor's place.
+    void update() override;
+    void onApplicationQuit() override;
     static void describe(ClassInfo<LoadManager>& c);
+
+    // The visitor's place on the course, followed every frame (a reload or a kill returns there).
+    CoursePlace place;
 
 private:
     Sequence ReleaseCheck();
