@@ -48,6 +48,7 @@ void CarController::update() {
 
 void CarController::Move(SceneObject* button) {
     if (!button) return;
+    if (auto* mm = MissionManager::Ins(); mm && mm->curHp == 0) return;  // the penalty task is up
     for (const Heading& h : kHeadings) {
         if (button->name() != h.control) continue;
         move = true;
@@ -88,7 +89,11 @@ void CarController::MoveFalse() { move = false; }
 Sequence CarController::Dead() {
     move = false;
     crashed_ = true;
-    if (bombEffect) bombEffect->setActive(true);
+    // The explosion goes off where the car is, not where the effect was left.
+    if (bombEffect) {
+        bombEffect->setWorldPosition(object().worldPosition());
+        bombEffect->setActive(true);
+    }
     engine().vibrate();
     playSound("Bomb");
     if (auto* mm = MissionManager::Ins()) mm->OnDamage();

@@ -34,6 +34,10 @@ void MissionCards::Flip(SceneObject* card) {
     };
     if (!card) return;
     refused_ = false;
+    if (outOfHearts()) {  // the penalty task is up: no card turns, and its click counts nothing
+        refused_ = true;
+        return;
+    }
     for (int i = 0; i < 9; ++i) {
         if (card->name() != kCardNames[i]) continue;
         if (isOpen && i == openCard_) {

@@ -74,7 +74,10 @@ void TouchInput::up() {
 bool TouchInput::commitText(Engine& e, SceneObject& field, const std::string& text) {
     auto* in = field.get<InputField>();
     if (!in || !field.activeInHierarchy() || !in->interactable) return false;
-    in->text = text;
+    // A phone keyboard adds a blank after a word it completes (and some put one before): the
+    // field keeps what the player meant, without the blanks at its ends.
+    size_t first = text.find_first_not_of(" \t\r\n"), last = text.find_last_not_of(" \t\r\n");
+    in->text = first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
     Ref<Component> guard(in);
     for (size_t i = 0; guard && i < in->onEndEdit.size(); ++i) in->onEndEdit[i].run(e, &field);
     return true;
