@@ -79,7 +79,7 @@ TEST_F(MissionFairness, AWrongQuizAnswerTappedTwiceLocksOnceAndSaysWhy) {
         // It says which answer is right, and why.
         std::string right = at("Canvas/Quiz" + std::to_string(n) + "/Answer/Label")->get<Text>()->text;
         EXPECT_EQ(why.rfind("정답은 " + right, 0), 0u) << n << ": " << why;
-        EXPECT_TRUE(shown("Canvas/CountDown/Why")) << n;
+        EXPECT_TRUE(shown("Canvas/CountDown/Why/Text")) << n;
     }
 }
 
