@@ -37,8 +37,8 @@ private:
     bool m7answer1 = false, m7answer2 = false, m7answer3 = false, m7answer4 = false, m7answer5 = false,
          m7answer6 = false;
     int boxCount = 0;
-    bool animalFound_ = false;
-    bool failing_[5] = {};  // that wrong animal's failure is on the screen  // the right animal was picked: the first half's buttons are off
+    bool animalFound_ = false;  // the right animal was picked: the first half's buttons are off
+    bool failing_[5] = {};      // that wrong animal's failure is on the screen
 };
 
 }  // namespace zt

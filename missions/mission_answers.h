@@ -17,7 +17,7 @@ public:
     std::vector<Ref<Button>> m3ButtonList;
     Ref<SceneObject> mission31;
     Ref<SceneObject> guide32;
-    Ref<Button> checkButton;  // "확인": judges the names; off once all six are right
+    Ref<Button> checkButton;        // "확인": judges the names; off once all six are right
     Ref<SceneObject> m31WrongText;  // says which way the names were wrong, for a moment
     // the timed answers
     std::vector<Ref<SceneObject>> qImageList;  // the questions still to answer

@@ -8,8 +8,8 @@ namespace zt {
 
 class MissionFalling : public MissionGame {
 public:
-    std::vector<Ref<SceneObject>> m4BtnList;  // "1btn" ... "5btn", then the stones
-    float fallSpeed = 0;                      // field units per second
+    std::vector<Ref<SceneObject>> m4BtnList;     // "1btn" ... "5btn", then the stones
+    float fallSpeed = 0;                         // field units per second
     std::vector<Ref<SceneObject>> m4CaughtList;  // the mark on each button while it is caught
     Ref<SceneObject> playField;                  // where things fall: drawn and touched only inside
 

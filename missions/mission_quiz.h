@@ -14,7 +14,7 @@ public:
     Ref<SceneObject> touchX;                 // blocks input once the answer is right
     Ref<SceneObject> coundDonwBG;            // the count-down overlay after a wrong answer
     Ref<Text> curTimeText;
-    float xTime = 0;  // seconds of the lock; wraps back to 5
+    float xTime = 0;                   // seconds of the lock; wraps back to 5
     std::vector<std::string> whyList;  // entry N−1: why quiz N's wrong answer is wrong
     Ref<Text> whyText;                 // where the lock shows it
 

@@ -26,16 +26,15 @@ TEST_F(MissionFairness, AWrongMoveTappedTwiceIsJudgedOnce) {
         int mission;
         const char* what;
         std::function<void()> before;  // brings the wrong move within reach
-        const char* control;                           // pressed twice
+        const char* control;           // pressed twice
     };
     const std::string m3 = "Canvas/Mission 3/Mission31/";
     const Case cases[] = {
         {7, "a wrong animal", nullptr, "Canvas/Mission 7/Mission71/Buttons/Bear"},
         {2, "a wrong spot", nullptr, "Canvas/Mission 2/Spots/Spot2/X"},
-        {8, "a wrong number",
-         [this] { typeInto(w, at("Canvas/Mission 8/Number"), "12"); }, "Canvas/Mission 8/Submit"},
-        {3, "wrong plant names",
-         [this, m3] { typeInto(w, at(m3 + "Rows/Row1/Name"), "민들레"); }, "Canvas/Mission 3/Mission31/Check"},
+        {8, "a wrong number", [this] { typeInto(w, at("Canvas/Mission 8/Number"), "12"); }, "Canvas/Mission 8/Submit"},
+        {3, "wrong plant names", [this, m3] { typeInto(w, at(m3 + "Rows/Row1/Name"), "민들레"); },
+         "Canvas/Mission 3/Mission31/Check"},
         {3, "a wrong answer button",
          [this] {
              answers()->Answer();  // the first half done, the second dealt
@@ -48,7 +47,8 @@ TEST_F(MissionFairness, AWrongMoveTappedTwiceIsJudgedOnce) {
         play(c.mission);
         if (c.mission == 3 && !c.control) {
             for (int i = 0; i < 6; ++i)
-                answers()->inputFieldList[i]->text = std::vector<std::string>{"바위취", "돌단풍", "맥문동", "은방울꽃", "털머위", "비비추"}[i];
+                answers()->inputFieldList[i]->text =
+                    std::vector<std::string>{"바위취", "돌단풍", "맥문동", "은방울꽃", "털머위", "비비추"}[i];
         }
         if (c.before) c.before();
         std::string control = c.control ? c.control : "";
