@@ -31,6 +31,7 @@ TEST_F(MissionFairness, AWrongMoveTappedTwiceIsJudgedOnce) {
     const std::string m3 = "Canvas/Mission 3/Mission31/";
     const Case cases[] = {
         {7, "a wrong animal", nullptr, "Canvas/Mission 7/Mission71/Buttons/Bear"},
+        {1, "the bomb card", nullptr, "Canvas/Mission 1/Cards/Bomb"},
         {2, "a wrong spot", nullptr, "Canvas/Mission 2/Spots/Spot2/X"},
         {8, "a wrong number", [this] { typeInto(w, at("Canvas/Mission 8/Number"), "12"); }, "Canvas/Mission 8/Submit"},
         {3, "wrong plant names", [this, m3] { typeInto(w, at(m3 + "Rows/Row1/Name"), "민들레"); },
