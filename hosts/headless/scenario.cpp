@@ -18,6 +18,7 @@
 #include "platform/engine/parts.h"
 #include "platform/services/settings.h"
 #include "platform/sim/sim_devices.h"
+#include "platform/text/language.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/touch_input.h"
@@ -105,6 +106,12 @@ public:
             if (!seed) return seed.fault();
             seed_ = *seed;
             if (engine_) engine_->random().reseed(seed_);
+        } else if (c == "language") {
+            // Before `start`: the phone's language; while playing: the player's choice.
+            if (auto ok = need(2, "language LANG"); !ok) return ok;
+            if (!content_.texts().has(w[1])) return fault("the content has no text table for '" + cutText(w[1]) + "'");
+            phoneLanguages_ = w[1];
+            if (engine_) chooseLanguage(*engine_, w[1]);
         } else if (c == "prefs") {
             if (w.size() == 2 && w[1] == "clear") {
                 store().deleteAll();
@@ -323,6 +330,7 @@ private:
         cursors_ = {};
         engine_->journal().setListener([this](const JournalEntry& e) { echo(e); });
         // A title that does not build is in the journal, which the lines after it read.
+        engine_->setLanguage(startLanguage(content_.texts(), store(), phoneLanguages_));
         static_cast<void>(engine_->buildScene(content_.scenes()[0].name));
         return run(1);
     }
@@ -612,6 +620,7 @@ private:
     std::unique_ptr<Engine> engine_;
     TouchInput touch_;
     uint64_t seed_ = 1;
+    std::string phoneLanguages_;               // what `language` set before the start
     const long kMaxSeconds = opt_.maxSeconds;  // simulated play time, all commands together
     const long kMaxFrames = kMaxSeconds * 30;
     long framesRun_ = 0;

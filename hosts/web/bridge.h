@@ -20,6 +20,8 @@ void zt_js_wake(int guidanceShown);  // keep the screen awake (1) or let it slee
 // 1 when a content file (its path in the content folder) is in the module's file system, or its
 // fetch failed (reading it then reports the fault); 0 while it is on its way, asking for it.
 int zt_js_content_ready(const char* file);
+// The language the game now speaks ("ko", "en"): the page's own words and its `lang` follow it.
+void zt_js_language(const char* language);
 // drawing
 // A frame that repaints only part of the stage names its rectangles first (stage units, left,
 // top, width, height); after begin, each rectangle's part (its index among them) clips the calls

@@ -18,6 +18,7 @@ mergeInto(LibraryManager.library, {
   zt_js_wake: function (on) { Module.zt.wake(on !== 0); },
   zt_js_content_ready: function (file) { return Module.zt.contentReady(UTF8ToString(file)) ? 1 : 0; },
   zt_js_ar: function (on) { Module.zt.ar(on !== 0); },
+  zt_js_language: function (lang) { Module.zt.language(UTF8ToString(lang)); },
   zt_js_open: function (url) { return Module.zt.open(UTF8ToString(url)) ? 1 : 0; },
   zt_js_audio: function (play, source, clip, loop) {
     Module.zt.audio(play !== 0, UTF8ToString(source), UTF8ToString(clip), loop !== 0);

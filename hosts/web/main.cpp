@@ -28,6 +28,7 @@
 #include "platform/engine/parts.h"
 #include "platform/services/fix_filter.h"
 #include "platform/services/settings.h"
+#include "platform/text/language.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/touch_input.h"
 #include "shell/game_classes.h"
@@ -59,8 +60,10 @@ struct Host {
     double lastFrameMs = -1;
     double timeScale = 1;
     bool paused = false;
-    bool hidden = false;   // the page is hidden (screen off, another app): no frames run
-    bool looping = false;  // the frame loop has been started (the game booted)
+    bool hidden = false;  // the page is hidden (screen off, another app): no frames run
+    std::string phoneLanguages;
+    std::string toldLanguage;  // the language the page was last told
+    bool looping = false;      // the frame loop has been started (the game booted)
     // The frame loop's one pending wake-up: an animation frame or a timer (0: none).
     long refreshAsked = 0;
     long timerAsked = 0;
@@ -100,6 +103,10 @@ bool runFrame(double dtSeconds) {
     double t0 = emscripten_get_now();
     e.frame();
     double ms = emscripten_get_now() - t0;
+    if (e.language() != host->toldLanguage) {
+        host->toldLanguage = e.language();
+        zt_js_language(host->toldLanguage.c_str());
+    }
     host->coreMsTotal += ms;
     if (host->recentMs.size() >= 240) host->recentMs.erase(host->recentMs.begin());
     host->recentMs.push_back(ms);
@@ -444,6 +451,12 @@ EMSCRIPTEN_KEEPALIVE void zt_set_setting(const char* key, const char* value) {
     host->settings.set(key, value);
 }
 
+// The phone's languages in its order of preference, comma separated (before the boot).
+EMSCRIPTEN_KEEPALIVE void zt_phone_languages(const char* list) {
+    if (!host) host = new Host();
+    host->phoneLanguages = list ? list : "";
+}
+
 EMSCRIPTEN_KEEPALIVE int zt_boot() {
     if (!host) host = new Host();
     auto opened = ContentLibrary::open(kContentDir, ContentLibrary::Parse::WhenBuilt);
@@ -467,6 +480,7 @@ EMSCRIPTEN_KEEPALIVE int zt_boot() {
         if (en.kind == Event::Error)
             std::fprintf(stderr, "[%llu] error %s\n", (unsigned long long)en.frame, en.text.c_str());
     });
+    host->engine->setLanguage(startLanguage(host->content->texts(), host->prefs, host->phoneLanguages));
     if (!host->engine->buildScene(host->content->scenes()[0].name)) return 0;
     host->looping = true;
     scheduleNext();

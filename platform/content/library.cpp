@@ -55,6 +55,21 @@ Outcome<std::unique_ptr<ContentLibrary>> ContentLibrary::open(const std::string&
             lib->documents_.push_back(std::move(doc));
         }
     }
+    if (auto t = list.find("texts"); t != list.end()) {
+        if (!t->is_object()) return fault("scenes.json: field 'texts' must map languages to files");
+        for (auto& [language, file] : t->items()) {
+            std::string where = "scenes.json: texts '" + language + "'";
+            if (!file.is_string()) return fault(where + ": must be a file name");
+            const std::string f = file.get<std::string>();
+            if (f.find("..") != std::string::npos || (!f.empty() && f[0] == '/'))
+                return fault(where + ": the file must stay inside the content folder");
+            auto table = content::readFile(dir, f);
+            if (!table) return table.fault();
+            if (auto added = lib->texts_.add(language, f, *table); !added) return added.fault();
+        }
+        if (!lib->texts_.empty() && !lib->texts_.has(Texts::kSource))
+            return fault(std::string("scenes.json: field 'texts': names no table for '") + Texts::kSource + "'");
+    }
     return lib;
 }
 

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/outcome.h"
+#include "platform/text/texts.h"
 
 namespace zt {
 
@@ -54,6 +55,10 @@ public:
     Outcome<const DataEntry*> document(std::string_view name) const;
     bool named(std::string_view document) const;
     const std::vector<DataEntry>& documents() const { return documents_; }
+    // The words, one table per language (scenes.json's "texts": language -> file), read when the
+    // library opens; empty for content without tables.
+    const Texts& texts() const { return texts_; }
+    Texts& texts() { return texts_; }
 
 private:
     template <class Entry>
@@ -61,6 +66,7 @@ private:
     std::string dir_;
     mutable std::vector<SceneEntry> scenes_;
     mutable std::vector<DataEntry> documents_;
+    Texts texts_;
 };
 
 }  // namespace zt

@@ -23,6 +23,7 @@ struct SceneCheck {
     std::vector<std::string>& problems;
     Flowchart* flowchart = nullptr;
     const PictureTable* pictures = nullptr;
+    std::set<std::string>* textKeys = nullptr;
 
     // A picture the content names must have a drawing in the picture table.
     void picture(const std::string& sprite, const std::string& where) {
@@ -70,6 +71,9 @@ struct SceneCheck {
     void object(SceneObject& o) {
         std::string at = file + ": object '" + o.path() + "'";
         for (auto& c : o.components()) {
+            if (auto* t = dynamic_cast<Text*>(c.get()); t && !t->key.empty()) textKeys->insert(t->key);
+            if (auto* in = dynamic_cast<InputField*>(c.get()); in && !in->placeholderKey.empty())
+                textKeys->insert(in->placeholderKey);
             if (auto* img = dynamic_cast<Image*>(c.get())) picture(img->sprite, at + ": Image.sprite");
             if (auto* rr = dynamic_cast<Renderer*>(c.get())) picture(rr->sprite, at + ": Renderer.sprite");
             if (auto* b = dynamic_cast<Button*>(c.get()))
@@ -115,20 +119,43 @@ struct SceneCheck {
 };
 
 // Classes named by a scene's templates are used too: their copies are only made at play time.
-void collectTemplateClasses(const nlohmann::json& object, std::set<std::string>& used) {
+// The text keys of templates likewise.
+void collectTemplateClasses(const nlohmann::json& object, std::set<std::string>& used, std::set<std::string>& keys) {
     if (!object.is_object()) return;
     if (auto cs = object.find("components"); cs != object.end() && cs->is_array())
-        for (auto& c : *cs)
-            if (c.is_object() && c.contains("type") && c["type"].is_string()) used.insert(c["type"].get<std::string>());
+        for (auto& c : *cs) {
+            if (!c.is_object()) continue;
+            if (c.contains("type") && c["type"].is_string()) used.insert(c["type"].get<std::string>());
+            for (const char* k : {"key", "placeholderKey"})
+                if (auto v = c.find(k); v != c.end() && v->is_string()) keys.insert(v->get<std::string>());
+        }
     if (auto ch = object.find("children"); ch != object.end() && ch->is_array())
-        for (auto& c : *ch) collectTemplateClasses(c, used);
+        for (auto& c : *ch) collectTemplateClasses(c, used, keys);
+}
+
+// The tables against each other, against what the content and the code ask for, and against
+// themselves: every key used, none missing, the same placeholders in every language.
+void checkTexts(const ClassRegistry& classes, const Texts& texts, const std::set<std::string>& sceneKeys,
+                std::vector<std::string>& problems) {
+    if (texts.empty()) return;
+    for (auto& p : texts.check()) problems.push_back(p);
+    const std::string& source = texts.fileOf(Texts::kSource);
+    std::set<std::string> used = sceneKeys;
+    for (const std::string& k : classes.textKeys()) {
+        used.insert(k);
+        if (!texts.contains(Texts::kSource, k))
+            problems.push_back(source + ": key '" + k + "' is missing (the code asks for it)");
+    }
+    if (const auto* table = texts.table(Texts::kSource))
+        for (const auto& [key, text] : *table)
+            if (!used.count(key)) problems.push_back(source + ": key '" + key + "' is used by no scene and no code");
 }
 
 }  // namespace
 
 std::vector<std::string> lintContent(const ClassRegistry& classes, const ContentLibrary& content) {
     std::vector<std::string> problems;
-    std::set<std::string> used;
+    std::set<std::string> used, textKeys;
     auto opened = PictureTable::open(content.dir());
     if (!opened) problems.push_back(opened.error());
     auto pictures = opened ? *opened : nullptr;
@@ -171,6 +198,7 @@ std::vector<std::string> lintContent(const ClassRegistry& classes, const Content
         if (failed || e.activeScene() != scene.name) continue;
         SceneCheck check{content, scene.file, {}, problems};
         check.pictures = pictures.get();
+        check.textKeys = &textKeys;
         for (auto* r : e.roots()) {
             std::vector<AudioSource*> sources;
             r->collectInChildren(sources, true);
@@ -178,7 +206,7 @@ std::vector<std::string> lintContent(const ClassRegistry& classes, const Content
         }
         check.flowchart = e.sceneFlowchart();
         if (auto t = scene.data.find("templates"); t != scene.data.end() && t->is_array())
-            for (auto& tpl : *t) collectTemplateClasses(tpl, used);
+            for (auto& tpl : *t) collectTemplateClasses(tpl, used, textKeys);
         for (auto* r : e.roots()) {
             if (i != 0 && r->sceneSerial() == 1) continue;  // kept from the title scene
             check.object(*r);
@@ -190,13 +218,21 @@ std::vector<std::string> lintContent(const ClassRegistry& classes, const Content
         // The screen after its first frames (behaviours' start steps), in every state it shows.
         e.frame();
         e.frame();
-        if (e.activeScene() == scene.name)
-            for (auto& p : lintLayout(e, scene.file, colours)) problems.push_back(p);
+        if (e.activeScene() != scene.name) continue;
+        for (auto& p : lintLayout(e, scene.file, colours)) problems.push_back(p);
+        // Every other language's words in the same boxes: a translation too long for its box is
+        // found here, not on a visitor's phone.
+        for (const std::string& lang : content.texts().languages()) {
+            if (lang == e.language() || !e.setLanguage(lang)) continue;
+            e.frame();
+            for (auto& p : lintLayout(e, scene.file, colours)) problems.push_back("[" + lang + "] " + p);
+        }
     }
     for (const auto& d : classes.dataChecks()) {
         auto doc = content.document(d.document);  // read when the content opened
         d.check(doc ? &(*doc)->data : nullptr, doc ? (*doc)->file : "scenes.json", content.dir(), problems);
     }
+    checkTexts(classes, content.texts(), textKeys, problems);
     for (auto& info : classes.all())
         if (!info->builtIn && !used.count(info->name))
             problems.push_back("class " + info->name + " is used by no scene");

@@ -160,6 +160,12 @@ public:
                 }
                 return fail(p.component->object().path(), p.where + "." + field, msg);
             }
+            if (auto read = p.component->readTexts(e_.content().texts(), e_.language()); !read) {
+                const std::string& terr = read.error();
+                size_t c = terr.find(": ");
+                return fail(p.component->object().path(), p.where + "." + terr.substr(0, c),
+                            c == std::string::npos ? "" : terr.substr(c + 2));
+            }
         }
         return {};
     }

@@ -4,12 +4,14 @@
 #include "platform/engine/flowchart.h"
 #include "platform/engine/parts.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/language_switch.h"
 #include "platform/ui/location_status.h"
 #include "platform/ui/tester_only.h"
 
 namespace zt {
 
 void registerBuiltIns(ClassRegistry& r) {
+    r.usesText("engine.sceneFailed");  // the notice of a scene that could not be opened
     r.add<Text>("Text", true);
     r.add<Image>("Image", true);
     r.add<Button>("Button", true);
@@ -27,6 +29,7 @@ void registerBuiltIns(ClassRegistry& r) {
     r.add<ARView>("ARView", true);
     r.add<LocationStatusLine>("LocationStatusLine", true);
     r.add<TesterOnly>("TesterOnly", true);
+    r.add<LanguageSwitch>("LanguageSwitch", true);
 }
 
 }  // namespace zt

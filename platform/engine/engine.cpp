@@ -20,7 +20,7 @@ namespace {
 Engine* gCurrent = nullptr;
 
 // What the player reads when the next scene's file could not be built (the log has the fault).
-constexpr const char* kSceneFailedNotice = "화면을 불러오지 못했어요. 지금 화면에서 계속할 수 있어요.";
+constexpr const char* kSceneFailedNotice = "engine.sceneFailed";  // a key of the text tables
 
 template <class T>
 void eraseValue(std::vector<T*>& v, const void* p) {
@@ -102,7 +102,7 @@ void Engine::performLoad() {
     auto found = content_.scene(name);
     if (!found) {
         logError(found.error());
-        showNotice(kSceneFailedNotice, 5.0);
+        showNotice(text(kSceneFailedNotice), 5.0);
         return;
     }
     const SceneEntry* s = *found;
@@ -112,7 +112,7 @@ void Engine::performLoad() {
         next.discard();
         --sceneSerial_;
         logError(built.error());
-        showNotice(kSceneFailedNotice, 5.0);
+        showNotice(text(kSceneFailedNotice), 5.0);
         return;
     }
     // Leaving the scene: everything not kept goes, with its hooks.
@@ -507,6 +507,31 @@ void Engine::quit() {
     auto list = behaviours_;
     for (auto* b : list) b->onApplicationQuit();
     gCurrent = outer;
+}
+
+}  // namespace zt
+
+namespace zt {
+
+namespace {
+void reread(SceneObject& o, const Texts& texts, std::string_view language) {
+    for (auto& c : o.components()) (void)c->readTexts(texts, language);  // keys were checked when built
+    for (SceneObject* ch : o.children()) reread(*ch, texts, language);
+}
+}  // namespace
+
+bool Engine::setLanguage(std::string_view language) {
+    const Texts& texts = content_.texts();
+    if (!texts.has(language)) return false;
+    if (language_ == language) return true;
+    language_ = std::string(language);
+    for (SceneObject* r : roots_) reread(*r, texts, language_);
+    journal_.add(Event::Log, "language " + language_, frame_);
+    return true;
+}
+
+std::string Engine::text(std::string_view key, const TextArgs& args) const {
+    return formatText(language_, content_.texts().get(language_, key), args);
 }
 
 }  // namespace zt

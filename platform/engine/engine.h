@@ -24,6 +24,7 @@
 #include "platform/engine/journal.h"
 #include "platform/engine/random.h"
 #include "platform/engine/reflect.h"
+#include "platform/text/texts.h"
 
 namespace zt {
 
@@ -92,6 +93,15 @@ public:
     // A deployment setting, or `fallback` when none is set.
     std::string setting(const std::string& key, const std::string& fallback) const;
     Journal& journal() { return journal_; }
+
+    // ---- words
+    // The player's language ("ko", "en"): every text part reads its key in it.
+    const std::string& language() const { return language_; }
+    // Changes the language at once: every built part re-reads its words. False (nothing changes)
+    // for a language the content has no table for.
+    bool setLanguage(std::string_view language);
+    // A key's text in the player's language, its placeholders filled from `args`.
+    std::string text(std::string_view key, const TextArgs& args = {}) const;
     Random& random() { return random_; }
 
     // ---- scenes
@@ -263,6 +273,7 @@ private:
     std::string pendingScene_;
     std::function<bool(const std::string&)> sceneFileReady_;
     static inline const std::string kNone;
+    std::string language_ = Texts::kSource;
     std::string notice_;
     double noticeUntil_ = 0;
     std::vector<std::string> failedPictures_;

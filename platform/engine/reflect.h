@@ -273,7 +273,13 @@ public:
     void addDeploySetting(DeploySetting s) { deploySettings_.push_back(std::move(s)); }
     const std::vector<DeploySetting>& deploySettings() const { return deploySettings_; }
 
+    // A key of the text tables that code asks for (`Engine::text`), so that the content check
+    // knows it is used and that every table has it.
+    void usesText(std::string key) { textKeys_.push_back(std::move(key)); }
+    const std::vector<std::string>& textKeys() const { return textKeys_; }
+
 private:
+    std::vector<std::string> textKeys_;
     std::vector<DeploySetting> deploySettings_;
     std::vector<ScanCode> scanCodes_;
     std::vector<DataCheckEntry> dataChecks_;

@@ -17,6 +17,7 @@ namespace zt {
 class Engine;
 class SceneObject;
 class ClassInfoBase;
+class Texts;
 
 // A part attached to a scene object: a behaviour or a built-in part (text, button, ...).
 class Component {
@@ -35,6 +36,9 @@ public:
     // Flowchart blocks this part starts by name beyond its class's table (a family member whose
     // blocks are data); the content check proves they exist.
     virtual void blocksStarted(std::vector<std::string>& /*out*/) const {}
+    // Takes this part's words from the text tables in `language` (when it is built, and again
+    // whenever the player changes the language); a fault "field: message" for a key no table has.
+    virtual Outcome<> readTexts(const Texts& /*texts*/, std::string_view /*language*/) { return {}; }
 
 private:
     friend class SceneObject;

@@ -1,12 +1,32 @@
 #include "platform/ui/controls.h"
 
 #include "platform/engine/field_codecs.h"
+#include "platform/text/texts.h"
 
 namespace zt {
 
 void Text::describe(ClassInfo<Text>& c) {
     c.field("text", &Text::text).field("fontSize", &Text::fontSize).field("color", &Text::color);
-    c.field("align", &Text::align);
+    c.field("align", &Text::align).field("key", &Text::key);
+}
+
+namespace {
+Outcome<> textOf(const Texts& texts, std::string_view language, const std::string& key, const char* field,
+                 std::string& out) {
+    if (key.empty()) return {};
+    if (!texts.contains(Texts::kSource, key))
+        return fault(std::string(field) + ": no text '" + key + "' in the text tables");
+    out = texts.get(language, key);
+    return {};
+}
+}  // namespace
+
+Outcome<> Text::readTexts(const Texts& texts, std::string_view language) {
+    return textOf(texts, language, key, "key", text);
+}
+
+Outcome<> InputField::readTexts(const Texts& texts, std::string_view language) {
+    return textOf(texts, language, placeholderKey, "placeholderKey", placeholder);
 }
 
 void Image::describe(ClassInfo<Image>& c) {
@@ -20,6 +40,7 @@ void Button::describe(ClassInfo<Button>& c) {
 
 void InputField::describe(ClassInfo<InputField>& c) {
     c.field("text", &InputField::text).field("placeholder", &InputField::placeholder);
+    c.field("placeholderKey", &InputField::placeholderKey);
     c.field("interactable", &InputField::interactable).field("onEndEdit", &InputField::onEndEdit);
 }
 

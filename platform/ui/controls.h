@@ -16,6 +16,8 @@ public:
     float fontSize = 32;
     std::string color = "#222222";
     std::string align = "center";  // left, center, right
+    std::string key;               // a key of the text tables: `text` is its text in the player's language
+    Outcome<> readTexts(const Texts& texts, std::string_view language) override;
     static void describe(ClassInfo<Text>& c);
 };
 
@@ -42,8 +44,10 @@ public:
     static constexpr const char* kTypeName = "InputField";
     std::string text;
     std::string placeholder;
+    std::string placeholderKey;  // a key of the text tables for `placeholder`
     bool interactable = true;
     std::vector<Action> onEndEdit;
+    Outcome<> readTexts(const Texts& texts, std::string_view language) override;
     static void describe(ClassInfo<InputField>& c);
 };
 

@@ -126,7 +126,8 @@ test('a scene file is fetched when first wanted and once; the start fetches only
   await page.waitForFunction(() => { try { return window.zootrail.frameStats().drawn > 0; } catch { return false; } });
   preloaded.push(...await page.evaluate(() => [...document.querySelectorAll('link[rel=preload]')].map((l) => new URL(l.href).pathname)));
   assert.deepEqual(preloaded.filter((p) => p.startsWith('/content/')).sort(),
-    ['/content/' + title, '/content/scenes.json', ...Object.values(list.data || {}).map((f) => '/content/' + f)].sort());
+    ['/content/' + title, '/content/scenes.json',
+      ...[...Object.values(list.data || {}), ...Object.values(list.texts || {})].map((f) => '/content/' + f)].sort());
   // Wanted while its file is still on the way: the title stays until it is here.
   await zt(page, 'load', wanted.name);
   await page.waitForTimeout(400);
@@ -136,7 +137,8 @@ test('a scene file is fetched when first wanted and once; the start fetches only
   await page.waitForFunction((n) => window.zootrail.activeScene() === n, wanted.name);
   // Every scene file comes in the end (the phone idled), then the offline cache fills.
   await page.waitForFunction((n) => Object.values(window.zootrail.contentFiles()).filter((s) => s === 'here').length === n,
-    1 + list.scenes.length + Object.keys(list.data || {}).length, { timeout: 20000 }); // the list, the scenes, the course
+    1 + list.scenes.length + Object.keys(list.data || {}).length + Object.keys(list.texts || {}).length,
+    { timeout: 20000 }); // the list, the scenes, the data documents, the text tables
   await page.evaluate(() => navigator.serviceWorker.ready);
   const timing = await page.evaluate(() => ({
     first: window.zootrail.frameStats().firstFrameAt,

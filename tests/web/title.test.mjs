@@ -61,3 +61,25 @@ test('clicks reach nested controls: the reset panel opens over the title and clo
   await page.waitForFunction(() => !window.zootrail.shown('Canvas/ResetConfirm'));
   await context.close();
 });
+
+test('a phone set to English gets the English title; the switch turns it Korean at once, and a reload keeps that', async () => {
+  const context = await browser.newContext({
+    viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true, locale: 'en-US',
+  });
+  const { page } = await openGame(browser, server.url + '/', { context });
+  assert.equal(await zt(page, 'text', 'Canvas/TitleText'), 'Zoo Explorers');
+  assert.equal(await page.evaluate(() => document.documentElement.lang), 'en');
+  await screenshot(page, 'title-en');
+  await clickObject(page, 'Canvas/Language');
+  await waitFor(page, () => window.zootrail.text('Canvas/TitleText') === '동물원 탐험대');
+  assert.equal(await zt(page, 'text', 'Canvas/Start/Label'), '시작하기');
+  await waitFor(page, () => document.documentElement.lang === 'ko');
+  assert.deepEqual(page.errors, []);
+  // (A reload cuts the idle fetches of the other scenes short: the page says so, which is no fault.)
+  await page.reload();
+  await page.waitForFunction(() => window.zootrail && window.zootrail.ready);
+  await page.evaluate(() => window.zootrail.ready);
+  assert.equal(await zt(page, 'text', 'Canvas/TitleText'), '동물원 탐험대', 'the choice outlives the reload');
+  assert.equal(await page.evaluate(() => document.documentElement.lang), 'ko');
+  await context.close();
+});

@@ -1014,7 +1014,9 @@
   window.zootrail = api;
 
   // ------------------------------------------------------------ boot
-  const host = { prefs, http, geo, compass, vibrate, qr, ar: (on) => window.ZootrailAr.want(on), open, audio, draw, wake, contentReady };
+  // The game's language: the page's `lang` follows it (its own notices read it too).
+  const language = (lang) => { document.documentElement.lang = lang; };
+  const host = { prefs, http, geo, compass, vibrate, qr, ar: (on) => window.ZootrailAr.want(on), open, audio, draw, wake, contentReady, language };
   // The content folder: the scene list, the title scene's file and the data documents (the
   // course) at boot; every other scene's file when the game first wants it (the core waits for
   // it, see contentReady), and those not wanted yet while the phone idles after the start. Each
@@ -1154,6 +1156,7 @@
         .then((p) => { if (p.state === 'denied') call('zt_geo_disabled', null, [], []); }).catch(() => {});
     }
     updateReach();
+    call('zt_phone_languages', null, ['string'], [(navigator.languages || [navigator.language || '']).join(',')]);
     if (!call('zt_boot', 'number', [], [])) { bootFailed('the game could not start'); return; }
     mark('booted');
     // The title is drawn at once, not at the display's next frame: the browser shows it a frame

@@ -2,8 +2,8 @@
 // (That first line: the whole file is compiled as it arrives; see hosts/web/compile_hint.js.)
 // The first script the page runs: it starts what the start waits for while the page's other
 // scripts still arrive. The game core is compiled as it comes (the longest step of the start);
-// the boot content comes beside it: the scene list, the title's scene file and the data
-// documents (the course). app.js takes both over; every other scene file it fetches with the same
+// the boot content comes beside it: the scene list, the title's scene file, the data
+// documents (the course) and the text tables. app.js takes both over; every other scene file it fetches with the same
 // `bytes` when the game first wants it. These are the same fetches as the page's preloads, so
 // each crosses once.
 'use strict';
@@ -25,7 +25,7 @@
   const content = bytes('content/scenes.json').then((list) => {
     const parsed = JSON.parse(new TextDecoder().decode(list));
     const scenes = (parsed.scenes || []).map((s) => s.file).filter(contentPath);
-    const boot = [scenes[0], ...Object.values(parsed.data || {}).filter(contentPath)];
+    const boot = [scenes[0], ...[...Object.values(parsed.data || {}), ...Object.values(parsed.texts || {})].filter(contentPath)];
     return Promise.all(boot.map((f) => bytes('content/' + f).then((b) => [f, b])))
       .then((files) => ({ scenes, files: [['scenes.json', list], ...files] }));
   });

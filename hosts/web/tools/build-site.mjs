@@ -43,12 +43,13 @@ fs.mkdirSync(out, { recursive: true });
 fs.cpSync(siteSrc, out, { recursive: true });
 if (settingsFile) fs.copyFileSync(settingsFile, path.join(out, 'settings.json'));
 for (const f of ['zootrail.js', 'zootrail.wasm']) fs.copyFileSync(path.join(coreDir, f), path.join(out, f));
-// The content as data files beside the page: the scene list, every scene and data document
-// (the course) it names.
+// The content as data files beside the page: the scene list, every scene, data document (the
+// course) and text table it names.
 const sceneList = JSON.parse(fs.readFileSync(path.join(contentDir, 'scenes.json'), 'utf8'));
 fs.mkdirSync(path.join(out, 'content'), { recursive: true });
 fs.copyFileSync(path.join(contentDir, 'scenes.json'), path.join(out, 'content/scenes.json'));
-for (const s of [...sceneList.scenes, ...Object.values(sceneList.data || {}).map((file) => ({ file }))]) {
+const textFiles = Object.values(sceneList.texts || {});
+for (const s of [...sceneList.scenes, ...[...Object.values(sceneList.data || {}), ...textFiles].map((file) => ({ file }))]) {
   const rel = path.posix.normalize(s.file);
   if (rel.startsWith('..') || path.isAbsolute(rel)) throw new Error(`content file outside the content folder: ${s.file}`);
   fs.mkdirSync(path.dirname(path.join(out, 'content', rel)), { recursive: true });
@@ -139,7 +140,7 @@ const indexFile = path.join(out, 'index.html');
 // The core first (index.html says why the order).
 const preloadLink = (f, high) => `<link rel="preload" href="${encodeURI(f)}" as="fetch" crossorigin${high ? ' fetchpriority="high"' : ''}>`;
 const preload = ['settings.json', 'res/index.json', 'content/scenes.json',
-  ...[sceneList.scenes[0].file, ...Object.values(sceneList.data || {})].map((f) => 'content/' + path.posix.normalize(f))]
+  ...[sceneList.scenes[0].file, ...Object.values(sceneList.data || {}), ...textFiles].map((f) => 'content/' + path.posix.normalize(f))]
   .map((f) => preloadLink(f, false)).join('\n');
 fs.writeFileSync(indexFile, fs.readFileSync(indexFile, 'utf8').replace('@CSP@', csp)
   .replace('<!--@PRELOAD-CORE@-->', preloadLink('zootrail.wasm', true)).replace('<!--@PRELOAD@-->', preload));
