@@ -18,7 +18,7 @@ public:
     Ref<SceneObject> mission31;
     Ref<SceneObject> guide32;
     Ref<Button> checkButton;        // "확인": judges the names; off once all six are right
-    Ref<SceneObject> m31WrongText;  // says which way the names were wrong, for a moment
+    Ref<SceneObject> m31WrongText;  // says the names marked X were wrong and emptied, for a moment
     // the timed answers
     std::vector<Ref<SceneObject>> qImageList;  // the questions still to answer
     std::vector<Ref<SceneObject>> posList;     // the places the answer buttons are dealt to
