@@ -13,6 +13,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace zt;
     if (size > 4096) return -1;
     std::string text(reinterpret_cast<const char*>(data), size);
+    // A `content` line runs the whole content check on the changed copy (seconds in a sanitizer
+    // build): the content's own targets fuzz what it reads, this one the scenario's lines.
+    std::istringstream lines(text);
+    for (std::string line, first; std::getline(lines, line);)
+        if (std::istringstream(line) >> first && first == "content") return -1;
     Settings settings;
     std::ostringstream out;
     ScenarioOptions options;

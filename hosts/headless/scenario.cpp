@@ -1,10 +1,13 @@
 #include "hosts/headless/scenario.h"
 
 #include <unistd.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <vector>
@@ -12,10 +15,12 @@
 #include "hosts/headless/acked_prefs.h"
 #include "hosts/headless/sqlite_prefs.h"
 #include "platform/content/library.h"
+#include "platform/content/lint.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/field_codecs.h"
 #include "platform/engine/lookup.h"
 #include "platform/engine/parts.h"
+#include "platform/services/fix_filter.h"
 #include "platform/services/settings.h"
 #include "platform/sim/sim_devices.h"
 #include "platform/text/language.h"
@@ -34,7 +39,8 @@ bool touchable(const Engine& e, const SceneObject& control) {
     return fingerReaches(items, control);
 }
 
-// Splits a line into words; double quotes group words (\" and \\ escape inside them).
+// Splits a line into words; double quotes group words (\" and \\ escape inside them, \n is a
+// new line).
 Outcome<std::vector<std::string>> tokenize(const std::string& line) {
     std::vector<std::string> out;
     size_t i = 0;
@@ -52,7 +58,8 @@ Outcome<std::vector<std::string>> tokenize(const std::string& line) {
             while (i < line.size()) {
                 char d = line[i++];
                 if (d == '\\' && i < line.size()) {
-                    word += line[i++];
+                    const char e = line[i++];
+                    word += e == 'n' ? '\n' : e;
                 } else if (d == '"') {
                     closed = true;
                     break;
@@ -109,7 +116,7 @@ public:
         } else if (c == "language") {
             // Before `start`: the phone's language; while playing: the player's choice.
             if (auto ok = need(2, "language LANG"); !ok) return ok;
-            if (!content_.texts().has(w[1])) return fault("the content has no text table for '" + cutText(w[1]) + "'");
+            if (!lib().texts().has(w[1])) return fault("the content has no text table for '" + cutText(w[1]) + "'");
             phoneLanguages_ = w[1];
             if (engine_) chooseLanguage(*engine_, w[1]);
         } else if (c == "prefs") {
@@ -132,12 +139,16 @@ public:
             } else {
                 return fault("usage: prefs clear | prefs set KEY string|int|float VALUE");
             }
+        } else if (c == "content") {
+            if (auto ok = need(4, "content FILE JSON-POINTER VALUE"); !ok) return ok;
+            if (engine_) return fault("content is changed before start");
+            return editContent(w[1], w[2], w[3]);
         } else if (c == "start") {
             if (w.size() > 2) return fault("usage: start [SCENE]");
             if (engine_) return fault("the game is already running (use restart or kill)");
             if (auto booted = boot(); !booted) return booted;
             if (w.size() == 2) {
-                if (content_.indexOf(w[1]) < 0) return fault("no scene named '" + w[1] + "'");
+                if (lib().indexOf(w[1]) < 0) return fault("no scene named '" + w[1] + "'");
                 engine_->loadScene(w[1]);
                 engine_->flushPendingLoad();
             }
@@ -164,10 +175,12 @@ public:
                 return fault("a wait longer than " + std::to_string(kMaxSeconds) + " s");
             return run(static_cast<long>(std::ceil(*seconds * 30.0 - 1e-6)));
         } else if (c == "tap") {
-            if (auto ok = need(2, "tap NAME"); !ok) return ok;
+            // `twice`: two presses in one frame, as a quick double tap lands on a phone.
+            if (w.size() != 2 && !(w.size() == 3 && w[2] == "twice")) return fault("usage: tap NAME [twice]");
             auto o = object(w[1]);
             if (!o) return o.fault();
-            if (auto pressed = engine_->queuePress(*o); !pressed) return pressed.fault("cannot tap " + w[1] + ": ");
+            for (size_t i = 0; i < (w.size() == 3 ? 2u : 1u); ++i)
+                if (auto pressed = engine_->queuePress(*o); !pressed) return pressed.fault("cannot tap " + w[1] + ": ");
             return run(1);
         } else if (c == "type") {
             if (auto ok = need(3, "type NAME TEXT"); !ok) return ok;
@@ -207,13 +220,25 @@ public:
             engine_->pointerDownOn(o);
             return run(1);
         } else if (c == "fix") {
-            if (auto ok = need(3, "fix LAT LON"); !ok) return ok;
+            // Without an accuracy the fix places the player exactly; with one it is a receiver's
+            // fix, which the fix filter may drop, hold or smooth as on the phone.
+            if (w.size() != 3 && !(w.size() == 5 && w[3] == "accuracy"))
+                return fault("usage: fix LAT LON [accuracy METRES]");
             auto lat = reading(w[1]);
             if (!lat) return lat.fault();
             auto lon = reading(w[2]);
             if (!lon) return lon.fault();
-            if (!location_.report(*lat, *lon, engine_ ? engine_->time() : 0))
-                out_ << "  (fix " << w[1] << " " << w[2] << " ignored: not a valid position)\n";
+            const double now = engine_ ? engine_->time() : 0;
+            bool taken;
+            if (w.size() == 5) {
+                auto metres = number(w[4]);
+                if (!metres) return metres.fault();
+                if (!(*metres >= 0)) return fault("the accuracy must be 0 or more metres, got " + cutText(w[4]));
+                taken = location_.report(*lat, *lon, now, *metres);
+            } else {
+                taken = location_.place(*lat, *lon, now);
+            }
+            if (!taken) out_ << "  (fix " << w[1] << " " << w[2] << " ignored: not a valid position)\n";
         } else if (c == "gps") {
             if (auto ok = need(2, "gps off|initializing|failed|disabled"); !ok) return ok;
             location_.enabledByUser = w[1] != "disabled";
@@ -236,6 +261,20 @@ public:
             } else {
                 compass_.heading = static_cast<float>(*h);
             }
+        } else if (c == "compass") {
+            if (auto ok = need(2, "compass none|on"); !ok) return ok;
+            if (w[1] != "none" && w[1] != "on") return fault("usage: compass none|on");
+            compass_.present = w[1] == "on";
+        } else if (c == "camera") {
+            if (auto ok = need(2, "camera refused|missing|on"); !ok) return ok;
+            if (w[1] == "refused")
+                arCamera_.gives = CameraFeed::Refused;
+            else if (w[1] == "missing")
+                arCamera_.gives = CameraFeed::Absent;
+            else if (w[1] == "on")
+                arCamera_.gives = CameraFeed::Live;
+            else
+                return fault("usage: camera refused|missing|on");
         } else if (c == "accel") {
             if (auto ok = need(4, "accel X Y Z"); !ok) return ok;
             float* axes[3] = {&accel_.ax, &accel_.ay, &accel_.az};
@@ -246,8 +285,15 @@ public:
                 *axes[i] = *v;
             }
         } else if (c == "scan") {
-            if (auto ok = need(2, "scan TEXT"); !ok) return ok;
-            qr_.decode(w[1]);
+            // A phone decodes nothing while its scanner is closed or paused: such a code is lost.
+            // `queued` keeps it until the scanner takes codes again.
+            if (w.size() == 3 && w[2] == "queued") {
+                qr_.decode(w[1]);
+                return {};
+            }
+            if (auto ok = need(2, "scan TEXT [queued]"); !ok) return ok;
+            if (!qr_.offer(w[1]))
+                out_ << "  (scan dropped: the scanner is " << (qr_.running() ? "paused" : "closed") << ")\n";
         } else if (c == "reply") {
             // "body TEXT" delivers TEXT as it is, also a body that reads "error".
             bool literal = w.size() == 5 && w[3] == "body";
@@ -278,12 +324,13 @@ public:
             return expect(w);
         } else if (c == "restart" || c == "kill") {
             if (w.size() > 2) return fault("usage: restart [SCENE] | kill [SCENE]");
-            if (w.size() == 2 && content_.indexOf(w[1]) < 0) return fault("no scene named '" + w[1] + "'");
+            if (w.size() == 2 && lib().indexOf(w[1]) < 0) return fault("no scene named '" + w[1] + "'");
             if (engine_ && c == "restart") engine_->quit();
             out_ << "  -- " << (c == "restart" ? "the application quits" : "the application is killed") << "\n";
             engine_.reset();
             http_.dropPending();
             location_.restartDevice();
+            filtered_.reset();
             qr_ = SimQr();  // a new camera: codes not yet delivered are gone
             if (auto reopened = reopenPrefs(); !reopened) return reopened;
             if (auto booted = boot(); !booted) return booted;
@@ -323,16 +370,45 @@ private:
     PrefStore& store() { return acked_ ? static_cast<PrefStore&>(*acked_) : *prefs_; }
 
     Outcome<> boot() {
-        Services svc{&store(),  &http_, &location_, &compass_, &accel_,    &vibrator_,
+        Services svc{&store(),  &http_, &filtered_, &compass_, &accel_,    &vibrator_,
                      &network_, &qr_,   &opener_,   &audio_,   &settings_, &arCamera_};
-        engine_ = std::make_unique<Engine>(classes_, content_, svc);
+        engine_ = std::make_unique<Engine>(classes_, lib(), svc);
         engine_->random().reseed(seed_);
         cursors_ = {};
+        blockCursors_.clear();
+        openedCursors_.clear();
         engine_->journal().setListener([this](const JournalEntry& e) { echo(e); });
         // A title that does not build is in the journal, which the lines after it read.
-        engine_->setLanguage(startLanguage(content_.texts(), store(), phoneLanguages_));
-        static_cast<void>(engine_->buildScene(content_.scenes()[0].name));
+        engine_->setLanguage(startLanguage(lib().texts(), store(), phoneLanguages_));
+        static_cast<void>(engine_->buildScene(lib().scenes()[0].name));
         return run(1);
+    }
+
+    // The shipped content, or the scenario's copy once a `content` line changed it.
+    const ContentLibrary& lib() const { return edited_ ? *edited_ : content_; }
+
+    // One value of the content changed before start, on a copy, kept only when the content
+    // check finds nothing in it that it did not find in the content before.
+    Outcome<> editContent(const std::string& file, const std::string& pointer, const std::string& text) {
+        nlohmann::json value = nlohmann::json::parse(text, nullptr, false);
+        if (value.is_discarded()) value = text;  // a word that is no JSON is a string
+        auto copy = std::make_unique<ContentLibrary>(lib());
+        if (auto set = copy->setValue(file, pointer, std::move(value)); !set) return set;
+        std::vector<std::string> found = lintContent(classes_, *copy);
+        if (!found.empty()) {
+            // The content before (a test's fixture, say) may have had findings of its own.
+            if (!baseline_) baseline_ = lintContent(classes_, lib());
+            std::erase_if(found, [&](const std::string& p) {
+                return std::find(baseline_->begin(), baseline_->end(), p) != baseline_->end();
+            });
+        }
+        if (!found.empty())
+            return fault("the content check refuses the change: " + found.front() +
+                         (found.size() > 1 ? " (and " + std::to_string(found.size() - 1) + " more)" : ""));
+        baseline_ = std::nullopt;
+        edited_ = std::move(copy);
+        out_ << "  (" << file << " " << pointer << " = " << cutText(text) << ")\n";
+        return {};
     }
 
     void echo(const JournalEntry& e) {
@@ -478,7 +554,37 @@ private:
         return s;
     }
 
+    // `expect not ran|opened ...` and `expect count ran BLOCK N`: each looks from where the
+    // previous expectation naming the same block (or address text) looked up to.
+    Outcome<> expectCount(const std::vector<std::string>& w) {
+        if (auto g = game(); !g) return g.fault();
+        const bool count = w[1] == "count";
+        if (!(count ? w.size() == 5 && w[2] == "ran" : w.size() == 4 && (w[2] == "ran" || w[2] == "opened")))
+            return fault("usage: expect not ran BLOCK | expect not opened TEXT | expect count ran BLOCK N");
+        const std::string& name = w[3];
+        const bool blocks = w[2] == "ran";
+        size_t& cursor = (blocks ? blockCursors_ : openedCursors_)[name];
+        const auto& all = engine_->journal().entries();
+        size_t n = 0;
+        for (size_t i = cursor; i < all.size(); ++i)
+            if (blocks ? all[i].kind == Event::BlockStarted && all[i].text == name
+                       : all[i].kind == Event::Opened && all[i].text.find(name) != std::string::npos)
+                ++n;
+        cursor = all.size();
+        if (!count) {
+            if (n > 0)
+                return fault("expected " + std::string(blocks ? "no run of " : "no address containing ") + "\"" + name +
+                             "\", saw " + std::to_string(n));
+            return {};
+        }
+        auto want = whole<uint32_t>(w[4], "the number of runs");
+        if (!want) return want.fault();
+        if (n != *want) return fault("expected " + name + " to run " + w[4] + " time(s), saw " + std::to_string(n));
+        return {};
+    }
+
     Outcome<> expect(const std::vector<std::string>& w) {
+        if (w.size() >= 2 && (w[1] == "not" || w[1] == "count")) return expectCount(w);
         if (w.size() < 3 && !(w.size() == 2 && w[1] == "vibrated")) return fault("usage: expect WHAT ...");
         const std::string& what = w[1];
         auto need = [&](size_t n) -> Outcome<> {
@@ -575,6 +681,7 @@ private:
                 auto errs = since(Event::Error, cursors_.logErrors);
                 got.insert(got.end(), errs.begin(), errs.end());
             }
+            if (kind == Event::BlockStarted) blockCursors_[w[2]] = engine_->journal().entries().size();
             bool ok = false;
             for (auto& g : got) ok = ok || (kind == Event::Log ? g.find(w[2]) != std::string::npos : g == w[2]);
             if (!ok) return fault("expected " + what + " " + w[2] + ", saw " + list(got));
@@ -591,6 +698,7 @@ private:
             std::vector<std::string> all;
             for (auto& e : engine_->journal().entries())
                 if (e.kind == Event::Opened) all.push_back(e.text);
+            openedCursors_[w[2]] = engine_->journal().entries().size();
             bool ok = false;
             for (auto& a : all) ok = ok || a.find(w[2]) != std::string::npos;
             if (!ok) return fault("expected an address containing \"" + w[2] + "\" opened, saw " + list(all));
@@ -600,6 +708,8 @@ private:
 
     const ClassRegistry& classes_;
     const ContentLibrary& content_;
+    std::unique_ptr<ContentLibrary> edited_;
+    std::optional<std::vector<std::string>> baseline_;  // the content check's findings before an edit
     const Settings& settings_;
     std::ostream& out_;
     ScenarioOptions opt_;
@@ -609,6 +719,7 @@ private:
     std::unique_ptr<AckedPrefs> acked_;
     SimHttp http_;
     SimLocation location_;
+    FilteredLocation filtered_{location_, FixFilterSettings::from(settings_)};  // what the game sees
     SimCompass compass_;
     SimAccelerometer accel_;
     SimVibrator vibrator_;
@@ -627,6 +738,8 @@ private:
     struct {
         size_t ran = 0, sound = 0, log = 0, logErrors = 0, vibrated = 0, errors = 0;
     } cursors_;
+    // Per block, and per address text: where the previous expectation naming it looked up to.
+    std::map<std::string, size_t> blockCursors_, openedCursors_;
 };
 
 }  // namespace

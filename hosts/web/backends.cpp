@@ -113,10 +113,10 @@ void WebLocation::stop() {
 void WebLocation::fix(double lat, double lon, double alt, double accuracy, double timestamp) {
     if (status_ == LocationStatus::Stopped) return;
     if (!isValidFix(lat, lon)) return;  // the last good fix stays
-    fix_.latitude = static_cast<float>(lat);
-    fix_.longitude = static_cast<float>(lon);
-    // A reading a float cannot hold (or not a number) counts as unknown, never a cast out of range.
-    auto reading = [](double v) { return codec::fits<float>(v) ? static_cast<float>(v) : 0.0f; };
+    fix_.latitude = lat;
+    fix_.longitude = lon;
+    // A reading no float could hold (or not a number) is no altitude or accuracy in metres: unknown.
+    auto reading = [](double v) { return codec::fits<float>(v) ? v : 0.0; };
     fix_.altitude = reading(alt);
     fix_.horizontalAccuracy = reading(accuracy);
     fix_.timestamp = timestamp;

@@ -91,6 +91,40 @@ Outcome<const DataEntry*> ContentLibrary::document(std::string_view name) const 
     return fault("scenes.json: field 'data': names no " + n + " (\"" + n + "\": \"" + n + ".json\")");
 }
 
+namespace {
+
+// The value at `pointer` in `doc` is set when it exists or its parent is an object.
+Outcome<> setAt(nlohmann::json& doc, const std::string& file, const std::string& pointer, nlohmann::json value) {
+    const std::string where = file + ": " + (pointer.empty() ? "the whole file" : "'" + pointer + "'");
+    try {
+        const nlohmann::json::json_pointer at(pointer);
+        if (at.empty()) return fault(where + ": name a value inside the file");
+        if (!doc.contains(at)) {
+            const nlohmann::json::json_pointer parent = at.parent_pointer();
+            if (!doc.contains(parent) || !doc.at(parent).is_object()) return fault(where + ": there is no such value");
+        }
+        doc[at] = std::move(value);
+    } catch (const nlohmann::json::exception& e) {
+        // A malformed pointer, or an array index that is no number.
+        return fault(where + ": " + e.what());
+    }
+    return {};
+}
+
+}  // namespace
+
+Outcome<> ContentLibrary::setValue(std::string_view file, const std::string& pointer, nlohmann::json value) {
+    auto edit = [&](auto& entry) -> Outcome<> {
+        if (auto parsed = parse(entry); !parsed) return parsed.fault();
+        return setAt(entry.data, entry.file, pointer, std::move(value));
+    };
+    for (SceneEntry& e : scenes_)
+        if (e.file == file) return edit(e);
+    for (DataEntry& d : documents_)
+        if (d.file == file) return edit(d);
+    return fault(std::string(file) + ": no scene file or data document of the scene list");
+}
+
 bool ContentLibrary::named(std::string_view document) const {
     for (const DataEntry& d : documents_)
         if (d.name == document) return true;

@@ -60,6 +60,12 @@ public:
     const Texts& texts() const { return texts_; }
     Texts& texts() { return texts_; }
 
+    // Changes one value of a scene file or data document (FILE as in the scene list, such as
+    // "course.json"), where the JSON pointer names an existing value or a new member of an
+    // existing object: for a scenario that plays a variant of the shipped content (a copy of
+    // the library, then this). A fault naming the file and pointer when there is no such place.
+    Outcome<> setValue(std::string_view file, const std::string& pointer, nlohmann::json value);
+
 private:
     template <class Entry>
     Outcome<> parse(Entry& e) const;

@@ -10,6 +10,7 @@
 #include "platform/engine/scene_assembly.h"
 #include "platform/services/device.h"
 #include "platform/services/http.h"
+#include "platform/services/location.h"
 #include "platform/services/opener.h"
 #include "platform/services/settings.h"
 #include "platform/ui/controls.h"
@@ -444,6 +445,8 @@ void Engine::frame() {
     ++frame_;
     guiCount_ = 0;
     if (services_.http) services_.http->poll();
+    // The fix filter runs here, once, so every reader of this frame sees the same position.
+    if (services_.location) services_.location->poll();
 
     // 2. input
     for (size_t i = 0; i < pressQueue_.size(); ++i) {

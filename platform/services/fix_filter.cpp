@@ -75,6 +75,11 @@ void FixFilter::smooth(const RawFix& f) {
 
 FixFilter::Verdict FixFilter::offer(const RawFix& f) {
     if (!isValidFix(f.lat, f.lon) || !std::isfinite(f.time)) return Verdict::Invalid;
+    if (f.exact) {
+        holding_ = false;
+        start(f);
+        return Verdict::Accepted;
+    }
     if (f.accuracy > s_.maxAccuracy) return Verdict::TooInaccurate;
     if (!has_) {
         start(f);
@@ -105,21 +110,34 @@ FixFilter::Verdict FixFilter::offer(const RawFix& f) {
 
 // ---------------------------------------------------------------- the filtered service
 
+// A receiver that already holds a fix when it is started gives it at once, as the frame's poll
+// would have had it run then: the position does not wait a frame for it.
 void FilteredLocation::start(float desiredAccuracy, float updateDistance) {
+    const bool wasRunning = raw_.status() == LocationStatus::Running;
     raw_.start(desiredAccuracy, updateDistance);
+    if (!wasRunning) poll();
 }
 
 void FilteredLocation::stop() { raw_.stop(); }
 
-void FilteredLocation::pull() const {
+void FilteredLocation::reset() {
+    filter_.reset();
+    seen_ = {};
+    seenAny_ = false;
+    report_ = {};
+}
+
+void FilteredLocation::poll() {
+    raw_.poll();
     if (raw_.status() != LocationStatus::Running) return;
     const LocationFix f = raw_.lastData();
     const bool fresh = !seenAny_ || f.timestamp != seen_.timestamp || f.latitude != seen_.latitude ||
-                       f.longitude != seen_.longitude || f.horizontalAccuracy != seen_.horizontalAccuracy;
+                       f.longitude != seen_.longitude || f.horizontalAccuracy != seen_.horizontalAccuracy ||
+                       f.exact != seen_.exact;
     if (!fresh) return;
     seen_ = f;
     seenAny_ = true;
-    const FixFilter::Verdict v = filter_.offer({f.latitude, f.longitude, f.horizontalAccuracy, f.timestamp});
+    const FixFilter::Verdict v = filter_.offer({f.latitude, f.longitude, f.horizontalAccuracy, f.timestamp, f.exact});
     report_.any = true;
     report_.accuracy = f.horizontalAccuracy;
     report_.inaccurate = v == FixFilter::Verdict::TooInaccurate;
@@ -127,26 +145,19 @@ void FilteredLocation::pull() const {
 }
 
 LocationStatus FilteredLocation::status() const {
-    pull();
     const LocationStatus s = raw_.status();
     return s == LocationStatus::Running && !filter_.hasEstimate() ? LocationStatus::Initializing : s;
 }
 
 LocationFix FilteredLocation::lastData() const {
-    pull();
     LocationFix out;
     if (!filter_.hasEstimate()) return out;
-    out.latitude = static_cast<float>(filter_.latitude());
-    out.longitude = static_cast<float>(filter_.longitude());
+    out.latitude = filter_.latitude();
+    out.longitude = filter_.longitude();
     out.altitude = seen_.altitude;
-    out.horizontalAccuracy = static_cast<float>(filter_.uncertainty());
+    out.horizontalAccuracy = filter_.uncertainty();
     out.timestamp = seen_.timestamp;
     return out;
-}
-
-FixReport FilteredLocation::report() const {
-    pull();
-    return report_;
 }
 
 }  // namespace zt

@@ -8,7 +8,9 @@
 //     estimate, but not from the held fix);
 //   - the rest are smoothed by a small Kalman filter: the estimate moves towards each fix by how
 //     much more it trusts it (its reported accuracy) than its own uncertainty, which grows with
-//     time at a walking pace.
+//     time at a walking pace;
+//   - an exact fix (a simulated receiver placing the player, never a phone) becomes the estimate
+//     as it is.
 // The game keeps its own rule on what it is given (inside when the distance is within the radius).
 #include <string>
 
@@ -32,6 +34,7 @@ struct RawFix {
     double lat = 0, lon = 0;
     double accuracy = 0;  // 0 or less (or NaN): not reported
     double time = 0;
+    bool exact = false;  // the position itself: taken as it is
 };
 
 class FixFilter {
@@ -65,7 +68,8 @@ private:
 
 // A location service seen through the fix filter. The position is the filter's estimate; the
 // status is Initializing until a fix passes. `report()` says what the receiver last sent, so
-// the guidance can tell the player why there is no position yet.
+// the guidance can tell the player why there is no position yet. The filter runs in `poll()`,
+// once a frame: what the game reads in a frame is the same however often it asks.
 class FilteredLocation : public LocationService {
 public:
     FilteredLocation(LocationService& raw, FixFilterSettings s) : raw_(raw), filter_(s) {}
@@ -74,16 +78,18 @@ public:
     void stop() override;
     LocationStatus status() const override;
     LocationFix lastData() const override;
-    FixReport report() const override;
+    FixReport report() const override { return report_; }
+    void poll() override;  // offers the raw service's fix when it is a new one
+    // Forgets every fix (a new page, or a restarted game: the filter starts empty).
+    void reset();
     const FixFilter& filter() const { return filter_; }
 
 private:
-    void pull() const;  // offers the raw service's fix when it is a new one
     LocationService& raw_;
-    mutable FixFilter filter_;
-    mutable LocationFix seen_;
-    mutable bool seenAny_ = false;
-    mutable FixReport report_;
+    FixFilter filter_;
+    LocationFix seen_;
+    bool seenAny_ = false;
+    FixReport report_;
 };
 
 }  // namespace zt

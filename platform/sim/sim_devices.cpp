@@ -5,13 +5,24 @@
 namespace zt {
 
 bool SimLocation::report(double lat, double lon, double time) {
+    return report(lat, lon, time, fix_.horizontalAccuracy > 0 ? fix_.horizontalAccuracy : 5);
+}
+
+bool SimLocation::report(double lat, double lon, double time, double accuracy) {
     if (!isValidFix(lat, lon)) return false;
-    fix_.latitude = static_cast<float>(lat);
-    fix_.longitude = static_cast<float>(lon);
-    if (!(fix_.horizontalAccuracy > 0)) fix_.horizontalAccuracy = 5;
+    fix_.latitude = lat;
+    fix_.longitude = lon;
+    fix_.horizontalAccuracy = accuracy;
     fix_.timestamp = time;
+    fix_.exact = false;
     hasFix_ = true;
     if (status_ == LocationStatus::Initializing) status_ = LocationStatus::Running;
+    return true;
+}
+
+bool SimLocation::place(double lat, double lon, double time) {
+    if (!report(lat, lon, time)) return false;
+    fix_.exact = true;
     return true;
 }
 
@@ -44,6 +55,12 @@ void SimHttp::poll() {
     }
     pending_.erase(std::remove_if(pending_.begin(), pending_.end(), [](auto& r) { return r->isDone(); }),
                    pending_.end());
+}
+
+bool SimQr::offer(std::string text) {
+    if (!running_ || paused_ || !queue_.empty()) return false;
+    queue_.push_back(std::move(text));
+    return true;
 }
 
 std::optional<std::string> SimQr::take() {

@@ -30,9 +30,14 @@ public:
 
     using LocationService::report;  // what the filter made of the fixes (nothing filters here)
     // Test side. A fix that is not finite or off the globe is ignored: the last good one stays.
+    // A receiver's fix, like a phone's, which a fix filter in front may drop, hold or smooth;
+    // without an accuracy it keeps the last one's (5 m at first).
     bool report(double lat, double lon, double time = 0);
+    bool report(double lat, double lon, double time, double accuracy);
+    // An exact fix: it places the player, and a fix filter in front takes it as it is.
+    bool place(double lat, double lon, double time);
     void setStatus(LocationStatus s) { status_ = s; }
-    void setAccuracy(float metres) { fix_.horizontalAccuracy = metres; }  // of the last fix, and the next
+    void setAccuracy(double metres) { fix_.horizontalAccuracy = metres; }  // of the last fix, and the next
     void restartDevice() { status_ = LocationStatus::Stopped; }
 
     bool enabledByUser = true;
@@ -129,7 +134,12 @@ public:
     void resume() override { paused_ = false; }
     bool running() const override { return running_; }
     std::optional<std::string> take() override;
+    // Test side. `decode` queues the text whatever the scanner is doing (it is handed over once
+    // the scanner runs and is not paused); `offer` is the phone's camera: it decodes only while
+    // the scanner runs, is not paused and holds no text yet, and says whether it took the text.
     void decode(std::string text) { queue_.push_back(std::move(text)); }
+    bool offer(std::string text);
+    bool paused() const { return paused_; }
 
 private:
     bool running_ = false, paused_ = false;

@@ -298,12 +298,12 @@ tap "Canvas/Start"
 tap "Canvas/missionMode Btn"
 tap "Canvas/MissionIndex/Mission waring Btn"
 tap "Canvas/GPS/PlayBtn"
-scan "Mission5"
-scan "Mission5"
-scan "gorilla1"
+scan "Mission5" queued
+scan "Mission5" queued
+scan "gorilla1" queued
 frames 1
 tap "Canvas/Mission 5/ScanBtn"
-scan "M5Play"
+scan "M5Play" queued
 tap "QRScanner/Close"
 tap "Canvas/Mission 5/ScanBtn"
 tap "QRScanner/Reset"

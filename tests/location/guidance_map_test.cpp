@@ -349,6 +349,7 @@ TEST(GuidanceMapLayout, TheShippedScreensTakeTheMap) {
     auto shipped = ContentLibrary::open(ZT_CONTENT_DIR);
     ASSERT_TRUE(shipped) << shipped.error();
     auto withMap = ContentLibrary::fromScenes((*shipped)->scenes(), {{"course", "course.json", courseWithMap()}});
+    withMap->texts() = (*shipped)->texts();
     for (const std::string& p : lintContent(classes, *withMap)) EXPECT_EQ(p.find("Map"), std::string::npos) << p;
 }
 

@@ -83,8 +83,8 @@ TEST(LocationBadInput, AFixThatIsNotAPositionIsIgnored) {
         loc.start(1, 1);
         ASSERT_TRUE(loc.report(35.0, 128.0));
         EXPECT_EQ(loc.report(row.lat, row.lon), row.taken) << row.what;
-        EXPECT_EQ(loc.lastData().latitude, row.taken ? static_cast<float>(row.lat) : 35.0f) << row.what;
-        EXPECT_EQ(loc.lastData().longitude, row.taken ? static_cast<float>(row.lon) : 128.0f) << row.what;
+        EXPECT_EQ(loc.lastData().latitude, row.taken ? row.lat : 35.0) << row.what;
+        EXPECT_EQ(loc.lastData().longitude, row.taken ? row.lon : 128.0) << row.what;
     }
 }
 

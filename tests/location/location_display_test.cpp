@@ -2,8 +2,6 @@
 // coordinates text and the distance display with its needle and alarm.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include "location/location_display.h"
 #include "platform/engine/parts.h"
 #include "tests/support/course_world.h"
@@ -77,11 +75,8 @@ TEST_F(Display, CopiesTheFixAndPrintsIt) {
     w.frames(1);
     auto* gps = GPS::Instance.get();
     ASSERT_NE(gps, nullptr);
-    EXPECT_EQ(gps->latitude, static_cast<float>(35.18507665));
-    char want[96];
-    std::snprintf(want, sizeof want, "LAT: %.15g LONG: %.15g", static_cast<double>(static_cast<float>(35.18507665)),
-                  static_cast<double>(static_cast<float>(129.04419516)));
-    EXPECT_EQ(text("Coords"), want);
+    EXPECT_EQ(gps->latitude, 35.18507665);  // in double precision, as the receiver gave it
+    EXPECT_EQ(text("Coords"), "LAT: 35.18507665 LONG: 129.04419516");
 }
 
 TEST_F(Display, WithIsGpsTheSceneCoordinatesNeverChange) {

@@ -296,7 +296,7 @@ TEST_F(Guidance, FixesThatAreNoPositionLeaveTheLastGoodOne) {
                             std::pair{0.0, -180.5}})
         EXPECT_FALSE(w.location.report(lat, lon));
     w.frames(1);
-    EXPECT_EQ(w.play().myLat, static_cast<float>(t.targetLat));
+    EXPECT_EQ(w.play().myLat, t.targetLat);
     EXPECT_TRUE(w.shown("Btn"));
     EXPECT_EQ(text("Meter").find("nan"), std::string::npos);
 }

@@ -27,6 +27,10 @@ RawFix at(double east, double north, double accuracy, double time) {
     return {kLat + north / 111195.0, kLon + east / (111195.0 * std::cos(kLat * 3.14159265358979 / 180)), accuracy,
             time};
 }
+RawFix exact(RawFix f) {
+    f.exact = true;
+    return f;
+}
 double fromStation(const FixFilter& f) { return geo::distance(kLat, kLon, f.latitude(), f.longitude()); }
 
 TEST(FixFilter, EachRuleCaseByCase) {
@@ -60,6 +64,15 @@ TEST(FixFilter, EachRuleCaseByCase) {
          -2},
         {"the fix's own accuracy is allowed for", {at(0, 0, 25, 0), at(30, 0, 25, 1)}, {V::Accepted, V::Smoothed}, -2},
         {"a fix off the globe changes nothing", {at(0, 0, 5, 0), {91, 0, 5, 1}}, {V::Accepted, V::Invalid}, 0.01},
+        {"an exact fix is taken as it is, however far it jumps",
+         {at(150, 0, 5, 0), exact(at(0, 0, 5, 0.1))},
+         {V::Accepted, V::Accepted},
+         0.001},
+        {"an exact fix ends a held jump",
+         {at(0, 0, 5, 0), at(150, 0, 5, 1), exact(at(0, 0, 5, 1.1)), at(150, 0, 5, 2)},
+         {V::Accepted, V::TooFast, V::Accepted, V::TooFast},
+         0.001},
+        {"an exact fix is taken whatever accuracy it carries", {exact(at(0, 0, 80, 0))}, {V::Accepted}, 0.001},
     };
     for (const Case& c : cases) {
         FixFilter f;
@@ -105,19 +118,23 @@ TEST(FilteredLocation, PositionStatusAndReportThroughTheFilter) {
     EXPECT_FALSE(loc.report().any);
     raw.report(kLat, kLon, 1);
     raw.setAccuracy(300);
+    EXPECT_FALSE(loc.report().any) << "the filter runs in the frame's poll, not in a getter";
+    loc.poll();
     EXPECT_EQ(loc.status(), LocationStatus::Initializing) << "no usable fix yet";
-    EXPECT_EQ(loc.lastData().latitude, 0.0f);
+    EXPECT_EQ(loc.lastData().latitude, 0.0);
     FixReport r = loc.report();
     EXPECT_TRUE(r.any && r.dropped && r.inaccurate);
     EXPECT_EQ(r.accuracy, 300.0f);
     raw.setAccuracy(6);
     raw.report(kLat, kLon, 2);
+    loc.poll();
     EXPECT_EQ(loc.status(), LocationStatus::Running);
     EXPECT_NEAR(loc.lastData().latitude, kLat, 1e-5);
     r = loc.report();
     EXPECT_TRUE(r.any && !r.dropped);
     EXPECT_EQ(r.accuracy, 6.0f);
     raw.report(kLat + 0.002, kLon, 3);  // 220 m in a second
+    loc.poll();
     EXPECT_NEAR(loc.lastData().latitude, kLat, 1e-5);
     EXPECT_TRUE(loc.report().dropped && !loc.report().inaccurate);
     raw.enabledByUser = false;

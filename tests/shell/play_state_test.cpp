@@ -76,19 +76,19 @@ TEST_F(PlayState, PositionIsCopiedEveryFrameOnlyWhileGpsOn) {
     EXPECT_EQ(w.location.startCalls, 0);
     lm().gpsOn = true;
     w.frames(1);
-    EXPECT_EQ(lm().myLat, static_cast<double>(35.19f));  // single precision, widened
-    EXPECT_EQ(lm().myLon, static_cast<double>(129.04f));
+    EXPECT_EQ(lm().myLat, 35.19);  // in double precision, as the receiver gave it
+    EXPECT_EQ(lm().myLon, 129.04);
     w.location.report(std::nan(""), 129.0);  // not a position: the last good fix stays
     w.location.report(91.0, 129.0);
     w.frames(1);
-    EXPECT_EQ(lm().myLat, static_cast<double>(35.19f));
+    EXPECT_EQ(lm().myLat, 35.19);
     lm().gpsOn = false;
     w.location.report(35.2, 129.05);
     w.frames(1);
-    EXPECT_EQ(lm().myLat, static_cast<double>(35.19f));  // kept while off
+    EXPECT_EQ(lm().myLat, 35.19);  // kept while off
     lm().gpsOn = true;
     w.frames(1);
-    EXPECT_EQ(lm().myLat, static_cast<double>(35.2f));
+    EXPECT_EQ(lm().myLat, 35.2);
     EXPECT_EQ(w.location.startCalls, 3);  // asked again on every frame while on
 }
 
