@@ -274,6 +274,8 @@ try {
     ['rabbit guidance', 'Gps_Rabbit', null],
     ['QR scanner (camera on)', 'QRScene', null],
     ['Mission 4 falling', null, mission4],
+    // The camera behind, the tiger's drawn parts in its idle clip, projected every frame.
+    ['AR encounter (tiger, camera on)', 'AR_Tiger', (page) => page.evaluate(() => window.zootrail.setPref('ARWaring', 'int', 1))],
   ];
   // The game's frames on the still title run at the target rate whether or not the page asks
   // the display for frames: besides the time per game frame, its time per second of wall time

@@ -1,7 +1,11 @@
 #include "location/course.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <map>
+#include <memory>
+#include <tuple>
 
 #include "location/station_gps.h"
 #include "platform/content/json_reader.h"
@@ -177,6 +181,145 @@ void readMap(Reader& r, const nlohmann::json& m, const std::string& contentDir, 
     ok = r.problems.size() == before;
 }
 
+// Points laid flat in metres around a first one (east, north): over a park, a few kilometres,
+// this is the ground's own geometry to well under a centimetre.
+struct Flat {
+    double x = 0, y = 0;
+};
+struct Flattener {
+    double lat0, lon0, kx;
+    explicit Flattener(const TargetGPS& o)
+        : lat0(o.targetLat), lon0(o.targetLon), kx(std::cos(o.targetLat * 3.14159265358979323846 / 180)) {}
+    Flat operator()(const TargetGPS& p) const {
+        constexpr double kMetresPerDegree = 6371008.8 * 3.14159265358979323846 / 180;
+        return {(p.targetLon - lon0) * kx * kMetresPerDegree, (p.targetLat - lat0) * kMetresPerDegree};
+    }
+};
+double cross(const Flat& o, const Flat& a, const Flat& b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+double flatSq(const Flat& a, const Flat& b) { return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y); }
+
+// The indexes of the points on the convex hull of `p` (a point farthest from any other is one).
+std::vector<size_t> hull(const std::vector<Flat>& p) {
+    std::vector<size_t> order(p.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(),
+              [&p](size_t a, size_t b) { return p[a].x < p[b].x || (p[a].x == p[b].x && p[a].y < p[b].y); });
+    if (order.size() < 3) return order;
+    std::vector<size_t> h(2 * order.size());
+    size_t k = 0;
+    for (size_t i : order) {
+        while (k >= 2 && cross(p[h[k - 2]], p[h[k - 1]], p[i]) <= 0) --k;
+        h[k++] = i;
+    }
+    for (size_t n = order.size() - 1, lower = k + 1; n-- > 0;) {
+        size_t i = order[n];
+        while (k >= lower && cross(p[h[k - 2]], p[h[k - 1]], p[i]) <= 0) --k;
+        h[k++] = i;
+    }
+    h.resize(k - 1);
+    return h;
+}
+
+// A station's points lie within `limit` of each other. The first pair in list order that does
+// not is reported: the first point with a partner beyond the limit (its farthest partner is on
+// the hull), then its first such partner.
+void spread(Reader& r, const StationCourse& s, double limit) {
+    struct At {
+        size_t list, index;
+        const TargetGPS* p;
+    };
+    std::vector<At> all;
+    for (size_t a = 0; a < s.lists.size(); ++a)
+        for (size_t i = 0; i < s.lists[a].points.size(); ++i) all.push_back({a, i, &s.lists[a].points[i]});
+    if (all.size() < 2) return;
+    const Flattener flat(*all[0].p);
+    std::vector<Flat> f;
+    f.reserve(all.size());
+    for (const At& at : all) f.push_back(flat(*at.p));
+    const std::vector<size_t> edge = hull(f);
+    auto metresApart = [&](size_t k, size_t m) {
+        return geo::distance(all[k].p->targetLat, all[k].p->targetLon, all[m].p->targetLat, all[m].p->targetLon);
+    };
+    for (size_t k = 0; k < all.size(); ++k) {
+        size_t far = k;
+        for (size_t m : edge)
+            if (flatSq(f[k], f[m]) > flatSq(f[k], f[far])) far = m;
+        if (far == k || metresApart(k, far) <= limit) continue;
+        for (size_t m = k + 1; m < all.size(); ++m) {
+            const double d = metresApart(k, m);
+            if (d <= limit) continue;
+            r.fault(stationName(s.station, s.guidance),
+                    "lists[" + std::to_string(all[m].list) + "].points[" + std::to_string(all[m].index) + "]",
+                    "is " + metres(d) + " from lists[" + std::to_string(all[k].list) + "].points[" +
+                        std::to_string(all[k].index) + "]; a station's points lie within " + metres(limit) +
+                        " of each other (maxStationSpreadMetres)");
+            return;
+        }
+    }
+}
+
+// No two stations on one point: the points go into a grid of cells as wide as the gap, and each
+// is compared only with the points of other stations in its own and the neighbouring cells.
+// The pairs found are reported in station, list and point order.
+void apart(Reader& r, const Course& c) {
+    struct At {
+        size_t station, list, index, flatIndex;
+        const TargetGPS* p;
+    };
+    std::vector<At> all;
+    for (size_t s = 0; s < c.stations.size(); ++s)
+        for (size_t a = 0, n = 0; a < c.stations[s].lists.size(); ++a)
+            for (size_t i = 0; i < c.stations[s].lists[a].points.size(); ++i, ++n)
+                all.push_back({s, a, i, n, &c.stations[s].lists[a].points[i]});
+    if (all.size() < 2) return;
+    const Flattener flat(*all[0].p);
+    const double cell = c.minPointGapMetres * 1.01;
+    std::map<std::pair<long long, long long>, std::vector<size_t>> grid;
+    auto cellOf = [&](const Flat& f) {
+        return std::pair<long long, long long>{static_cast<long long>(std::floor(f.x / cell)),
+                                               static_cast<long long>(std::floor(f.y / cell))};
+    };
+    for (size_t k = 0; k < all.size(); ++k) grid[cellOf(flat(*all[k].p))].push_back(k);
+    struct Close {
+        size_t first, second;  // `first` of the earlier station
+        double metres;
+    };
+    std::vector<Close> found;
+    constexpr size_t kMostReported = 100;
+    for (size_t k = 0; k < all.size() && found.size() < kMostReported; ++k) {
+        const auto [cx, cy] = cellOf(flat(*all[k].p));
+        for (long long dx = -1; dx <= 1; ++dx)
+            for (long long dy = -1; dy <= 1; ++dy) {
+                auto it = grid.find({cx + dx, cy + dy});
+                if (it == grid.end()) continue;
+                for (size_t m : it->second) {
+                    if (all[m].station <= all[k].station) continue;
+                    const TargetGPS &p = *all[k].p, &q = *all[m].p;
+                    const double d = geo::distance(p.targetLat, p.targetLon, q.targetLat, q.targetLon);
+                    if (d < c.minPointGapMetres) found.push_back({k, m, d});
+                }
+            }
+    }
+    std::sort(found.begin(), found.end(), [&all](const Close& a, const Close& b) {
+        auto key = [&all](const Close& x) {
+            return std::tuple(all[x.first].station, all[x.second].station, all[x.first].flatIndex,
+                              all[x.second].flatIndex);
+        };
+        return key(a) < key(b);
+    });
+    for (const Close& f : found) {
+        const At &p = all[f.first], &q = all[f.second];
+        const StationCourse &s = c.stations[p.station], &t = c.stations[q.station];
+        r.fault(stationName(t.station, t.guidance),
+                "lists[" + std::to_string(q.list) + "].points[" + std::to_string(q.index) + "]",
+                "is on the same point as " + stationName(s.station, s.guidance) + " lists[" + std::to_string(p.list) +
+                    "].points[" + std::to_string(p.index) + "] (" + metres(f.metres) + " apart; minPointGapMetres " +
+                    metres(c.minPointGapMetres) + ")");
+    }
+}
+
 }  // namespace
 
 const CourseList* StationCourse::listFor(int course) const {
@@ -258,6 +401,10 @@ bool Course::read(const nlohmann::json& doc, const std::string& file, Course& ou
                 }
                 if (!l.is_object() || !l.contains("points") || !l["points"].is_array() || l["points"].empty()) {
                     r.fault(object, at + ".points", "must be a list of at least one [lat, lon]");
+                } else if (l["points"].size() > kMaxPointsPerList) {
+                    r.fault(object, at + ".points",
+                            "holds " + std::to_string(l["points"].size()) + " points, more than the " +
+                                std::to_string(kMaxPointsPerList) + " a list may hold");
                 } else {
                     for (size_t p = 0; p < l["points"].size(); ++p) {
                         const nlohmann::json& v = l["points"][p];
@@ -312,40 +459,9 @@ bool Course::read(const nlohmann::json& doc, const std::string& file, Course& ou
     }
     if (problems.size() != before) return false;
 
-    // Distances, once every number is sound.
-    for (const StationCourse& s : out.stations) {
-        const std::string object = stationName(s.station, s.guidance);
-        for (size_t a = 0; a < s.lists.size(); ++a)
-            for (size_t i = 0; i < s.lists[a].points.size(); ++i)
-                for (size_t b = a; b < s.lists.size(); ++b)
-                    for (size_t j = (a == b ? i + 1 : 0); j < s.lists[b].points.size(); ++j) {
-                        const TargetGPS& p = s.lists[a].points[i];
-                        const TargetGPS& q = s.lists[b].points[j];
-                        const double d = geo::distance(p.targetLat, p.targetLon, q.targetLat, q.targetLon);
-                        if (d > out.maxStationSpreadMetres)
-                            r.fault(object, "lists[" + std::to_string(b) + "].points[" + std::to_string(j) + "]",
-                                    "is " + metres(d) + " from lists[" + std::to_string(a) + "].points[" +
-                                        std::to_string(i) + "]; a station's points lie within " +
-                                        metres(out.maxStationSpreadMetres) + " of each other (maxStationSpreadMetres)");
-                    }
-    }
-    for (size_t s = 0; s < out.stations.size(); ++s)
-        for (size_t t = s + 1; t < out.stations.size(); ++t)
-            for (size_t a = 0; a < out.stations[s].lists.size(); ++a)
-                for (size_t i = 0; i < out.stations[s].lists[a].points.size(); ++i)
-                    for (size_t b = 0; b < out.stations[t].lists.size(); ++b)
-                        for (size_t j = 0; j < out.stations[t].lists[b].points.size(); ++j) {
-                            const TargetGPS& p = out.stations[s].lists[a].points[i];
-                            const TargetGPS& q = out.stations[t].lists[b].points[j];
-                            const double d = geo::distance(p.targetLat, p.targetLon, q.targetLat, q.targetLon);
-                            if (d < out.minPointGapMetres)
-                                r.fault(stationName(out.stations[t].station, out.stations[t].guidance),
-                                        "lists[" + std::to_string(b) + "].points[" + std::to_string(j) + "]",
-                                        "is on the same point as " +
-                                            stationName(out.stations[s].station, out.stations[s].guidance) + " lists[" +
-                                            std::to_string(a) + "].points[" + std::to_string(i) + "] (" + metres(d) +
-                                            " apart; minPointGapMetres " + metres(out.minPointGapMetres) + ")");
-                        }
+    // Distances, once every number is sound: in time near linear in the number of points.
+    for (const StationCourse& s : out.stations) spread(r, s, out.maxStationSpreadMetres);
+    apart(r, out);
     for (size_t i = 0; i < out.missions.size(); ++i)
         for (size_t j = i + 1; j < out.missions.size(); ++j) {
             const TargetGPS& p = out.missions[i];
@@ -362,10 +478,16 @@ bool Course::read(const nlohmann::json& doc, const std::string& file, Course& ou
 Outcome<Course> Course::of(const ContentLibrary& content) {
     auto doc = content.document(kDocument);
     if (!doc) return doc.fault();
+    // Read and checked once per loaded content, then kept with the document: every guidance
+    // scene's start asks for it.
+    using Kept = Outcome<Course>;
+    if (auto made = content.derived(kDocument)) return *std::static_pointer_cast<const Kept>(made);
     std::vector<std::string> problems;
     Course out;
-    if (read((*doc)->data, (*doc)->file, out, problems)) return out;
-    return fault(problems.front());
+    auto kept = std::make_shared<const Kept>(
+        read((*doc)->data, (*doc)->file, out, problems) ? Kept(std::move(out)) : Kept(fault(problems.front())));
+    content.keepDerived(kDocument, kept);
+    return *kept;
 }
 
 void registerCourseCheck(ClassRegistry& r) {

@@ -58,6 +58,8 @@ struct Course {
     static constexpr int kStations = 7;
     static constexpr int kMissions = 8;
     static constexpr int kCourses = 3;
+    // The points of one list: a station's few target points, or a walked line of them.
+    static constexpr size_t kMaxPointsPerList = 500;
 
     double maxStationSpreadMetres = 500;
     double minPointGapMetres = 2;
@@ -74,7 +76,8 @@ struct Course {
     // picture must be there, as large as the course says.
     static bool read(const nlohmann::json& doc, const std::string& file, Course& out,
                      std::vector<std::string>& problems, const std::string& contentDir = {});
-    // The content's course; the first fault when it is missing or broken.
+    // The content's course, read and checked once per loaded content; the first fault when it is
+    // missing or broken.
     static Outcome<Course> of(const ContentLibrary& content);
 };
 

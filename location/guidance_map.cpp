@@ -5,6 +5,7 @@
 #include <limits>
 #include <memory>
 
+#include "location/guidance_state.h"
 #include "location/mission_mode_gps.h"
 #include "location/station_gps.h"
 #include "platform/engine/content_check.h"
@@ -12,7 +13,6 @@
 #include "platform/engine/parts.h"
 #include "platform/services/location.h"
 #include "platform/ui/controls.h"
-#include "shell/load_manager.h"
 
 namespace zt {
 namespace {
@@ -190,16 +190,17 @@ void GuidanceMap::update() {
     in_.width = object().local().size.x - 2 * kBorder;
     in_.height = object().local().size.y - 2 * kBorder;
     if (!target(in_.target)) in_.target = {};
+    // The position the guidance has (the play state's), and the service only for whether a
+    // position is still to come.
     const LocationService* loc = engine().services().location;
-    const LocationFix fix = loc ? loc->lastData() : LocationFix{};
-    in_.hasPlayer = loc && loc->isEnabledByUser() && loc->status() == LocationStatus::Running &&
-                    isValidFix(fix.latitude, fix.longitude);
     in_.lookingForFix = loc && loc->isEnabledByUser() && loc->status() != LocationStatus::Failed;
-    in_.lat = fix.latitude, in_.lon = fix.longitude, in_.accuracy = fix.horizontalAccuracy;
+    in_.hasPlayer = false;
     in_.path = nullptr;
-    if (LoadManager* lm = LoadManager::instance.get()) {
-        if (in_.hasPlayer && fix.horizontalAccuracy <= kPathAccuracy) lm->walked.add(in_.lat, in_.lon);
-        in_.path = &lm->walked.points();
+    if (GuidanceState* gs = GuidanceState::find()) {
+        in_.hasPlayer = gs->myFix && isValidFix(gs->myLat, gs->myLon);
+        in_.lat = gs->myLat, in_.lon = gs->myLon, in_.accuracy = static_cast<float>(gs->myAccuracy);
+        if (in_.hasPlayer && gs->myAccuracy <= kPathAccuracy) gs->walked.add(in_.lat, in_.lon);
+        in_.path = &gs->walked.points();
     }
     planMap(in_, plan_);
     apply();

@@ -1,5 +1,6 @@
 #include "location/location_display.h"
 
+#include "location/arrival.h"
 #include "location/compass_needle.h"
 
 #include "location/geodesy.h"
@@ -7,7 +8,6 @@
 #include "platform/engine/content_check.h"
 #include "platform/engine/field_codecs.h"
 #include "platform/services/location.h"
-#include "shell/pref_keys.h"
 
 namespace zt {
 
@@ -133,7 +133,9 @@ void DistanceUpdate::update() {
     }
     const float a = angleFromCoordinate(static_cast<float>(gps->latitude), static_cast<float>(gps->longitude),
                                         static_cast<float>(goal->targetLat), static_cast<float>(goal->targetLon));
-    if (-animalDis <= d && d <= animalDis) {
+    // A scene's own fixed position (isGPS) is one; otherwise only what the service gives now.
+    const bool position = gps->isGPS || hasPosition(engine().services().location);
+    if (arrived(d, animalDis, position)) {
         setShown(Search_Btn, true);
         setShown(Search_text, false);
         if (Animator* an = anim.get()) an->SetBool("isVibrate", true);

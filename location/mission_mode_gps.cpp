@@ -1,16 +1,17 @@
 #include "location/mission_mode_gps.h"
 
+#include "location/arrival.h"
 #include "location/compass_needle.h"
 
 #include <cmath>
 
 #include "location/course.h"
+#include "location/guidance_state.h"
 
 #include "platform/engine/field_codecs.h"
+#include "platform/engine/singleton.h"
 #include "platform/services/location.h"
 #include "platform/util/format.h"
-#include "shell/load_manager.h"
-#include "shell/singleton.h"
 
 namespace zt {
 
@@ -44,10 +45,11 @@ void MissionModeGPS::start() {
 void MissionModeGPS::update() { UpdateGps(); }
 
 void MissionModeGPS::UpdateGps() {
-    auto* lm = LoadManager::Ins();
+    auto* lm = GuidanceState::Ins();
     if (!lm) return;
     double d = gpsCalc ? gpsCalc->distance(targetLat, targetLon, lm->myLat, lm->myLon)
                        : geo::distance(targetLat, targetLon, lm->myLat, lm->myLon);
+    atSpot_ = arrived(d, lm->myDis, lm->myFix);
     if (meterText) {
         line_.clear();
         appendWholeMetres(line_, d);  // nothing after the number here

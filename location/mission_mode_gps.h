@@ -33,6 +33,9 @@ public:
 
     // The spot of mission n (1 ... 8); mission 1's for any other number.
     const TargetGPS& missionGPS(int n) const;
+    // Whether the player stands at the target by the arrival rule every guidance uses
+    // (location/arrival.h), as of this frame's update.
+    bool atSpot() const { return atSpot_; }
 
     void awake() override;
     void start() override;
@@ -47,6 +50,7 @@ private:
     }
     Ref<GpsCalc> gpsCalc;
     std::string line_;
+    bool atSpot_ = false;
 };
 
 }  // namespace zt

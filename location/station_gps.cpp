@@ -1,13 +1,14 @@
 #include "location/station_gps.h"
 
+#include "location/arrival.h"
 #include "location/compass_needle.h"
 #include "location/course.h"
+#include "location/guidance_state.h"
+#include "location/station_target.h"
 
 #include "platform/engine/content_check.h"
 #include "platform/engine/field_codecs.h"
 #include "platform/services/location.h"
-#include "shell/load_manager.h"
-#include "shell/pref_keys.h"
 
 namespace zt {
 
@@ -41,23 +42,40 @@ void StationGps::start() {
         engine().logError(member_.className + std::string(": the course has no station for it"));
     for (int c = 1; c <= 3 && mine; ++c)
         if (const CourseList* l = mine->listFor(c)) lists_[c - 1] = l->points;
-    LoadManager* lm = LoadManager::Ins();
+    if (SceneObject* o = serachText.get()) searchLine_.reset(o->getInChildren<Text>(true));
+    if (Text* t = searchLine_.get()) searching_ = t->text;
+    GuidanceState* lm = GuidanceState::Ins();
     if (!lm) return;
     lm->gpsOn = true;
     // A later set flag overrides an earlier one, but every set flag draws its index.
     const bool courses[3] = {lm->num1, lm->num2, lm->num3};
+    std::optional<KeptTarget> drawn;
     for (int course = 1; course <= 3; ++course) {
         if (!courses[course - 1]) continue;
         const std::vector<TargetGPS> list = targetList(course);
         if (list.empty()) continue;
-        const TargetGPS& point = list[engine().random().range(0, static_cast<int>(list.size()))];
-        targetLat = point.targetLat;
-        targetLon = point.targetLon;
+        const int index = engine().random().range(0, static_cast<int>(list.size()));
+        targetLat = list[index].targetLat;
+        targetLon = list[index].targetLon;
+        drawn = KeptTarget{course, index};
     }
+    if (!drawn) return;
+    // The visit's target, kept since an earlier entry (the draws above still ran, so the random
+    // sequence is the same either way), while it names a point of the chosen course's list.
+    PrefStore& prefs = engine().prefs();
+    if (auto kept = keptTarget(prefs, member_.station); kept && kept->course == drawn->course) {
+        const std::vector<TargetGPS> list = targetList(kept->course);
+        if (kept->index < static_cast<int>(list.size())) {
+            targetLat = list[kept->index].targetLat;
+            targetLon = list[kept->index].targetLon;
+            return;
+        }
+    }
+    keepTarget(prefs, member_.station, *drawn);
 }
 
 void StationGps::UpdateGps() {
-    LoadManager* lm = LoadManager::Ins();
+    GuidanceState* lm = GuidanceState::Ins();
     if (!lm || !gpsCalc) return;
     const float dt = engine().deltaTime();
 
@@ -78,10 +96,7 @@ void StationGps::UpdateGps() {
         turnNeedle(*needle, a, engine().services().compass, kNeedleRate * dt);
     }
 
-    // Inclusive at both ends; a distance that is not a number is never inside.
-    const double radius = lm->myDis;
-    const double negRadius = -lm->myDis;  // negated in single precision
-    if (d <= radius && d >= negRadius) {
+    if (arrived(d, lm->myDis, lm->myFix)) {
         setShown(serachText, false);
         setShown(serachBtn, true);
         playTime -= dt;
@@ -96,10 +111,16 @@ void StationGps::UpdateGps() {
         setShown(serachText, true);
         setShown(serachBtn, false);
     }
+    // "Walking to find the animal" is not what happens while location is off or has failed.
+    if (Text* t = searchLine_.get()) {
+        const LocationService* loc = engine().services().location;
+        const bool off = !loc || !loc->isEnabledByUser() || loc->status() == LocationStatus::Failed;
+        if (off ? t->text != kNoLocation : t->text != searching_) t->text = off ? kNoLocation : searching_;
+    }
 }
 
 void StationGps::OffGps() {
-    if (LoadManager* lm = LoadManager::Ins()) lm->gpsOn = false;
+    if (GuidanceState* lm = GuidanceState::Ins()) lm->gpsOn = false;
 }
 
 Outcome<> StationGps::checkContent() const {

@@ -9,6 +9,7 @@
 // in their entries of `kStationGps` (`OffGps`, field order). The target
 // lists are the park's course (content/course.json, location/course.h), read at start.
 #include <array>
+#include <string>
 #include <vector>
 
 #include "location/gps_calc.h"
@@ -46,6 +47,8 @@ public:
     // The needle closes this share of the remaining turn per second.
     static constexpr float kNeedleRate = 2.0f;
     static constexpr const char* kMetres = " 미터";
+    // The searching text's line while location is off or has failed (the status line says why).
+    static constexpr const char* kNoLocation = "위치를 켜면 다시 안내해 드릴게요.";
 
     void start() override;
     void update() override { UpdateGps(); }
@@ -72,6 +75,8 @@ private:
     Ref<GpsCalc> gpsCalc;
     double targetLat = 0;
     double targetLon = 0;
+    Ref<Text> searchLine_;  // the searching text's own text, and the scene's words in it
+    std::string searching_;
 };
 
 class RabbitGps : public StationGps {

@@ -10,13 +10,13 @@
 #include "missions/mission_manager.h"
 #include "missions/mission_quiz.h"
 #include "missions/mission_stop_and_go.h"
+#include "platform/engine/singleton.h"
 #include "platform/services/prefs.h"
 #include "platform/util/format.h"
 #include "shell/load_manager.h"
 #include "shell/pref_keys.h"
 #include "shell/qr_decode_test.h"
 #include "shell/scene_names.h"
-#include "shell/singleton.h"
 #include "shell/sound_manager.h"
 
 namespace zt {

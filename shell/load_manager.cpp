@@ -1,11 +1,11 @@
 #include "shell/load_manager.h"
 
 #include "platform/engine/field_codecs.h"
+#include "platform/engine/singleton.h"
 #include "platform/services/http.h"
 #include "platform/services/location.h"
 #include "platform/services/opener.h"
 #include "platform/util/cut.h"
-#include "shell/singleton.h"
 
 namespace zt {
 
@@ -42,16 +42,6 @@ Sequence LoadManager::ReleaseCheck() {
     myDis = radiusFromReply(request->result.body);
 }
 
-void LoadManager::update() {
-    if (!gpsOn) return;
-    LocationService* loc = engine().services().location;
-    if (!loc) return;
-    loc->start(0.1f, 0.1f);
-    LocationFix fix = loc->lastData();
-    myLat = fix.latitude;
-    myLon = fix.longitude;
-}
-
 void LoadManager::describe(ClassInfo<LoadManager>& c) {
     c.field("arMode", &LoadManager::arMode).field("missionMode", &LoadManager::missionMode);
     c.field("loadSelect", &LoadManager::loadSelect);
@@ -60,6 +50,8 @@ void LoadManager::describe(ClassInfo<LoadManager>& c) {
     c.field("mgNum1", &LoadManager::mgNum1).field("mgNum2", &LoadManager::mgNum2).field("mgNum3", &LoadManager::mgNum3);
     c.field("arTest", &LoadManager::arTest).field("myDis", &LoadManager::myDis);
     c.field("myLat", &LoadManager::myLat).field("myLon", &LoadManager::myLon);
+    // Whether the position is one now, and how good: read by scenarios and the desk (no scene wires them).
+    c.field("myFix", &LoadManager::myFix).field("myAccuracy", &LoadManager::myAccuracy);
 }
 
 }  // namespace zt

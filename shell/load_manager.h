@@ -1,32 +1,24 @@
 #pragma once
 // The play state: kept across every scene change; carries the chosen mode and course, the
 // device position (copied every frame while `gpsOn`) and the proximity radius that the
-// server's release flag sets.
+// server's release flag sets. What the guidance reads and writes of it is its base,
+// `GuidanceState` (location/guidance_state.h).
 #include <string_view>
 
-#include "location/walked_path.h"
+#include "location/guidance_state.h"
 #include "platform/engine/engine.h"
 
 namespace zt {
 
-class LoadManager : public Behaviour {
+class LoadManager : public GuidanceState {
 public:
     bool arMode = false;
     bool missionMode = false;
     bool loadSelect = false;
-    bool num1 = false;
-    bool num2 = false;
-    bool num3 = false;
-    bool gpsOn = false;
     bool mgNum1 = false;
     bool mgNum2 = false;
     bool mgNum3 = false;
     bool arTest = false;
-    float myDis = 0;
-    double myLat = 0;
-    double myLon = 0;
-    // The path walked this visit, as the guidance's small map shows it (kept in memory only).
-    WalkedPath walked;
 
     static Ref<LoadManager> instance;
     static LoadManager* Ins();
@@ -40,7 +32,6 @@ public:
 
     void awake() override;
     void start() override;
-    void update() override;
     static void describe(ClassInfo<LoadManager>& c);
 
 private:

@@ -1,6 +1,6 @@
 #include "shell/sound_manager.h"
 
-#include "shell/singleton.h"
+#include "platform/engine/singleton.h"
 
 namespace zt {
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "location/station_target.h"
 #include "platform/content/library.h"
 #include "platform/engine/content_check.h"
 #include "platform/engine/field_codecs.h"
@@ -176,8 +177,11 @@ void StageManager::StageJumpX() {
 
 void StageManager::StageJump() {
     setShown(jumpButton, false);
-    for (int k = 1; k <= kStations; ++k)
-        if (selected(k)) engine().prefs().setString(keys::kStationClear[k - 1], keys::kTrue);
+    for (int k = 1; k <= kStations; ++k) {
+        if (!selected(k)) continue;
+        engine().prefs().setString(keys::kStationClear[k - 1], keys::kTrue);
+        forgetTarget(engine().prefs(), k);  // skipped is cleared: its target goes too
+    }
 }
 
 void StageManager::LockBtn() {

@@ -4,11 +4,11 @@
 
 #include "platform/engine/content_check.h"
 #include "platform/engine/field_codecs.h"
+#include "platform/engine/singleton.h"
 #include "platform/services/prefs.h"
 #include "shell/load_manager.h"
 #include "shell/pref_keys.h"
 #include "shell/scene_names.h"
-#include "shell/singleton.h"
 #include "shell/sound_manager.h"
 
 namespace zt {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "location/station_target.h"
 #include "platform/engine/field_codecs.h"
 #include "platform/services/prefs.h"
 #include "shell/pref_keys.h"
@@ -205,7 +206,11 @@ void AnimalEncounter::TreeDisable() { setShown(tree, false); }
 void AnimalEncounter::Vibrate() { engine().vibrate(); }
 
 void AnimalEncounter::Save() {
-    if (clear && !traits().clearKey.empty()) engine().prefs().setString(traits().clearKey, keys::kTrue);
+    if (!clear || traits().clearKey.empty()) return;
+    engine().prefs().setString(traits().clearKey, keys::kTrue);
+    // A cleared station's next visit draws its target afresh.
+    for (int k = 1; k <= 7; ++k)
+        if (traits().clearKey == keys::kStationClear[k - 1]) forgetTarget(engine().prefs(), k);
 }
 
 void AnimalEncounter::OXQuiz() {

@@ -40,8 +40,10 @@ OUT = Outputs("content/tools/make_scenes.py")
 BUTTON = dict(font=28, label_box=True)
 SMALL = "BtnImg/Small"
 
-# The encounter's action buttons: a row above the quiz panel, under the animal.
-ACTION_ROW = 150
+# The encounter's action buttons: a row on the ground line under the animal (its centre, stage
+# pixels from the top); under it the quiz, or the clear panel (centre, height).
+ACTION_ROW = 892
+BOTTOM_CENTRE, BOTTOM_HIGH = 1110, 332
 
 # The station's board (puzzle, cards, gate, quiz): between the covers above and the dialogue below.
 BOARD_POS, BOARD_SIZE = [0, -10], [680, 660]
@@ -287,6 +289,53 @@ def stage_scene(st):
 
 # ---------------------------------------------------------------- AR encounters
 
+RIGS_FILE = os.path.join(CONTENT, "rigs.json")
+with open(RIGS_FILE, encoding="utf-8") as _f:
+    RIGS = {r["name"]: r for r in json.load(_f)["rigs"]}
+# Where the animal's feet first stand (stage pixels from the top) and the most of the stage it
+# may fill there: it stands as if a few metres away, whole between the texts above and the row of
+# buttons below.
+FEET, MOST_HIGH, MOST_WIDE = 840, 380, 560
+FOCAL = 640 / 0.57735  # stage pixels per unit of tangent: the AR view's 60-degree height
+
+
+def ar_distance(width, height):
+    """Metres away the animal stands so that it fills at most MOST_HIGH x MOST_WIDE pixels."""
+    return round(FOCAL * max(height / MOST_HIGH, width / MOST_WIDE) / 100, 2)
+
+
+def rig_of(key):
+    """The animal's drawn figure from content/rigs.json in the scene's terms: the Rig part (its
+    parts, clips and plays in centimetres, y up), the part objects, the figure's size at rest and
+    its sockets."""
+    r = RIGS[key]
+    u = r["unit"]
+    cm = lambda x, y: [round(x * u, 2), round(-y * u, 2)]
+    parts, objs = [], []
+    left = right = top = 0
+    for p in r["parts"]:
+        x, y, w, h = p["box"]
+        part = {"name": p["name"]}
+        if "parent" in p:
+            part["parent"] = p["parent"]
+        part.update(pivot=cm(*p["pivot"]), centre=cm(x + w / 2, y + h / 2), size=[round(w * u, 2), round(h * u, 2)])
+        if p.get("shown") is False:
+            part["shown"] = False
+        parts.append(part)
+        objs.append(obj(p["name"], {"type": "Renderer", "sprite": "Rig/%s/%s" % (key, p["name"])},
+                        position=part["centre"] + [0], size=part["size"], active=False if p.get("shown") is False else None))
+        if p.get("shown") is not False and p["name"] != "Shadow":
+            left, right, top = min(left, x), max(right, x + w), min(top, y)
+    scale = {"x": u, "y": -u}
+    clips = [{"name": c["name"], "seconds": c["seconds"], **({"loopFrom": c["loopFrom"]} if "loopFrom" in c else {}),
+              "tracks": [dict(t, keys=[[k[0], round(k[1] * scale.get(t["channel"], 1), 3)] for k in t["keys"]])
+                         for t in c["tracks"]]} for c in r["clips"]]
+    e = next(s["encounter"] for s in STATIONS + [GIRAFFE] if s["key"] == key)
+    rig = {"type": "Rig", "parts": parts, "clips": clips, "plays": e["poses"], "idle": r["idle"], "head": r["head"]}
+    sockets = {k: cm(*v) for k, v in r["sockets"].items()}
+    return {"rig": rig, "parts": objs, "size": [round(2 * max(-left, right) * u, 2), round(-top * u, 2)],
+            "sockets": sockets}
+
 def ar_scene(st, scene_key, next_back=None):
     """The encounter's scene from its entry of content/encounters.json (`st["encounter"]`): the
     action buttons with the fields they fill, the blocks it runs, the model's animation events,
@@ -300,7 +349,7 @@ def ar_scene(st, scene_key, next_back=None):
 
     enc = {"type": cls, "anim": key, "flowchart": "Flowchart", "quizUi": "Canvas/QuizUI",
            "clearBtn": "Canvas/ClearPanel", "text1": "Canvas/Found/Text1", "text2": "Canvas/Found/Text2",
-           "rabbitBg": "Canvas/RabbitBg", "rabbitOn": "RabbitOn", "effect": "Canvas/Effect"}
+           "rabbitBg": "Canvas/Found", "rabbitOn": "RabbitOn", "effect": "Canvas/Effect"}
     if n == 3:
         enc["text3"] = "Canvas/Found/Text3"
     if e["arWarning"]:
@@ -326,41 +375,45 @@ def ar_scene(st, scene_key, next_back=None):
     if "tree" in foods:
         enc["tree"] = "Tree"
 
-    model_comps = [{"type": "Renderer", "sprite": "AR/" + key},
-                   {"type": "Animator", "events": e["events"], "poses": e["poses"]}] + e["model"]["parts"]
-    model_kids = []
+    fig = rig_of(key)
+    model_comps = [{"type": "Animator", "events": e["events"]}, fig["rig"]] + e["model"]["parts"]
+    model_kids = list(fig["parts"])
     if "roar" in e["model"]:
         model_kids.append(obj("Roar", {"type": "AudioSource", "clip": e["model"]["roar"]}))
     if e["onModel"]:
         model_comps.insert(2, enc)
     # The AR content, in centimetres around the world origin where the animal stands: x to the
     # right, y up, z towards the player. The platform's AR view anchors it in the camera view.
-    # The animal's picture is about a quarter of the screen's height when the view opens.
-    height, distance = e["height"], e["distance"]
-    model = obj(key, *model_comps, position=[0, 0, 0], size=[height, height], children=model_kids or None)
+    width, height = fig["size"]
+    model = obj(key, *model_comps, position=[0, 0, 0], size=[width, height], children=model_kids)
     content = [model,
                obj("RabbitOn", {"type": "Renderer", "sprite": "AR/Cleared"}, position=[0, 0, 0], size=[60, 60],
                    active=False)]
     if not e["onModel"]:
         content.append(obj("ARManager", enc))
-    # Its props: place and size in hundredths of the animal's height (z in centimetres).
+    # Its props stand where the figure's sockets are (at its mouth, its paws), centred there;
+    # sized in hundredths of the animal's height, z in centimetres.
     for prop in PROPS:
         if prop["name"] in e["props"]:
-            x, y, z = prop["at"]
+            if prop["socket"] not in fig["sockets"]:
+                raise SystemExit("rigs.json: rig '%s' has no socket '%s' for the prop '%s'" % (key, prop["socket"], prop["name"]))
+            x, y = fig["sockets"][prop["socket"]]
+            size = round(prop["size"] * height / 100, 2)
             content.append(obj(prop["name"], {"type": "Renderer", "sprite": "AR/%s" % prop["name"]},
-                               position=[x * height / 100, y * height / 100, z],
-                               size=[prop["size"] * height / 100] * 2, active=None if prop["shown"] else False))
-    world = [obj("AR", {"type": "ARView", "backdrop": "Canvas/RabbitBg", "notice": "Canvas/CameraNotice",
-                        "distance": distance,
-                        # The animal first stands between the heading and the action row, clear
-                        # of the buttons.
-                        "startAt": [0, 200]}, position=[0, 0, 0], children=content)]
+                               position=[x, round(max(0, y - size / 2), 2), prop["z"]],
+                               size=[size, size], active=None if prop["shown"] else False))
+    world = [obj("AR", {"type": "ARView", "backdrop": "Canvas/Backdrop", "notice": "Canvas/CameraNotice",
+                        "distance": ar_distance(width, height),
+                        # The animal's feet first stand low in the view, on the ground above the
+                        # action row; its head clear of the texts at the top.
+                        "startAt": [0, 640 - FEET]}, position=[0, 0, 0], children=content)]
 
     choices = [("Answer Btn %d" % (i + 1), t) for i, t in enumerate(st["right"])] + \
               [("Wrong Btn", t) for t in st["wrong"]]
     # Right and wrong answers alternate so the right ones are not simply the first buttons.
     order = [0, n, 1, n + 1] + list(range(2, n)) if n >= 2 else list(range(len(choices)))
-    quiz_kids = [obj("Question", text(st["question"], 30), position=[0, 220], size=[620, 100])]
+    # The quiz below the animal and its buttons: the question, then the answers two a row.
+    quiz_kids = [obj("Question", text(st["question"], 24), position=[0, 130], size=[660, 56])]
     # A found answer is marked on its button; a wrong one takes every mark away (the answers are
     # lost) and says so on the screen, since not every phone vibrates.
     marks = {}
@@ -374,16 +427,23 @@ def ar_scene(st, scene_key, next_back=None):
                       [{"block": "Wrong Answer"}]
         else:
             actions = [{"call": cls + ".AnswerBtn"}, {"show": marks[name]}]
-        choice = label_button(name, label, SMALL, actions, (0, 0), size=(600, 84), **BUTTON)
+        choice = label_button(name, label, SMALL, actions, (0, 0), size=(330, 84), **dict(BUTTON, font=22))
+        # The label clear of the mark at its left.
+        choice["children"][0].update(position=[14, 0], size=[270, 84])
         if name != "Wrong Btn":
-            choice["children"].append(obj("Mark", image("UI/RightMark"), position=[-265, 0], size=[48, 48],
+            choice["children"].append(obj("Mark", image("UI/RightMark"), position=[-138, 0], size=[40, 40],
                                           active=False))
-        quiz_kids.append(obj("Choice %d" % (slot + 1), position=[0, 125 - 86 * slot], size=[600, 86],
+        alone = slot == len(order) - 1 and slot % 2 == 0
+        x = 0 if alone else (-170 if slot % 2 == 0 else 170)
+        # Two rows spread over the panel, three close together.
+        top, step = (62, 86) if len(order) > 4 else (40, 110)
+        quiz_kids.append(obj("Choice %d" % (slot + 1), position=[x, top - step * (slot // 2)], size=[330, 86],
                              children=[choice]))
-    wrong = obj("Label", text("아쉬워요, 틀렸어요! 찾은 정답이 지워졌어요. 처음부터 다시 찾아보세요.", 28),
-                position=[0, 0], size=[600, 100])
+    # The banner's warning sign at its left, the words beside it.
+    wrong = obj("Label", text("아쉬워요, 틀렸어요! 찾은 정답이 지워졌어요. 처음부터 다시 찾아보세요.", 22),
+                position=[36, 0], size=[580, 70])
     wrong["components"][0]["color"] = "#9c2f22"
-    quiz_kids.append(obj("Wrong", image("UI/Notice"), position=[0, 220], size=[640, 110],
+    quiz_kids.append(obj("Wrong", image("UI/Notice"), position=[0, 130], size=[680, 80],
                          children=[wrong], active=False))
     found = [obj("Text%d" % (i + 1), text(st["found"][i], 28), position=[0, 60 - 50 * i], size=[620, 50],
                  active=False) for i in range(n)]
@@ -398,53 +458,60 @@ def ar_scene(st, scene_key, next_back=None):
     if e.get("oxQuiz"):
         blocks.append(("OX Quiz", [{"load": "06.OX_Quiz"}]))
 
-    clear_kids = [label_button("Map Btn", "지도로", SMALL, [click(), {"load": MAP}], (0, 0), size=(220, 90),
+    clear_kids = [label_button("Map Btn", "지도로", SMALL, [click(), {"load": MAP}], (0, -10), size=(220, 90),
                                **BUTTON)]
     if key == GIRAFFE["after"]:
         clear_kids.append(label_button("Giraffe Btn", "%s 만나기" % GIRAFFE["ko"], SMALL,
                                        [click(), {"load": "AR_" + GIRAFFE["key"]}],
-                                       (0, -100), size=(220, 90), **BUTTON))
+                                       (0, -110), size=(220, 90), **BUTTON))
+    # The screen around the animal: texts along the top, the animal standing in the middle with
+    # its head clear of them, its buttons on the ground line under it, the quiz at the bottom.
+    bottom = [0, 640 - BOTTOM_CENTRE]
     screen = [
-        # The drawn background, shown only where the camera image cannot be; the heading and the
-        # back button stay above it.
-        obj("RabbitBg", image("AR/Background"), position=[0, 0], size=[720, 1280]),
+        # The drawn park, shown only where the camera image cannot be; the heading and the back
+        # button stay above it.
+        obj("Backdrop", image("AR/Background"), position=[0, 0], size=[720, 1280]),
         obj("Heading", text("%s 만나 보세요" % particle(ko, "을/를"), 40), position=[0, 570], size=[400, 80]),
-        label_button("Back", "", "BtnImg/Back", [click(), {"load": next_back or MAP}], (-295, 570), size=(110, 90),
+        label_button("Back", "뒤로", "BtnImg/Back", [click(), {"load": next_back or MAP}], (-272, 570), size=(150, 90),
                      **BUTTON),
         obj("Effect", image("AR/Sparkle"), position=[270, 380], size=[90, 90]),
-        obj("CameraNotice", image("UI/Notice"), position=[0, 310], size=[660, 100],
-            children=[obj("Label", text("", 24), position=[0, 0], size=[620, 90])], active=False),
-        obj("QuizUI", image("UI/Panel"), position=[0, -290], size=[680, 580], children=quiz_kids),
+        obj("CameraNotice", image("UI/Notice"), position=[0, 300], size=[680, 130],
+            children=[obj("Label", text("", 23), position=[38, 0], size=[560, 110])], active=False),
+        obj("QuizUI", image("UI/Panel"), position=bottom, size=[700, BOTTOM_HIGH], children=quiz_kids),
         obj("Found", position=[0, 420], size=[680, 200], children=found),
-        # Above the dialogue panel, so its buttons stay whole while the last line is said.
-        obj("ClearPanel", image("UI/Clear"), position=[0, -200], size=[680, 300], children=clear_kids, active=False),
+        # Where the quiz was, above the dialogue panel, so its buttons stay whole while the last
+        # line is said.
+        obj("ClearPanel", image("UI/Clear"), position=bottom, size=[700, BOTTOM_HIGH], children=clear_kids,
+            active=False),
     ]
+    row_y = 640 - ACTION_ROW
     if not e["sleepPicture"]:
-        screen.append(obj("Actions", position=[0, ACTION_ROW], size=[680, 100], children=[
-            label_button(b, label, SMALL, [{"call": cls + ".PlayAnim"}], (-230 + 230 * i, 0), size=(210, 90),
+        screen.append(obj("Actions", position=[0, row_y], size=[680, 84], children=[
+            label_button(b, label, SMALL, [{"call": cls + ".PlayAnim"}], (-230 + 230 * i, 0), size=(210, 84),
                          **BUTTON)
             for i, (b, label, _) in enumerate(row)]))
     else:
-        content = [label_button(b, label, SMALL, [{"call": cls + ".PlayAnim"}], (-230 + 230 * i, 0),
-                                size=(210, 90), **BUTTON)
+        # One row on the ground line: ◀, the animal's actions, sleep, ▶. ◀ and ▶ turn the animal
+        # to face that way, a step along.
+        turn = lambda way: [click(), {"call": "Rig.Face" + way, "on": "AR/" + key}]
+        content = [label_button(b, label, SMALL, [{"call": cls + ".PlayAnim"}],
+                                (100 * (2 * i - len(row) + 1), 0), size=(192, 84), **BUTTON)
                    for i, (b, label, _) in enumerate(row)]
-        # The action buttons across the screen; below them previous, sleep and next.
         screen.append(obj("Actions", {"type": "ScrollView", "content": "Canvas/Actions/Content"},
-                          position=[0, ACTION_ROW], size=[680, 100],
-                          children=[obj("Content", position=[0, 0], size=[900, 100], children=content)]))
+                          position=[-58, row_y], size=[400, 84],
+                          children=[obj("Content", position=[0, 0], size=[400, 84], children=content)]))
         screen.append(label_button("Sleep Btn", "", e["sleepPicture"], [{"call": cls + ".PlayAnim"}],
-                                   (0, ACTION_ROW - 100), size=(100, 90), **BUTTON))
-        screen.append(label_button("Prev Btn", "◀", SMALL, [click()], (-295, ACTION_ROW - 100),
-                                   size=(100, 90), **BUTTON))
-        screen.append(label_button("Next Btn", "▶", SMALL, [click()], (295, ACTION_ROW - 100),
-                                   size=(100, 90), **BUTTON))
+                                   (200, row_y), size=(100, 84), **BUTTON))
+        screen.append(label_button("Prev Btn", "◀", SMALL, turn("Left"), (-308, row_y), size=(84, 84), **BUTTON))
+        screen.append(label_button("Next Btn", "▶", SMALL, turn("Right"), (300, row_y), size=(84, 84), **BUTTON))
     if e.get("oxQuiz"):
         screen.append(label_button("OX Btn", "O/X 퀴즈", SMALL, [{"call": cls + ".OXQuiz"}], (270, 570),
                                    size=(170, 90), **BUTTON))
     if e["arWarning"]:
-        screen.append(obj("ARWarning", image("UI/Warning"), position=[0, 0], size=[620, 480], children=[
-            obj("Notice", text("AR을 볼 때는 주변의 사람과 물건을 조심하세요.", 30), position=[0, 80], size=[560, 160]),
-            label_button("Close", "확인", SMALL, [click(), {"hide": "Canvas/ARWarning"}], (0, -140),
+        # Over the buttons and the quiz, not over the animal: the visitor sees what to watch for.
+        screen.append(obj("ARWarning", image("UI/Warning"), position=[0, 640 - 1063], size=[700, 426], children=[
+            obj("Notice", text("AR을 볼 때는 주변의 사람과 물건을 조심하세요.", 30), position=[0, 70], size=[600, 120]),
+            label_button("Close", "확인", SMALL, [click(), {"hide": "Canvas/ARWarning"}], (0, -110),
                          size=(220, 90), **BUTTON)]))
     # The encounter's dialogue sits at the top, over the found lines: the quiz and the action
     # buttons below stay whole while the animal speaks.

@@ -1,7 +1,9 @@
 #include "hosts/headless/scenario.h"
 
 #include <unistd.h>
+
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -454,6 +456,14 @@ private:
     // A whole number that N holds, checked before it is converted.
     template <class N>
     static Outcome<N> whole(const std::string& s, const char* what) {
+        // Written as digits, read as digits: a double would round a 64-bit seed near the top.
+        if (!s.empty() && s.find_first_not_of("-0123456789") == std::string::npos) {
+            N n{};
+            auto [end, err] = std::from_chars(s.data(), s.data() + s.size(), n);
+            if (err != std::errc() || end != s.data() + s.size())
+                return fault(std::string(what) + " must be a whole number in range, got " + cutText(s));
+            return n;
+        }
         auto d = number(s);
         if (!d) return d.fault();
         if (!codec::fits<N>(*d))
@@ -690,10 +700,9 @@ private:
                 return fault("expected the notice \"" + w[2] + "\", saw \"" + engine_->notice() + "\"");
         } else if (what == "errors") {
             auto errs = since(Event::Error, cursors_.errors);
-            auto n = number(w[2]);
+            auto n = whole<size_t>(w[2], "the number of errors");
             if (!n) return n.fault();
-            if (errs.size() != static_cast<size_t>(*n))
-                return fault("expected " + w[2] + " error(s), saw " + list(errs));
+            if (errs.size() != *n) return fault("expected " + w[2] + " error(s), saw " + list(errs));
         } else if (what == "opened") {
             std::vector<std::string> all;
             for (auto& e : engine_->journal().entries())

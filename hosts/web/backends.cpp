@@ -9,6 +9,7 @@
 
 #include "hosts/web/bridge.h"
 #include "platform/engine/field_codecs.h"
+#include "platform/services/entered_text.h"
 
 namespace zt {
 
@@ -167,7 +168,8 @@ void WebQr::resume() {
     zt_js_qr(2);
 }
 void WebQr::decoded(std::string text) {
-    if (!running_ || paused_) return;  // decoded after a delivery: dropped
+    if (!running_ || paused_) return;          // decoded after a delivery: dropped
+    if (!entered::codeAccepted(text)) return;  // no printed code: the scanner looks on
     paused_ = true;
     zt_js_qr(3);
     pending_ = std::move(text);

@@ -18,6 +18,7 @@
 #include "hosts/web/ar_camera.h"
 #include "hosts/web/backends.h"
 #include "hosts/web/bridge.h"
+#include "hosts/web/page_text.h"
 #include "hosts/web/render.h"
 #include "location/picture_mapping.h"
 #include "platform/content/handed_files.h"
@@ -26,11 +27,13 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/lookup.h"
 #include "platform/engine/parts.h"
+#include "platform/services/entered_text.h"
 #include "platform/services/fix_filter.h"
 #include "platform/services/settings.h"
 #include "platform/text/language.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/touch_input.h"
+#include "platform/util/cut.h"
 #include "shell/game_classes.h"
 
 namespace zt {
@@ -425,8 +428,11 @@ nlohmann::json hook(const nlohmann::json& q) {
         SceneObject* o = *found;
         auto* in = o->get<InputField>();
         if (!in) return fail(name + " is not an input field");
-        return {
-            {"path", o->path()}, {"rect", rectJson(uiRect(*o))}, {"text", in->text}, {"placeholder", in->placeholder}};
+        return {{"path", o->path()},
+                {"rect", rectJson(uiRect(*o))},
+                {"text", in->text},
+                {"placeholder", in->placeholder},
+                {"maxLength", entered::kFieldChars}};
     }
     return fail("unknown query '" + op + "'");
 }
@@ -442,19 +448,21 @@ extern "C" {
 
 // A content file the page fetched, as the bytes that came (`length` of them at `bytes`): the
 // core reads its content folder from these alone, the web build having no file system.
-EMSCRIPTEN_KEEPALIVE void zt_content_put(const char* rel, const char* bytes, int length) {
-    content::handOver(kContentDir, rel, std::string(bytes, static_cast<size_t>(std::max(0, length))));
+EMSCRIPTEN_KEEPALIVE void zt_content_put(const char* rel, int relLength, const char* bytes, int length) {
+    content::handOver(kContentDir, page::text(rel, relLength), page::text(bytes, length));
 }
 
-EMSCRIPTEN_KEEPALIVE void zt_set_setting(const char* key, const char* value) {
+EMSCRIPTEN_KEEPALIVE void zt_set_setting(const char* key, int keyLength, const char* value, int valueLength) {
     if (!host) host = new Host();
-    host->settings.set(key, value);
+    const std::string k = page::text(key, keyLength);
+    if (!page::setting(host->settings, k, page::text(value, valueLength)))
+        std::fprintf(stderr, "settings: '%s' holds a control character; it is not used\n", cutText(k).c_str());
 }
 
 // The phone's languages in its order of preference, comma separated (before the boot).
-EMSCRIPTEN_KEEPALIVE void zt_phone_languages(const char* list) {
+EMSCRIPTEN_KEEPALIVE void zt_phone_languages(const char* list, int length) {
     if (!host) host = new Host();
-    host->phoneLanguages = list ? list : "";
+    host->phoneLanguages = page::text(list, length);
 }
 
 EMSCRIPTEN_KEEPALIVE int zt_boot() {
@@ -499,15 +507,15 @@ EMSCRIPTEN_KEEPALIVE int zt_pointer(int phase, float x, float y) {
 }
 
 // The text typed into the phone's keyboard over an input field; its end-of-edit actions run.
-EMSCRIPTEN_KEEPALIVE int zt_input_commit(const char* path, const char* text) {
+EMSCRIPTEN_KEEPALIVE int zt_input_commit(const char* path, int pathLength, const char* text, int textLength) {
     if (!host || !host->engine) return 0;
-    SceneObject* o = object(path).valueOr(nullptr);
-    return o && TouchInput::commitText(*host->engine, *o, text) ? 1 : 0;
+    SceneObject* o = object(page::text(path, pathLength)).valueOr(nullptr);
+    return o && TouchInput::commitText(*host->engine, *o, page::text(text, textLength)) ? 1 : 0;
 }
 
-EMSCRIPTEN_KEEPALIVE const char* zt_hook(const char* query) {
+EMSCRIPTEN_KEEPALIVE const char* zt_hook(const char* query, int length) {
     if (!host || !host->engine) return "{\"error\":\"the game has not started\"}";
-    auto q = nlohmann::json::parse(query, nullptr, false);
+    auto q = nlohmann::json::parse(page::text(query, length), nullptr, false);
     if (!q.is_object()) return "{\"error\":\"malformed query\"}";
     hookReply = hook(q).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     return hookReply.c_str();
@@ -548,8 +556,8 @@ EMSCRIPTEN_KEEPALIVE void zt_reach(int code) {
                           : code == 1 ? Reachability::ViaCarrier
                                       : Reachability::NotReachable);
 }
-EMSCRIPTEN_KEEPALIVE void zt_qr_decoded(const char* text) {
-    if (host) host->qr.decoded(text);
+EMSCRIPTEN_KEEPALIVE void zt_qr_decoded(const char* text, int length) {
+    if (host) host->qr.decoded(page::text(text, length));
 }
 EMSCRIPTEN_KEEPALIVE void zt_ar_feed(int code) {
     if (host) host->arCamera.reported(code);
@@ -566,8 +574,8 @@ EMSCRIPTEN_KEEPALIVE void zt_frame(double nowMs) { tick(nowMs); }
 EMSCRIPTEN_KEEPALIVE void zt_orientation(float alpha, float beta, float gamma) {
     if (host) host->arCamera.angles(alpha, beta, gamma);
 }
-EMSCRIPTEN_KEEPALIVE void zt_http_done(int id, int status, int error, const char* body) {
-    if (host) host->http.finished(id, status, error != 0, body);
+EMSCRIPTEN_KEEPALIVE void zt_http_done(int id, int status, int error, const char* body, int length) {
+    if (host) host->http.finished(id, status, error != 0, page::text(body, length));
 }
 
 int main() { return 0; }

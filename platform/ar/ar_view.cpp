@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ar/rig.h"
 #include "platform/engine/content_check.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/field_codecs.h"
@@ -155,8 +156,21 @@ bool ARView::place(const SceneObject& o, ArPlacement& out) const {
     size = {std::fabs(size.x * s.x), std::fabs(size.y * s.y)};
     PoseOffset pose;
     if (const Animator* an = o.get<Animator>()) pose = poseNow(*an, engine().time());
+    // A drawn figure's own rectangle moves with the whole figure (a hop, a step); its parts are
+    // placed by their centres, turned as the figure's clips turn them.
+    bool centred = false;
+    float alpha = 1;
+    if (const Rig* rig = o.get<Rig>()) {
+        pose.dx += rig->offset().x, pose.dy += rig->offset().y;
+    } else if (const Rig* owner = o.parent() ? o.parent()->get<Rig>() : nullptr) {
+        if (const RigPlacement* part = owner->placement(o)) {
+            centred = true;
+            pose.turn += part->rot;
+            alpha = part->alpha;
+        }
+    }
     // The picture stands on its position: its centre is half its height above.
-    const Vec3 centre = offset + Vec3{pose.dx, pose.dy + size.y * pose.scale / 2, 0};
+    const Vec3 centre = offset + Vec3{pose.dx, pose.dy + (centred ? 0 : size.y * pose.scale / 2), 0};
     float x, y, depth, ux, uy, ud;
     if (!project(centre, x, y, depth)) return false;
     const float f = focal();
@@ -166,7 +180,7 @@ bool ARView::place(const SceneObject& o, ArPlacement& out) const {
     // The world's up on the screen keeps the picture upright when the phone rolls.
     out.rot = pose.turn;
     if (project(centre + Vec3{0, 10, 0}, ux, uy, ud)) out.rot += std::atan2(ux - x, y - uy) / kDeg;
-    out.alpha = pose.alpha;
+    out.alpha = pose.alpha * alpha;
     return true;
 }
 

@@ -29,7 +29,12 @@ public:
     bool boolean(bool b) override { return value(b); }
     bool number_integer(number_integer_t n) override { return value(n); }
     bool number_unsigned(number_unsigned_t n) override { return value(n); }
-    bool number_float(number_float_t n, const string_t&) override { return value(n); }
+    bool number_float(number_float_t n, const string_t& text) override {
+        // A number too small for a double reads as 0: the text meant something else.
+        if (n == 0 && text.find_first_of("123456789") < text.find_first_of("eE"))
+            return fail("the number " + cutText(text, 40) + " is too small for a double (it would read as 0)");
+        return value(n);
+    }
     bool string(string_t& s) override {
         if (nameKey_) frames_.back().name = s;
         return value(s);
@@ -127,6 +132,9 @@ private:
 
 Outcome<json> parse(std::string_view text, const std::string& shown) {
     if (text.size() > kMaxBytes) return fault(shown + ": larger than " + std::to_string(kMaxBytes) + " bytes");
+    // The parser takes a NUL for the end of the text: what followed would pass unread.
+    if (size_t nul = text.find('\0'); nul != std::string_view::npos)
+        return fault(shown + ": a NUL byte at byte " + std::to_string(nul + 1) + "; content files are text");
     json out;
     Reader read(out);
     if (!json::sax_parse(text.begin(), text.end(), &read))

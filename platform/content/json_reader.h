@@ -1,6 +1,7 @@
 #pragma once
 // Reads content JSON strictly: a regular file inside the content folder, at most kMaxBytes,
-// nested at most kMaxDepth deep, every number within double range and every key once per object.
+// nested at most kMaxDepth deep, no NUL byte, every number within double range and every key once
+// per object.
 // Anything else is refused with the file and the place in it named, the offending text cut short.
 #include <cstddef>
 #include <string>

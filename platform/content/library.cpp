@@ -7,10 +7,20 @@
 
 namespace zt {
 
+namespace {
+
+// Where the scene list names a file: a file that cannot be read is the list's fault as much.
+std::string namedBy(const SceneEntry& s) { return "scenes.json: scene '" + cutText(s.name) + "': field 'file': "; }
+std::string namedBy(const DataEntry& d) { return "scenes.json: data '" + cutText(d.name) + "': "; }
+
+}  // namespace
+
 template <class Entry>
 Outcome<> ContentLibrary::parse(Entry& e) const {
     if (e.parsed) return {};
-    auto data = content::readFile(dir_, e.file);
+    auto bytes = content::readBytes(dir_, e.file, content::kMaxBytes, false);
+    if (!bytes) return fault(namedBy(e) + bytes.error());
+    auto data = content::parse(*bytes, e.file);
     if (!data) return data.fault();
     if constexpr (std::is_same_v<Entry, SceneEntry>)
         if (!data->is_object()) return fault(cutText(e.file) + ": a scene file must hold a JSON object");
@@ -129,6 +139,15 @@ bool ContentLibrary::named(std::string_view document) const {
     for (const DataEntry& d : documents_)
         if (d.name == document) return true;
     return false;
+}
+
+std::shared_ptr<const void> ContentLibrary::derived(std::string_view document) const {
+    auto it = derived_.find(document);
+    return it == derived_.end() ? nullptr : it->second;
+}
+
+void ContentLibrary::keepDerived(std::string_view document, std::shared_ptr<const void> made) const {
+    derived_[std::string(document)] = std::move(made);
 }
 
 int ContentLibrary::indexOf(const std::string& name) const {

@@ -5,6 +5,7 @@
 // fault shows at once; the phone parses a scene's file when the scene is first built (the
 // title's at once), since parsing all of them was most of its start-up, and a data document
 // when the game first reads it (the title reads none).
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -54,6 +55,10 @@ public:
     // ("course": "course.json")"). `named` tells the second from the first.
     Outcome<const DataEntry*> document(std::string_view name) const;
     bool named(std::string_view document) const;
+    // What the game's own code made of a document (the course: read and checked), kept so that it
+    // is made once per loaded content; null until kept. Only that code knows its type.
+    std::shared_ptr<const void> derived(std::string_view document) const;
+    void keepDerived(std::string_view document, std::shared_ptr<const void> made) const;
     const std::vector<DataEntry>& documents() const { return documents_; }
     // The words, one table per language (scenes.json's "texts": language -> file), read when the
     // library opens; empty for content without tables.
@@ -72,6 +77,7 @@ private:
     std::string dir_;
     mutable std::vector<SceneEntry> scenes_;
     mutable std::vector<DataEntry> documents_;
+    mutable std::map<std::string, std::shared_ptr<const void>, std::less<>> derived_;
     Texts texts_;
 };
 

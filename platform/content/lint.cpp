@@ -160,6 +160,8 @@ std::vector<std::string> lintContent(const ClassRegistry& classes, const Content
     if (!opened) problems.push_back(opened.error());
     auto pictures = opened ? *opened : nullptr;
     PictureColour colours = pictureColours(content.dir());
+    // Whether every scene was built and looked at: only then does a class no scene used mean one.
+    bool everyScene = true;
     for (size_t i = 0; i < content.scenes().size(); ++i) {
         const SceneEntry& scene = content.scenes()[i];
         MemoryPrefs prefs;
@@ -175,11 +177,9 @@ std::vector<std::string> lintContent(const ClassRegistry& classes, const Content
         Settings settings;
         Services svc{&prefs, &http, &loc, &compass, &accel, &vib, &net, &qr, &opener, &audio, &settings};
         Engine e(classes, content, svc);
-        // The title scene first: its kept objects (the sound player) serve every scene.
-        if (i != 0 && !e.buildScene(content.scenes()[0].name)) {
-            problems.push_back(e.journal().entries().back().text);
-            break;
-        }
+        // The title scene first: its kept objects (the sound player) serve every scene. A title
+        // that does not build is checked (and said) once, below, with i == 0.
+        if (i != 0 && !e.buildScene(content.scenes()[0].name)) break;
         if (i != 0) e.frame();  // the title's first frame: the play state and sound player are kept
         auto errorsBefore = e.journal().entries().size();
         if (i != 0) {
@@ -187,7 +187,8 @@ std::vector<std::string> lintContent(const ClassRegistry& classes, const Content
             e.flushPendingLoad();
         } else if (!e.buildScene(scene.name)) {
             problems.push_back(e.journal().entries().back().text);
-            continue;
+            everyScene = false;
+            break;  // no other scene can be checked without the title
         }
         bool failed = false;
         for (size_t k = errorsBefore; k < e.journal().entries().size(); ++k)
@@ -195,7 +196,10 @@ std::vector<std::string> lintContent(const ClassRegistry& classes, const Content
                 problems.push_back(e.journal().entries()[k].text);
                 failed = true;
             }
-        if (failed || e.activeScene() != scene.name) continue;
+        if (failed || e.activeScene() != scene.name) {
+            everyScene = false;
+            continue;
+        }
         SceneCheck check{content, scene.file, {}, problems};
         check.pictures = pictures.get();
         check.textKeys = &textKeys;
@@ -234,7 +238,7 @@ std::vector<std::string> lintContent(const ClassRegistry& classes, const Content
     }
     checkTexts(classes, content.texts(), textKeys, problems);
     for (auto& info : classes.all())
-        if (!info->builtIn && !used.count(info->name))
+        if (everyScene && !info->builtIn && !used.count(info->name))
             problems.push_back("class " + info->name + " is used by no scene");
     return problems;
 }

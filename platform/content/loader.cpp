@@ -77,6 +77,10 @@ public:
         const auto& roots = a_.roots();
         if (!parent && std::any_of(roots.begin(), roots.end(), [&](SceneObject* r) { return r->name() == name; }))
             return fail(name, "name", "another object at the top of the scene has this name");
+        if (++objects_ > ContentLoader::kMaxObjects)
+            return fail(path + name, "",
+                        "the scene holds more than " + std::to_string(ContentLoader::kMaxObjects) +
+                            " objects, the most a scene may hold");
         SceneObject* obj = a_.create(name, parent);
         names_.emplace(name, obj);
         for (auto it = o.begin(); it != o.end(); ++it) {
@@ -102,6 +106,12 @@ public:
                 if (read && k == "rotation") obj->local().rotation = Quat::fromEuler(vec);
             } else if (k == "size") {
                 read = FieldCodec<Vec2>::load(obj->local().size, v, *this);
+                const Vec2& sz = obj->local().size;
+                if (read &&
+                    !(sz.x >= 0 && sz.y >= 0 && sz.x <= ContentLoader::kMaxSize && sz.y <= ContentLoader::kMaxSize))
+                    read = fault("a size is 0 ... " + std::to_string(static_cast<int>(ContentLoader::kMaxSize)) +
+                                 " pixels each way, got [" + codec::numberText(sz.x) + ", " + codec::numberText(sz.y) +
+                                 "]");
             } else {
                 read = fault(
                     "unknown object field (name, active, tag, position, rotation, scale, size, components, children)");
@@ -192,6 +202,7 @@ private:
     std::multimap<std::string, SceneObject*> names_;
     std::vector<Pending> pending_;
     std::map<std::string, std::shared_ptr<const TemplateData>> templates_;
+    size_t objects_ = 0;
 };
 
 Outcome<> ContentLoader::assemble(SceneAssembly& into, const SceneEntry& scene) {

@@ -1,39 +1,46 @@
 #include "platform/content/picture_table.h"
 
-#include <fstream>
-
-#include <nlohmann/json.hpp>
+#include "platform/content/json_reader.h"
+#include "platform/util/cut.h"
 
 namespace zt {
 
 Outcome<std::shared_ptr<const PictureTable>> PictureTable::open(const std::string& contentDir) {
     using Table = std::shared_ptr<const PictureTable>;
     if (contentDir.empty()) return Table{};  // content held in memory (tests) has no folder
-    std::ifstream in(contentDir + "/pictures.json");
-    if (!in) return Table{};
-    auto fail = [](const std::string& why) { return fault("pictures.json: " + why); };
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded()) return fail("not valid JSON");
+    // Read as every content file is (its size, nesting, duplicate keys, a regular file): a table
+    // that is missing or unreadable is a fault, never a silently skipped check.
+    auto read = content::readFile(contentDir, kFile);
+    if (!read) return read.fault();
+    const nlohmann::json& j = *read;
+    auto fail = [](const std::string& why) { return fault(std::string(kFile) + ": " + why); };
     if (!j.is_object() || !j.contains("pictures") || !j["pictures"].is_array())
         return fail("expected an object with a list 'pictures'");
+    if (j["pictures"].size() > kMaxRules)
+        return fail("field 'pictures': lists " + std::to_string(j["pictures"].size()) + " rules, at most " +
+                    std::to_string(kMaxRules) + " are read");
     auto t = std::make_shared<PictureTable>();
     for (size_t i = 0; i < j["pictures"].size(); ++i) {
         const auto& r = j["pictures"][i];
         std::string at = "pictures[" + std::to_string(i) + "]";
         if (!r.is_object() || !r.contains("match") || !r["match"].is_string())
-            return fail(at + ": 'match' must be a pattern");
-        try {  // the regular expression library reports a bad pattern by throwing
-            t->rules_.push_back({std::regex(r["match"].get<std::string>()), r.value("base", "")});
-        } catch (const std::regex_error&) {
-            return fail(at + ": 'match' is not a regular expression: " + r["match"].get<std::string>());
+            return fail(at + ": field 'match': must be a pattern (a string)");
+        const std::string& text = r["match"].get_ref<const std::string&>();
+        auto pattern = PicturePattern::compile(text);
+        if (!pattern) return fail(at + ": field 'match': " + pattern.error() + ": " + cutText(text));
+        std::string base;
+        if (auto b = r.find("base"); b != r.end()) {
+            if (!b->is_string()) return fail(at + ": field 'base': must be a colour \"#rrggbb\"");
+            base = b->get<std::string>();
         }
+        t->rules_.push_back({std::move(*pattern), std::move(base)});
     }
     return Table{std::move(t)};
 }
 
 const PictureTable::Rule* PictureTable::find(const std::string& sprite) const {
     for (const Rule& r : rules_)
-        if (std::regex_match(sprite, r.match)) return &r;
+        if (r.match.matches(sprite)) return &r;
     return nullptr;
 }
 

@@ -3,17 +3,20 @@
 // the content names. Each rule's pattern matches whole picture paths; the first that matches
 // draws the picture, and its `base` is the picture's main colour.
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
+#include "platform/content/picture_pattern.h"
 #include "platform/engine/outcome.h"
 
 namespace zt {
 
 class PictureTable {
 public:
-    // Null when the folder has no table; a fault saying why when it cannot be read as one.
+    static constexpr const char* kFile = "pictures.json";
+    static constexpr size_t kMaxRules = 2000;  // the shipped table has about 160
+    // Null for content held in memory; a fault naming the file when the folder has no table or
+    // it cannot be read as one.
     static Outcome<std::shared_ptr<const PictureTable>> open(const std::string& contentDir);
     // Whether some rule draws the picture.
     bool draws(const std::string& sprite) const { return find(sprite) != nullptr; }
@@ -22,7 +25,7 @@ public:
 
 private:
     struct Rule {
-        std::regex match;
+        PicturePattern match;
         std::string base;
     };
     const Rule* find(const std::string& sprite) const;

@@ -62,6 +62,8 @@ namespace {
 
 Outcome<> needString(const nlohmann::json& v, const char* key, std::string& out) {
     if (!v.contains(key) || !v[key].is_string()) return fault(std::string("'") + key + "' must be a string");
+    if (auto ok = codec::textLength(v[key].get_ref<const std::string&>()); !ok)
+        return fault(std::string("'") + key + "': " + ok.error());
     out = v[key].get<std::string>();
     return {};
 }
@@ -112,7 +114,9 @@ Outcome<> loadArg(Action& a, const nlohmann::json& v, LoadContext& ctx) {
 Outcome<> FieldCodec<Action>::load(Action& a, const nlohmann::json& v, LoadContext& ctx) {
     if (!v.is_object()) return fault("an action must be an object, got " + codec::kindOf(v));
     const ClassRegistry& reg = ctx.engine().classes();
+    // Each kind of action has its keys; a misspelt one is refused, never silently ignored.
     if (v.contains("call")) {
+        if (auto keys = codec::onlyKeys(v, {"call", "arg", "on"}); !keys) return keys;
         a.kind = Action::Kind::Call;
         std::string full;
         if (auto read = needString(v, "call", full); !read) return read;
@@ -134,6 +138,7 @@ Outcome<> FieldCodec<Action>::load(Action& a, const nlohmann::json& v, LoadConte
         return loadArg(a, v, ctx);
     }
     if (v.contains("block")) {
+        if (auto keys = codec::onlyKeys(v, {"block", "flowchart"}); !keys) return keys;
         a.kind = Action::Kind::Block;
         if (auto read = needString(v, "block", a.name); !read) return read;
         if (v.contains("flowchart")) {
@@ -149,6 +154,7 @@ Outcome<> FieldCodec<Action>::load(Action& a, const nlohmann::json& v, LoadConte
     }
     for (auto [key, kind] : {std::pair{"show", Action::Kind::Show}, std::pair{"hide", Action::Kind::Hide}}) {
         if (!v.contains(key)) continue;
+        if (auto keys = codec::onlyKeys(v, {key}); !keys) return keys;
         a.kind = kind;
         std::string path;
         if (auto read = needString(v, key, path); !read) return read;
@@ -159,12 +165,14 @@ Outcome<> FieldCodec<Action>::load(Action& a, const nlohmann::json& v, LoadConte
         return {};
     }
     if (v.contains("load")) {
+        if (auto keys = codec::onlyKeys(v, {"load"}); !keys) return keys;
         a.kind = Action::Kind::Load;
         if (auto read = needString(v, "load", a.name); !read) return read;
         if (ctx.engine().content().indexOf(a.name) < 0) return fault("unknown scene '" + a.name + "'");
         return {};
     }
     if (v.contains("text")) {
+        if (auto keys = codec::onlyKeys(v, {"text", "value"}); !keys) return keys;
         a.kind = Action::Kind::SetText;
         std::string path;
         if (auto read = needString(v, "text", path); !read) return read;
@@ -177,6 +185,7 @@ Outcome<> FieldCodec<Action>::load(Action& a, const nlohmann::json& v, LoadConte
         return {};
     }
     if (v.contains("pref")) {
+        if (auto keys = codec::onlyKeys(v, {"pref", "string", "int", "float"}); !keys) return keys;
         a.kind = Action::Kind::Pref;
         if (auto read = needString(v, "pref", a.name); !read) return read;
         if (v.contains("string") && v["string"].is_string()) {

@@ -1,6 +1,7 @@
 #include "platform/engine/builtins.h"
 
 #include "platform/ar/ar_view.h"
+#include "platform/ar/rig.h"
 #include "platform/engine/flowchart.h"
 #include "platform/engine/parts.h"
 #include "platform/ui/controls.h"
@@ -27,6 +28,7 @@ void registerBuiltIns(ClassRegistry& r) {
     r.add<Collider3D>("Collider3D", true);
     r.add<Flowchart>("Flowchart", true);
     r.add<ARView>("ARView", true);
+    r.add<Rig>("Rig", true);
     r.add<LocationStatusLine>("LocationStatusLine", true);
     r.add<TesterOnly>("TesterOnly", true);
     r.add<LanguageSwitch>("LanguageSwitch", true);

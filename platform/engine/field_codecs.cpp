@@ -46,6 +46,25 @@ bool parseNumber(std::string_view text, double& out) {
     return end == s.c_str() + s.size() && std::isfinite(out);
 }
 
+Outcome<> textLength(const std::string& text) {
+    if (text.size() <= kMaxTextBytes) return {};
+    return fault("a text of " + std::to_string(text.size()) + " bytes, longer than the " +
+                 std::to_string(kMaxTextBytes) + " a content text may hold: " + cutText(text));
+}
+
+Outcome<> onlyKeys(const nlohmann::json& object, std::initializer_list<const char*> known) {
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const std::string& k = it.key();
+        bool ok = k == "comment";
+        for (const char* want : known) ok = ok || k == want;
+        if (ok) continue;
+        std::string list;
+        for (const char* want : known) list += (list.empty() ? "" : ", ") + std::string(want);
+        return fault("unknown key '" + cutText(k) + "' (" + list + ")");
+    }
+    return {};
+}
+
 // Never the whole of a list or an object: a deep or long one is described, not printed.
 std::string kindOf(const nlohmann::json& v) {
     if (v.is_string()) return "the string \"" + cutText(v.get_ref<const std::string&>()) + "\"";

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -18,6 +19,15 @@
 namespace zt {
 
 namespace codec {
+// The longest text a content field holds: a screen's label, a line of dialogue, a picture's name.
+// (The longest shipped is a few hundred bytes; breaking a text into lines and checking its layout
+// cost grows with it.)
+inline constexpr size_t kMaxTextBytes = 4000;
+// Refuses a text longer than kMaxTextBytes, saying so.
+Outcome<> textLength(const std::string& text);
+// Refuses any key of a content object that is not among `known`, naming it ("unknown key
+// 'secnds' (say, who, seconds)"); "comment" is always allowed.
+Outcome<> onlyKeys(const nlohmann::json& object, std::initializer_list<const char*> known);
 std::string numberText(double v);
 bool parseNumber(std::string_view text, double& out);
 std::string kindOf(const nlohmann::json& v);
@@ -101,6 +111,7 @@ template <>
 struct FieldCodec<std::string> {
     static Outcome<> load(std::string& f, const nlohmann::json& v, LoadContext&) {
         if (!v.is_string()) return fault("expected a string, got " + codec::kindOf(v));
+        if (auto ok = codec::textLength(v.get_ref<const std::string&>()); !ok) return ok;
         f = v.get<std::string>();
         return {};
     }

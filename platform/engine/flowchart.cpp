@@ -20,27 +20,36 @@ Outcome<> FieldCodec<FlowStep>::load(FlowStep& s, const nlohmann::json& v, LoadC
                 continue;
             }
             if (!v[k].is_string()) return fault(std::string("'") + k + "' must be a string");
+            if (auto ok = codec::textLength(v[k].get_ref<const std::string&>()); !ok)
+                return fault(std::string("'") + k + "': " + ok.error());
             *out = v[k].get<std::string>();
         }
         return {};
     };
+    // A step's time: a line shown or a pause of more than an hour is a typo, not a scene.
+    auto seconds = [&](const char* k) -> Outcome<> {
+        const auto& t = v[k];
+        if (!t.is_number() || !(t.get<double>() >= 0) || t.get<double>() > kMaxStepSeconds)
+            return fault(std::string("'") + k + "' must be seconds, 0 ... " +
+                         std::to_string(static_cast<int>(kMaxStepSeconds)) + ", got " + codec::kindOf(t));
+        s.seconds = t.get<double>();
+        return {};
+    };
     if (v.contains("say")) {
+        if (auto keys = codec::onlyKeys(v, {"say", "who", "seconds"}); !keys) return keys;
         s.kind = FlowStep::Kind::Say;
         s.seconds = 2.5;
-        if (v.contains("seconds")) {
-            if (!v["seconds"].is_number() || v["seconds"].get<double>() < 0)
-                return fault("'seconds' must be a number >= 0");
-            s.seconds = v["seconds"].get<double>();
-        }
+        if (v.contains("seconds"))
+            if (auto ok = seconds("seconds"); !ok) return ok;
         return strings({{"say", &s.text, true}, {"who", &s.who, false}});
     }
     if (v.contains("wait")) {
+        if (auto keys = codec::onlyKeys(v, {"wait"}); !keys) return keys;
         s.kind = FlowStep::Kind::Wait;
-        if (!v["wait"].is_number() || v["wait"].get<double>() < 0) return fault("'wait' must be seconds >= 0");
-        s.seconds = v["wait"].get<double>();
-        return {};
+        return seconds("wait");
     }
     if (v.contains("if")) {
+        if (auto keys = codec::onlyKeys(v, {"if", "is", "then", "else"}); !keys) return keys;
         s.kind = FlowStep::Kind::Branch;
         return strings(
             {{"if", &s.key, true}, {"is", &s.is, true}, {"then", &s.then, false}, {"else", &s.otherwise, false}});

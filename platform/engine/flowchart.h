@@ -7,6 +7,7 @@
 //                                                   time passes or the player taps Continue
 //   {"wait": seconds}
 //   {"if": "pref key", "is": "value", "then": "Block", "else": "Block"}  branch on a stored value
+// Each kind takes only its own keys (and "comment"); times are 0 ... kMaxStepSeconds.
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ struct FlowStep {
     std::string text, who, key, is, then, otherwise;
     double seconds = 0;
 };
+
+// The longest a line of dialogue stays up or a pause lasts, in seconds.
+inline constexpr double kMaxStepSeconds = 3600;
 
 template <>
 struct FieldCodec<FlowStep> {

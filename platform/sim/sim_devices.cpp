@@ -58,7 +58,7 @@ void SimHttp::poll() {
 }
 
 bool SimQr::offer(std::string text) {
-    if (!running_ || paused_ || !queue_.empty()) return false;
+    if (!running_ || paused_ || !queue_.empty() || !entered::codeAccepted(text)) return false;
     queue_.push_back(std::move(text));
     return true;
 }

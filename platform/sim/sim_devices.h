@@ -8,6 +8,7 @@
 #include "platform/services/ar_camera.h"
 #include "platform/services/audio.h"
 #include "platform/services/device.h"
+#include "platform/services/entered_text.h"
 #include "platform/services/http.h"
 #include "platform/services/location.h"
 #include "platform/services/opener.h"
@@ -137,7 +138,10 @@ public:
     // Test side. `decode` queues the text whatever the scanner is doing (it is handed over once
     // the scanner runs and is not paused); `offer` is the phone's camera: it decodes only while
     // the scanner runs, is not paused and holds no text yet, and says whether it took the text.
-    void decode(std::string text) { queue_.push_back(std::move(text)); }
+    // Either way a payload no printed code could be is refused, as the web host's scanner does.
+    void decode(std::string text) {
+        if (entered::codeAccepted(text)) queue_.push_back(std::move(text));
+    }
     bool offer(std::string text);
     bool paused() const { return paused_; }
 

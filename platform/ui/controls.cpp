@@ -1,5 +1,7 @@
 #include "platform/ui/controls.h"
 
+#include <cmath>
+
 #include "platform/engine/field_codecs.h"
 #include "platform/text/texts.h"
 
@@ -27,6 +29,13 @@ Outcome<> Text::readTexts(const Texts& texts, std::string_view language) {
 
 Outcome<> InputField::readTexts(const Texts& texts, std::string_view language) {
     return textOf(texts, language, placeholderKey, "placeholderKey", placeholder);
+}
+
+Outcome<> Text::checkContent() const {
+    if (!(fontSize >= 1 && fontSize <= kMaxFontSize && fontSize == std::floor(fontSize)))
+        return fault("fontSize: must be a whole number of pixels, 1 ... " +
+                     std::to_string(static_cast<int>(kMaxFontSize)) + ", got " + codec::numberText(fontSize));
+    return {};
 }
 
 void Image::describe(ClassInfo<Image>& c) {

@@ -18,7 +18,10 @@ public:
     std::string align = "center";  // left, center, right
     std::string key;               // a key of the text tables: `text` is its text in the player's language
     Outcome<> readTexts(const Texts& texts, std::string_view language) override;
+    static constexpr float kMaxFontSize = 400;  // stage pixels; the stage is 720 wide
     static void describe(ClassInfo<Text>& c);
+    // fontSize: a whole number of pixels, 1 ... kMaxFontSize.
+    Outcome<> checkContent() const override;
 };
 
 class Image : public Component {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "platform/ar/ar_view.h"
 #include "platform/engine/parts.h"
@@ -63,7 +64,7 @@ constexpr unsigned char kAscii[95] = {28, 42, 43, 61, 61, 109, 73, 30, 36, 36, 6
 constexpr float kWide = 0.94f;
 
 // The UTF-8 sequence starting at s[i]: its length in bytes and its code point.
-size_t codePoint(const std::string& s, size_t i, uint32_t& cp) {
+size_t codePoint(std::string_view s, size_t i, uint32_t& cp) {
     auto c = static_cast<unsigned char>(s[i]);
     size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
     if (i + n > s.size()) n = 1;
@@ -81,27 +82,6 @@ std::string trimmed(const std::string& s, bool front, bool back) {
     if (back)
         while (b > a && isSpace(static_cast<unsigned char>(s[b - 1]))) --b;
     return s.substr(a, b - a);
-}
-
-// Splits a paragraph into alternating runs of non-space and space, as the page's wrap does.
-std::vector<std::string> runs(const std::string& para) {
-    std::vector<std::string> out;
-    for (size_t i = 0; i < para.size();) {
-        bool space = isSpace(static_cast<unsigned char>(para[i]));
-        size_t j = i;
-        while (j < para.size() && isSpace(static_cast<unsigned char>(para[j])) == space) ++j;
-        out.push_back(para.substr(i, j - i));
-        i = j;
-    }
-    return out;
-}
-
-// Byte offsets of the code points of s.
-std::vector<size_t> charStarts(const std::string& s) {
-    std::vector<size_t> at;
-    uint32_t cp = 0;
-    for (size_t i = 0; i < s.size(); i += codePoint(s, i, cp)) at.push_back(i);
-    return at;
 }
 
 }  // namespace
@@ -209,48 +189,96 @@ bool fingerReaches(const std::vector<UiItem>& items, const SceneObject& control,
     return false;
 }
 
-float textWidth(const std::string& s, float fontSize) {
-    float em = 0;
-    for (size_t i = 0; i < s.size();) {
+namespace {
+
+// A character's advance in font sizes.
+float charEm(uint32_t cp) {
+    return cp >= 32 && cp < 127 ? static_cast<float>(kAscii[cp - 32]) / 100.0f : cp < 32 ? 0.0f : kWide;
+}
+
+// Adds the advances of s[from, to) to `em`, in text order: the sum textWidth makes of the whole,
+// so a line measured piece by piece breaks exactly where the whole would be measured to.
+float addEm(std::string_view s, size_t from, size_t to, float em) {
+    for (size_t i = from; i < to;) {
         uint32_t cp = 0;
         i += codePoint(s, i, cp);
-        em += cp >= 32 && cp < 127 ? static_cast<float>(kAscii[cp - 32]) / 100.0f : cp < 32 ? 0.0f : kWide;
+        em += charEm(cp);
     }
-    return em * fontSize;
+    return em;
 }
+
+// Pushes a line, broken between syllables where it is wider than the box (Korean has few
+// spaces): each piece the longest head that fits, at least one character. The page wraps each
+// line it is handed the same way, so a long word breaks here as it is drawn.
+void pushBroken(const std::string& line, float fontSize, float w, std::vector<std::string>& lines) {
+    size_t from = 0;
+    uint32_t cp = 0;
+    while (from < line.size()) {
+        const size_t first = from + codePoint(line, from, cp);
+        if (first >= line.size()) break;  // one character left: it stays, however wide
+        float em = 0;
+        size_t fits = from, at = from;
+        bool over = false;
+        while (at < line.size()) {
+            const size_t n = codePoint(line, at, cp);
+            em += charEm(cp);
+            if (em * fontSize > w) {
+                over = true;
+                break;
+            }
+            at += n;
+            fits = at;
+        }
+        if (!over) break;
+        if (fits == from) fits = first;
+        lines.push_back(line.substr(from, fits - from));
+        from = fits;
+    }
+    lines.push_back(line.substr(from));
+}
+
+// Breaks one paragraph at spaces, then between syllables. Every character is measured a bounded
+// number of times, so the cost grows with the paragraph's length, however long its runs are.
+void wrapParagraph(std::string_view para, float fontSize, float w, std::vector<std::string>& lines) {
+    std::string line;
+    float lineEm = 0;
+    for (size_t i = 0; i < para.size();) {
+        // The next run of non-space or of space, as the page's wrap splits a paragraph.
+        const bool space = isSpace(static_cast<unsigned char>(para[i]));
+        size_t j = i;
+        while (j < para.size() && isSpace(static_cast<unsigned char>(para[j])) == space) ++j;
+        const std::string_view word = para.substr(i, j - i);
+        i = j;
+        const float nextEm = addEm(word, 0, word.size(), lineEm);
+        if (nextEm * fontSize <= w || line.empty()) {
+            line += word;
+            lineEm = nextEm;
+            continue;
+        }
+        pushBroken(trimmed(line, false, true), fontSize, w, lines);
+        line = trimmed(std::string(word), true, false);
+        lineEm = addEm(line, 0, line.size(), 0);
+    }
+    pushBroken(line, fontSize, w, lines);
+}
+
+}  // namespace
+
+float textWidth(const std::string& s, float fontSize) { return addEm(s, 0, s.size(), 0) * fontSize; }
 
 std::vector<std::string> wrapText(const std::string& text, float fontSize, float width) {
     std::vector<std::string> lines;
+    const std::string_view all(text);
     size_t start = 0;
     while (true) {
-        size_t nl = text.find('\n', start);
-        std::string para = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
-        if (width <= 0) {
-            lines.push_back(para);
-        } else {
-            float w = std::max(width, fontSize);
-            std::string line;
-            for (const std::string& word : runs(para)) {
-                std::string next = line + word;
-                if (textWidth(next, fontSize) <= w || line.empty()) {
-                    line = next;
-                    continue;
-                }
-                lines.push_back(trimmed(line, false, true));
-                line = trimmed(word, true, false);
-            }
-            // Korean has few spaces: a word wider than the box breaks between syllables.
-            while (textWidth(line, fontSize) > w) {
-                std::vector<size_t> at = charStarts(line);
-                if (at.size() < 2) break;
-                size_t n = at.size() - 1;
-                while (n > 1 && textWidth(line.substr(0, at[n]), fontSize) > w) --n;
-                lines.push_back(line.substr(0, at[n]));
-                line = line.substr(at[n]);
-            }
-            lines.push_back(line);
-        }
-        if (nl == std::string::npos) break;
+        const size_t nl = all.find('\n', start);
+        const std::string_view para =
+            all.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+        if (width <= 0)
+            lines.emplace_back(para);
+        else
+            wrapParagraph(para, fontSize, std::max(width, fontSize), lines);
+        if (nl == std::string_view::npos) break;
         start = nl + 1;
     }
     return lines;

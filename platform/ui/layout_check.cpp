@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <map>
 
+#include "platform/ar/ar_view.h"
+#include "platform/ar/rig.h"
 #include "platform/engine/behaviour.h"
 #include "platform/engine/parts.h"
 #include "platform/ui/controls.h"
@@ -292,6 +294,36 @@ struct Checker {
             }
         }
         clear();
+        faces();
+    }
+
+    // A drawn animal standing in a live AR view keeps its face clear: no text, control or picture
+    // of the screen lies over its head's rectangle (where it stands as the view opens).
+    void faces() {
+        const ARView* ar = ARView::live(e);
+        if (!ar) return;
+        std::vector<Rig*> rigs;
+        ar->object().collectInChildren(rigs, false);
+        for (const Rig* rig : rigs) {
+            const SceneObject* head = rig->headObject();
+            ArPlacement p;
+            if (!head || !head->activeInHierarchy() || !ar->place(*head, p)) continue;
+            const float a = p.rot * 3.14159265f / 180.0f, c = std::fabs(std::cos(a)), s = std::fabs(std::sin(a));
+            StageRect face;
+            face.cx = p.cx, face.cy = p.cy, face.w = p.w * c + p.h * s, face.h = p.w * s + p.h * c;
+            for (const UiItem& it : items) {
+                if (it.kind != UiItem::Draw) continue;
+                const SceneObject& o = *it.object;
+                auto* t = o.get<Text>();
+                const bool hasText = t && t->enabled() && !t->text.empty();
+                if (!hasText && !visiblePicture(it) && !isControl(o)) continue;
+                StageRect ext = hasText ? textExtent(t->text, t->fontSize, t->align, it.rect) : it.rect;
+                if (it.clipped) ext = intersect(ext, it.clip);
+                if (overlap(face, ext) > 4)
+                    add(o, "face", &rig->object(),
+                        std::string("is drawn over the face of the animal '") + rig->object().path() + "'");
+            }
+        }
     }
 
     // A rectangle that must leave the screen's texts and controls uncovered (a small map beside

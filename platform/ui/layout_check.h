@@ -4,7 +4,8 @@
 // covered by a later-drawn picture that would take its touches, touch targets are at least
 // 44 CSS pixels on a 390-pixel-wide phone, no text runs under a control, and text contrasts
 // at least 4.5:1 with what it is drawn on; a rectangle that must keep clear of them (a small map,
-// Behaviour::keepsClear) covers no text or control, shown or not.
+// Behaviour::keepsClear) covers no text or control, shown or not; and no text, control or picture
+// lies over the face of a drawn animal standing in a live AR view.
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,7 +16,7 @@ namespace zt {
 
 struct LayoutFinding {
     std::string object;  // the object's path
-    std::string rule;    // "fit", "stage", "covered", "target", "under", "contrast", "clear"
+    std::string rule;    // "fit", "stage", "covered", "target", "under", "contrast", "clear", "face"
     std::string other;   // the object it overlaps, if any
     std::string message;
 };

@@ -1,5 +1,7 @@
 #include "platform/ui/touch_input.h"
 
+#include "platform/services/entered_text.h"
+
 #include <algorithm>
 
 #include "platform/engine/engine.h"
@@ -76,8 +78,9 @@ bool TouchInput::commitText(Engine& e, SceneObject& field, const std::string& te
     if (!in || !field.activeInHierarchy() || !in->interactable) return false;
     // A phone keyboard adds a blank after a word it completes (and some put one before): the
     // field keeps what the player meant, without the blanks at its ends.
-    size_t first = text.find_first_not_of(" \t\r\n"), last = text.find_last_not_of(" \t\r\n");
-    in->text = first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+    std::string kept = entered::fieldText(text);
+    size_t first = kept.find_first_not_of(' '), last = kept.find_last_not_of(' ');
+    in->text = first == std::string::npos ? std::string() : kept.substr(first, last - first + 1);
     Ref<Component> guard(in);
     for (size_t i = 0; guard && i < in->onEndEdit.size(); ++i) in->onEndEdit[i].run(e, &field);
     return true;

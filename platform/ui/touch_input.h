@@ -32,7 +32,8 @@ public:
     // The topmost object under (x, y) that takes touches, or null: what `down` would reach.
     static SceneObject* topmostAt(const Engine& e, float x, float y);
 
-    // The end of an edit: the field's text becomes `text` and its end-of-edit actions run.
+    // The end of an edit: the field's text becomes `text` (as much as a field holds, see
+    // platform/services/entered_text.h) and its end-of-edit actions run.
     // False when the field is hidden or not interactable (nothing changes then).
     static bool commitText(Engine& e, SceneObject& field, const std::string& text);
 

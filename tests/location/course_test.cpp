@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <functional>
 #include <limits>
 
@@ -39,7 +40,7 @@ TEST(CourseCheck, TheShippedCourseIsSound) {
 struct Broken {
     const char* what;
     std::function<void(nlohmann::json&)> edit;
-    const char* message;  // the first problem, exactly
+    const char* message;  // the first problem, exactly (or its start, for a row that ends in a space)
 };
 
 TEST(CourseCheck, ABrokenCourseIsRejectedNamingTheFileObjectAndField) {
@@ -93,13 +94,38 @@ TEST(CourseCheck, ABrokenCourseIsRejectedNamingTheFileObjectAndField) {
          "course.json: course: field 'missions': lists 7 missions, the game has 8"},
         {"a limit of zero", [&](auto& d) { d["maxStationSpreadMetres"] = 0; },
          "course.json: course: field 'maxStationSpreadMetres': must be more than 0 metres"},
+        {"a list of 8000 points (220 KB; every pair was compared)",
+         [&](auto& d) {
+             auto& pts = d["stations"][3]["lists"][1]["points"];
+             const nlohmann::json first = pts[0];
+             for (int i = 0; pts.size() < 8000; ++i) pts.push_back({first[0].get<double>() + 1e-7 * i, first[1]});
+         },
+         "course.json: station 4 (TigerGps): field 'lists[1].points': holds 8000 points, more than the 500 a list may "
+         "hold"},
+        // Each list as full as it may be, as a ring (every point on the hull): a point far from the
+        // others is found as every pair would find it.
+        {"full lists on a ring with one point far out",
+         [&](auto& d) {
+             for (auto& l : d["stations"][2]["lists"]) {
+                 const nlohmann::json c = l["points"][0];
+                 l["points"] = nlohmann::json::array();
+                 for (size_t i = 0; i < Course::kMaxPointsPerList; ++i) {
+                     const double a = 6.283185307179586 * static_cast<double>(i) / Course::kMaxPointsPerList;
+                     l["points"].push_back(
+                         {c[0].get<double>() + 0.0004 * std::sin(a), c[1].get<double>() + 0.0005 * std::cos(a)});
+                 }
+             }
+             point(d, 2, 2, 250) = {35.1990, 129.0392};
+         },
+         "course.json: station 3 (ElephantGps): field 'lists[2].points[250]': is "},
     };
     for (const Broken& c : cases) {
         nlohmann::json doc = shippedCourse();
         c.edit(doc);
         auto problems = problemsOf(doc);
         ASSERT_FALSE(problems.empty()) << c.what;
-        EXPECT_EQ(problems.front(), c.message) << c.what;
+        const std::string want = c.message;
+        EXPECT_EQ(want.back() == ' ' ? problems.front().substr(0, want.size()) : problems.front(), want) << c.what;
     }
 }
 

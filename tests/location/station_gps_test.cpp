@@ -45,9 +45,11 @@ protected:
         EXPECT_NE(g, nullptr);
         return *g;
     }
+    // The play state's position, as its per-frame copy leaves it when the service gives one.
     void place(double lat, double lon) {
         w.play().myLat = lat;
         w.play().myLon = lon;
+        w.play().myFix = true;
     }
     std::string text(const char* name) { return w.find(name)->get<Text>()->text; }
     bool alarmPlaying() { return w.find("Alarm")->get<AudioSource>()->isPlaying(); }

@@ -120,6 +120,23 @@ TEST_F(MissionGuidance, TheNeedleClosesOnTheTargetAndTheLineShowsWholeMetres) {
     EXPECT_EQ(g->targetLat, lat);
 }
 
+// Mission Mode's guidance arrives by the rule every guidance uses: a position within the radius.
+TEST_F(MissionGuidance, AtTheSpotByTheOneArrivalRule) {
+    auto* g = w.engine->findFirst<MissionModeGPS>();
+    const TargetGPS& t = g->missionGPS(current());
+    lm()->myDis = 20;
+    w.location.report(t.targetLat - 0.001, t.targetLon);  // about 111 m south
+    w.frames(1);
+    EXPECT_FALSE(g->atSpot());
+    w.location.report(t.targetLat - 0.0001, t.targetLon);  // about 11 m
+    w.frames(1);
+    EXPECT_TRUE(g->atSpot());
+    w.location.enabledByUser = false;  // location switched off there: no position, no arrival
+    w.location.setStatus(LocationStatus::Stopped);
+    w.frames(1);
+    EXPECT_FALSE(g->atSpot());
+}
+
 // The eight spots are the course's missions, in order, whatever the mission scene holds.
 TEST_F(MissionGuidance, TheEightSpotsAreTheCoursesMissions) {
     auto read = Course::of(*w.content);

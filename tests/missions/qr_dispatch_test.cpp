@@ -4,6 +4,7 @@
 #include <functional>
 #include <set>
 
+#include "platform/services/entered_text.h"
 #include "shell/qr_decode_test.h"
 #include "shell/scene_names.h"
 #include "tests/missions/mission_fixture.h"
@@ -202,8 +203,11 @@ TEST_F(MissionScanner, AnyOtherCodeOnlyShowsTheNotice) {
         lm()->gpsOn = true;
         w.qr.decode(p);
         w.frames(1);
-        EXPECT_TRUE(shown("Toast")) << p.size();
-        EXPECT_FALSE(lm()->gpsOn);
+        // A payload no printed code could be (a control character, longer than a QR code holds)
+        // is refused by the scanner itself: nothing is delivered and the scanner looks on.
+        const bool delivered = entered::codeAccepted(p);
+        EXPECT_TRUE(!delivered || shown("Toast")) << p.size();
+        EXPECT_EQ(lm()->gpsOn, !delivered) << p.size();
         EXPECT_FALSE(mission->activeSelf());
         EXPECT_TRUE(shown("QRScanner"));
         w.engine->findFirst<QRDecodeTest>()->Reset();

@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 enum class Stage { Open, Load, Lint };
-enum class Make { SceneText, ListText, Fifo, SymlinkOut, Oversize };
+enum class Make { SceneText, ListText, Fifo, SymlinkOut, Oversize, PicturesDir, PicturesFifo, NoPictures };
 
 struct ContentRow {
     const char* what;
@@ -29,6 +29,7 @@ struct ContentRow {
     Stage stage;       // where the fault is reported
     const char* expect;
     std::string encounters = {};  // when set: the encounters document the scene list names
+    std::string pictures = {};    // when set: the picture table (else one that draws every picture)
 };
 
 std::string nested(const std::string& open, const std::string& inner, const std::string& close, int n) {
@@ -58,6 +59,10 @@ std::string encounters(const std::string& cls, const std::function<void(nlohmann
         if (e["class"] == cls) edit(e);
     return doc.dump();
 }
+
+const char* kAllPictures = R"({"pictures": [{"match": ".*", "draw": "badge"}]})";
+
+std::string withNul(const std::string& head, const std::string& tail) { return head + std::string(1, '\0') + tail; }
 
 std::vector<ContentRow> rows() {
     std::string chain = R"({"objects": [)" + nested(R"({"name": "c", "children": [)", "", "]}", 15000) + "]}";
@@ -106,6 +111,108 @@ std::vector<ContentRow> rows() {
         {"two templates with one name", Make::SceneText,
          R"({"objects": [], "templates": [{"name": "T"}, {"name": "T"}]})", Stage::Load,
          "scenes/bad.json: field 'templates': two templates are named 'T'"},
+        {"junk after a NUL in a scene file", Make::SceneText, withNul(R"({"objects": []})", R"(, "objects": 7})"),
+         Stage::Open, "scenes/bad.json: a NUL byte at byte 16; content files are text"},
+        {"junk after a NUL in scenes.json", Make::ListText,
+         withNul(R"({"scenes": [{"name": "title", "file": "scenes/title.json"}]})", "junk"), Stage::Open,
+         "scenes.json: a NUL byte at byte 61"},
+        {"a scene file the list names that is not there", Make::ListText,
+         R"({"scenes": [{"name": "title", "file": "scenes/title.json"}, {"name": "x", "file": "scenes/nowhere.json"}]})",
+         Stage::Open, "scenes.json: scene 'x': field 'file': scenes/nowhere.json: cannot be read"},
+        {"a picture table over the size limit",
+         Make::SceneText,
+         kTitle,
+         Stage::Lint,
+         "pictures.json: larger than 4194304 bytes",
+         {},
+         R"({"pictures": [], "comment": ")" + std::string(content::kMaxBytes, 'x') + "\"}"},
+        {"a picture table 5000 levels deep",
+         Make::SceneText,
+         kTitle,
+         Stage::Lint,
+         "pictures.json: at pictures[0][0][0]",
+         {},
+         R"({"pictures": )" + nested("[", "1", "]", 5000) + "}"},
+        {"a key twice in a picture rule",
+         Make::SceneText,
+         kTitle,
+         Stage::Lint,
+         "pictures.json: at pictures[0]: key 'match' appears twice in one object",
+         {},
+         R"({"pictures": [{"match": "^A$", "match": ".*"}]})"},
+        {"a picture rule's colour that is null",
+         Make::SceneText,
+         kTitle,
+         Stage::Lint,
+         "pictures.json: pictures[0]: field 'base': must be a colour \"#rrggbb\"",
+         {},
+         R"({"pictures": [{"match": ".*", "base": null}]})"},
+        {"a picture rule with a back reference",
+         Make::SceneText,
+         kTitle,
+         Stage::Lint,
+         "pictures.json: pictures[0]: field 'match': at byte 7: the escape '\\1' is not accepted",
+         {},
+         R"({"pictures": [{"match": "^(a)x\\1$"}]})"},
+        {"a picture table that is a folder", Make::PicturesDir, "", Stage::Lint, "pictures.json: not a regular file"},
+        {"a picture table that is a pipe", Make::PicturesFifo, "", Stage::Lint, "pictures.json: not a regular file"},
+        {"no picture table", Make::NoPictures, "", Stage::Lint, "pictures.json: cannot be read"},
+        // A backtracking matcher takes 2^n steps for this pattern on n letters; the table's own takes n.
+        {"a picture pattern that backtracks badly",
+         Make::SceneText,
+         R"({"objects": [{"name": "Canvas", "position": [360, 640], "size": [720, 1280], "children": [{"name": "P",
+            "size": [100, 100], "components": [{"type": "Image", "sprite": ")" +
+             std::string(40, 'a') + R"("}]}]}]})",
+         Stage::Lint,
+         "scenes/bad.json: object 'Canvas/P': Image.sprite: no drawing for the picture 'aaaaaaaa",
+         {},
+         R"({"pictures": [{"match": "^(a*)*b$"}, {"match": "^(a|aa)+c$"}]})"},
+        {"a misspelt key in a dialogue step", Make::SceneText,
+         R"({"objects": [{"name": "F", "components": [{"type": "Flowchart", "blocks": [{"name": "Go", "steps": [
+            {"say": "안녕", "secnds": 2}]}]}]}]})",
+         Stage::Load,
+         "scenes/bad.json: object 'F': field 'Flowchart.blocks': [0]: steps: [0]: unknown key 'secnds' (say, who, "
+         "seconds)"},
+        {"a misspelt key in a button action", Make::SceneText,
+         R"({"objects": [{"name": "B", "components": [{"type": "Button", "onClick": [{"show": "B", "wh0": "x"}]}]}]})",
+         Stage::Load, "scenes/bad.json: object 'B': field 'Button.onClick': [0]: unknown key 'wh0' (show)"},
+        {"a dialogue line shown for 1e308 seconds", Make::SceneText,
+         R"({"objects": [{"name": "F", "components": [{"type": "Flowchart", "blocks": [{"name": "Go", "steps": [
+            {"say": "안녕", "seconds": 1e308}]}]}]}]})",
+         Stage::Load, "'seconds' must be seconds, 0 ... 3600, got number 1e+308"},
+        {"a font size of 0", Make::SceneText,
+         R"({"objects": [{"name": "T", "components": [{"type": "Text", "text": "a", "fontSize": 0}]}]})", Stage::Load,
+         "scenes/bad.json: object 'T': field 'Text.fontSize': must be a whole number of pixels, 1 ... 400, got 0"},
+        {"a fractional font size", Make::SceneText,
+         R"({"objects": [{"name": "T", "components": [{"type": "Text", "text": "a", "fontSize": 28.5}]}]})",
+         Stage::Load,
+         "scenes/bad.json: object 'T': field 'Text.fontSize': must be a whole number of pixels, 1 ... 400, got 28.5"},
+        {"a negative size", Make::SceneText, R"({"objects": [{"name": "P", "size": [-10, 10]}]})", Stage::Load,
+         "scenes/bad.json: object 'P': field 'size': a size is 0 ... 20000 pixels each way, got [-10, 10]"},
+        {"a size of 1.8e19", Make::SceneText, R"({"objects": [{"name": "P", "size": [1.8e19, 10]}]})", Stage::Load,
+         "scenes/bad.json: object 'P': field 'size': a size is 0 ... 20000 pixels each way, got [1.80000004e+19, 10]"},
+        {"a number too small for a double", Make::SceneText, R"({"objects": [{"name": "P", "position": [1e-400, 0]}]})",
+         Stage::Open,
+         "scenes/bad.json: object 'P': at objects[0].position[0]: the number 1e-400 is too small for a double"},
+        {"a label of 100 KB", Make::SceneText,
+         R"({"objects": [{"name": "T", "size": [300, 60], "components": [{"type": "Text", "text": ")" +
+             std::string(100000, 'x') + R"("}]}]})",
+         Stage::Load, "scenes/bad.json: object 'T': field 'Text.text': a text of 100000 bytes, longer than the 4000"},
+        {"a dialogue line of 900 KB", Make::SceneText,
+         R"({"objects": [{"name": "F", "components": [{"type": "Flowchart", "blocks": [{"name": "Go", "steps": [
+            {"say": ")" +
+             std::string(900000, 'x') + R"("}]}]}]}]})",
+         Stage::Load, "'say': a text of 900000 bytes, longer than the 4000 a content text may hold"},
+        {"a scene of 39,521 objects", Make::SceneText,
+         R"({"objects": [{"name": "Many", "children": [)" +
+             [] {
+                 std::string c;
+                 for (int i = 0; i < 39521; ++i) c += std::string(i ? "," : "") + R"({"name": "c"})";
+                 return c;
+             }() +
+             "]}]}",
+         Stage::Load,
+         "scenes/bad.json: object 'Many/c': the scene holds more than 1000 objects, the most a scene may hold"},
         {"an unknown block in the AR view switch", Make::SceneText, R"({"objects": [
             {"name": "Flowchart", "components": [{"type": "Flowchart", "blocks": [{"name": "Go", "steps": []}]}]},
             {"name": "Fill", "components": [{"type": "Image"}]},
@@ -204,8 +311,20 @@ TEST_P(ContentBadInput, IsRefusedWithAShortMessageNamingTheFile) {
                                             : row.encounters.empty()   ? std::string(kList)
                                                                        : std::string(kListWithEncounters));
     if (!row.encounters.empty()) std::ofstream(dir_ / "encounters.json") << row.encounters;
+    std::ofstream(dir_ / "pictures.json") << (row.pictures.empty() ? std::string(kAllPictures) : row.pictures);
     fs::path bad = dir_ / "scenes" / "bad.json";
+    if (row.make == Make::PicturesDir || row.make == Make::PicturesFifo || row.make == Make::NoPictures)
+        std::ofstream(bad) << kTitle;
     switch (row.make) {
+        case Make::PicturesDir:
+            fs::remove(dir_ / "pictures.json");
+            fs::create_directory(dir_ / "pictures.json");
+            break;
+        case Make::PicturesFifo:
+            fs::remove(dir_ / "pictures.json");
+            ASSERT_EQ(::mkfifo((dir_ / "pictures.json").c_str(), 0600), 0);
+            break;
+        case Make::NoPictures: fs::remove(dir_ / "pictures.json"); break;
         case Make::SceneText: std::ofstream(bad) << row.text; break;
         case Make::ListText: std::ofstream(bad) << kTitle; break;
         case Make::Fifo: ASSERT_EQ(::mkfifo(bad.c_str(), 0600), 0); break;

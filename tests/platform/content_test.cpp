@@ -174,7 +174,7 @@ TEST(HandedFiles, AreTheContentFolderAlone) {
     w.engine->flushPendingLoad();
     auto errors = w.journal(Event::Error);
     ASSERT_FALSE(errors.empty());
-    EXPECT_EQ(errors.back(), "scenes/later.json: cannot be read");
+    EXPECT_EQ(errors.back(), "scenes.json: scene 'Later': field 'file': scenes/later.json: cannot be read");
     EXPECT_EQ(w.find("OnDisk"), nullptr);
 
     content::handOver(d, "big.json", std::string(20, 'x'));
@@ -211,6 +211,25 @@ TEST(ContentLint, FindsMissingSoundsBlocksAndUnusedClasses) {
     EXPECT_FALSE(unused.count("class SoundManager is used by no scene"));
     for (auto& p : unused)
         EXPECT_TRUE(p.rfind("class ", 0) == 0 && p.find(" is used by no scene") != std::string::npos) << p;
+}
+
+// Every scene is checked after the title: a title that does not build is said once, not once for
+// each scene with every class after it "used by no scene" (81 lines for one fault).
+TEST(ContentLint, AFaultInTheTitleIsReportedOnce) {
+    ClassRegistry classes;
+    registerGameClasses(classes);
+    std::vector<SceneEntry> scenes;
+    scenes.push_back({"title", "title.json", nlohmann::json::parse(R"({"objects": [{"name": "A",
+        "components": [{"type": "Nope"}]}]})"),
+                      true});
+    for (const char* n : {"one", "two", "three"})
+        scenes.push_back({n, std::string(n) + ".json", nlohmann::json::parse(R"({"objects": []})"), true});
+    auto content = ContentLibrary::fromScenes(std::move(scenes));
+    auto problems = lintContent(classes, *content);
+    EXPECT_EQ(std::count(problems.begin(), problems.end(),
+                         "title.json: object 'A': field 'components[0].type': unknown component type 'Nope'"),
+              1);
+    for (const std::string& p : problems) EXPECT_EQ(p.find("used by no scene"), std::string::npos) << p;
 }
 
 TEST(ContentLint, AClassNamedOnlyByATemplateCountsAsUsed) {

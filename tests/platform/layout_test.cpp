@@ -130,7 +130,7 @@ TEST(LayoutLint, TakesATextsBackgroundFromThePictureTable) {
     std::ofstream(dir / "bad" / "pictures.json") << R"({"pictures": [{"match": "^Bad/([$"}]})";
     auto table = PictureTable::open((dir / "bad").string());
     EXPECT_FALSE(table);
-    EXPECT_EQ(table.error(), "pictures.json: pictures[0]: 'match' is not a regular expression: ^Bad/([$");
+    EXPECT_EQ(table.error(), "pictures.json: pictures[0]: field 'match': at byte 8: a '[' set is not closed: ^Bad/([$");
 
     // Grey text on the orange button: too faint; the same text on a picture of no known colour is not judged.
     test::World w;
@@ -179,6 +179,35 @@ TEST(LayoutText, BreaksAtSpacesThenBetweenSyllables) {
               (std::vector<std::string>{"가나다", "라마바", "사아자", "차"}));
     EXPECT_EQ(wrapText("한 줄\n두 줄", 32, 0), (std::vector<std::string>{"한 줄", "두 줄"}));
     EXPECT_NEAR(textWidth("AR 모드", 100), 73 + 62 + 28 + 94 + 94, 0.5);
+}
+
+TEST(LayoutText, AWordWiderThanTheBoxBreaksWhereverItStands) {
+    // The page wraps each line it is handed again: a wide word before another word breaks there too.
+    EXPECT_EQ(wrapText("가나다라마바사아자차 끝", 32, 100),
+              (std::vector<std::string>{"가나다", "라마바", "사아자", "차", "끝"}));
+    EXPECT_EQ(wrapText("", 32, 100), (std::vector<std::string>{""}));
+}
+
+// Two million bytes, as a pasted answer could hold before the field's limit: without spaces, and as
+// short words. Breaking used to cost the cube of a run's length (8,000 syllables took seconds);
+// now each character is measured a few times, so these finish at once even in a sanitizer build.
+TEST(LayoutText, AHugeTextBreaksInOnePass) {
+    std::string run;
+    for (int i = 0; i < 666'667; ++i) run += "가";
+    auto lines = wrapText(run, 32, 100);  // three syllables (30.08 px each) a line
+    ASSERT_EQ(lines.size(), 222'223u);
+    EXPECT_EQ(lines.front(), "가가가");
+    EXPECT_EQ(lines.back(), "가");
+    std::string words;
+    while (words.size() < 2'000'000) words += "토끼 ";
+    lines = wrapText(words, 32, 190);
+    size_t chars = 0;
+    for (const std::string& l : lines) {
+        EXPECT_LE(textWidth(l, 32), 190) << l;
+        chars += l.size();
+    }
+    EXPECT_EQ(lines.front(), "토끼 토끼");
+    EXPECT_EQ(chars + lines.size() - 1, words.size()) << "only the spaces where lines break are gone";
 }
 
 TEST(LayoutText, ContrastFollowsRelativeLuminance) {

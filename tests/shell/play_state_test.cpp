@@ -92,6 +92,29 @@ TEST_F(PlayState, PositionIsCopiedEveryFrameOnlyWhileGpsOn) {
     EXPECT_EQ(w.location.startCalls, 3);  // asked again on every frame while on
 }
 
+TEST_F(PlayState, APositionIsOneOnlyWhileTheServiceGivesIt) {
+    w.frames(1);
+    lm().gpsOn = true;
+    w.frames(1);
+    EXPECT_FALSE(lm().myFix) << "started, no fix yet";
+    w.location.report(35.19, 129.04);
+    w.frames(1);
+    EXPECT_TRUE(lm().myFix);
+    EXPECT_EQ(lm().myAccuracy, 5);
+    // Switched off by the player: the last fix stays in the fields, but it is no position.
+    w.location.enabledByUser = false;
+    w.location.setStatus(LocationStatus::Stopped);
+    w.frames(1);
+    EXPECT_FALSE(lm().myFix);
+    EXPECT_EQ(lm().myLat, 35.19);
+    // A service that fails as it starts again: no position either.
+    w.location.enabledByUser = true;
+    w.location.failNextStart = true;
+    w.frames(1);
+    EXPECT_EQ(w.location.status(), LocationStatus::Failed);
+    EXPECT_FALSE(lm().myFix);
+}
+
 TEST_F(PlayState, PlayStateAndSoundPlayerSurviveSceneChanges) {
     w.frames(1);
     lm().num2 = true;

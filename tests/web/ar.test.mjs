@@ -64,6 +64,121 @@ test('the camera image fills the screen behind each AR encounter', async () => {
   await context.close();
 });
 
+// Each encounter's drawn animal, its parts named in content/rigs.json.
+const RIGS = JSON.parse(fs.readFileSync(path.join(path.dirname(new URL(import.meta.url).pathname), '../../content/rigs.json'), 'utf8'));
+const ACTIONS = {
+  Rabbit: ['Gromming Btn', 'Dig Btn', 'Eat Btn'], Panda: ['Hello Btn', 'Roar Btn'], Elephant: ['Dig Btn', 'Water Btn'],
+  Tiger: ['Eat Btn', 'Roar Btn'], Gorilla: ['Hi-Five Btn', 'Chest-Hit Btn'], Seagull: ['Eat Btn', 'Fly Btn'],
+  Alligator: ['Dig Btn'], Giraffe: ['Eat Btn'],
+};
+// Stage rectangles (720 x 1280, top left) of objects, by path; null for one not drawn.
+const stageRects = (page, paths) => page.evaluate((ps) => {
+  const c = document.getElementById('stage').getBoundingClientRect(), k = 720 / c.width;
+  return ps.map((p) => {
+    if (!window.zootrail.shown(p)) return null;
+    const r = window.zootrail.rectOf(p);
+    return { l: (r.x - c.left) * k, t: (r.y - c.top) * k, r: (r.x + r.width - c.left) * k, b: (r.y + r.height - c.top) * k, shown: true };
+  });
+}, paths);
+// How far apart two looks at the animal's parts are: stage pixels their edges moved, and a
+// part shown or hidden counts as much as a large move.
+const apart = (a, b) => a.reduce((sum, x, i) => {
+  const y = b[i];
+  if (!x || !y) return sum + (x === y ? 0 : 100);
+  return sum + Math.abs(x.l - y.l) + Math.abs(x.t - y.t) + Math.abs(x.r - y.r) + Math.abs(x.b - y.b);
+}, 0);
+
+test('each AR animal stands on the ground low in the view, stays put as the phone turns, lives, and answers every button', async () => {
+  const { page, cdp, context } = await phone();
+  const focal = 640 / Math.tan(Math.PI / 6);
+  for (const [scene, animal] of ENCOUNTERS) {
+    await cdp.send('DeviceOrientation.setDeviceOrientationOverride', { alpha: 0, beta: 90, gamma: 0 });
+    await zt(page, 'load', scene);
+    await waitForScene(page, scene);
+    await waitFor(page, () => window.zootrail.devices().ar.feed === 2);
+    await page.waitForTimeout(300);
+    const rig = RIGS.rigs.find((r) => r.name === animal);
+    const parts = rig.parts.map((p) => `AR/${animal}/${p.name}`);
+    const [whole] = await stageRects(page, [`AR/${animal}`]);
+    const startX = (await zt(page, 'rectOf', `AR/${animal}`)).x;
+    assert.ok(whole.b > 640 && whole.b < 1000, `${scene}: the feet stand in the lower half of the view (${whole.b})`);
+    assert.ok(whole.t > 300, `${scene}: the whole animal is below the texts at the top (${whole.t})`);
+
+    // Turned 30 degrees to the left: it slides right by the angle, exactly as its place in the world does.
+    await cdp.send('DeviceOrientation.setDeviceOrientationOverride', { alpha: 30, beta: 90, gamma: 0 });
+    await waitFor(page, (x) => window.zootrail.rectOf(x[0]).x > x[1] + 50, [`AR/${animal}`, startX]);
+    await page.waitForTimeout(100);
+    const [turned] = await stageRects(page, [`AR/${animal}`]);
+    const moved = (turned.l + turned.r) / 2 - (whole.l + whole.r) / 2;
+    assert.ok(Math.abs(moved - focal * Math.tan(Math.PI / 6)) < 4, `${scene}: moved ${moved} stage pixels for 30 degrees`);
+    // Its feet, below the horizon, are where their place in the world now projects: seen 30
+    // degrees off the middle of the view, a point lies further from the horizon by 1 / cos 30.
+    const feet = 640 + (whole.b - 640) / Math.cos(Math.PI / 6);
+    assert.ok(Math.abs(turned.b - feet) < 4, `${scene}: its feet at ${turned.b}, their place in the world at ${feet}`);
+    await cdp.send('DeviceOrientation.setDeviceOrientationOverride', { alpha: 0, beta: 90, gamma: 0 });
+    await waitFor(page, (x) => Math.abs(window.zootrail.rectOf(x[0]).x - x[1]) < 1, [`AR/${animal}`, startX]);
+
+    // Alive on a still phone: two looks half a second apart differ.
+    const idleA = await stageRects(page, parts);
+    await page.waitForTimeout(500);
+    const idleB = await stageRects(page, parts);
+    assert.ok(apart(idleA, idleB) > 1, `${scene}: the idle animal moves`);
+
+    // No text of the screen lies over its face, with the found lines and a line of dialogue shown.
+    for (const t of ['Canvas/Found/Text1', 'Canvas/Found/Text2', 'Canvas/Say']) await zt(page, 'setActive', t, true);
+    await zt(page, 'setField', 'Canvas/Say/Line#Text.text', '고마워요! 다음 동물 친구를 만나러 지도로 돌아가요.');
+    await page.waitForTimeout(100);
+    const texts = ['Canvas/Heading', 'Canvas/Found/Text1', 'Canvas/Found/Text2', 'Canvas/Say', 'Canvas/QuizUI/Question', 'Canvas/Back'];
+    const [face, ...over] = await stageRects(page, [`AR/${animal}/${rig.head}`, ...texts]);
+    over.forEach((r, i) => {
+      if (r) assert.ok(r.b <= face.t || r.t >= face.b || r.r <= face.l || r.l >= face.r, `${scene}: '${texts[i]}' lies over the face`);
+    });
+    for (const t of ['Canvas/Found/Text1', 'Canvas/Found/Text2', 'Canvas/Say']) await zt(page, 'setActive', t, false);
+
+    // Each action plays a clip of its own: the animal moves well beyond its idle motion, and is back at rest after.
+    const base = (b) => (animal === 'Rabbit' ? 'Canvas/Actions/' : 'Canvas/Actions/Content/') + b;
+    for (const b of ACTIONS[animal]) {
+      await page.waitForTimeout(200);
+      const rest = await stageRects(page, parts);
+      await zt(page, 'press', base(b));
+      let most = 0;
+      for (let i = 0; i < 8; ++i) {
+        await page.waitForTimeout(100);
+        most = Math.max(most, apart(rest, await stageRects(page, parts)));
+      }
+      assert.ok(most > 40, `${scene}: '${b}' visibly changes the animal (${Math.round(most)})`);
+      if (b === 'Fly Btn') await zt(page, 'press', base(b)); // and lands again
+      await page.waitForTimeout(2400);
+    }
+    if (animal === 'Rabbit') continue;
+    // Asleep: eyes closed, Zs above it; awake again after.
+    await zt(page, 'press', 'Canvas/Sleep Btn');
+    await waitFor(page, (a) => window.zootrail.shown(`AR/${a}/Zs`), animal);
+    assert.equal(await zt(page, 'shown', `AR/${animal}/Eyes`), false, `${scene}: asleep with its eyes closed`);
+    assert.equal(await zt(page, 'shown', `AR/${animal}/EyesShut`), true);
+    await zt(page, 'press', 'Canvas/Sleep Btn');
+    await waitFor(page, (a) => window.zootrail.shown(`AR/${a}/Eyes`), animal);
+    // ◀ turns it round to face left, a step that way: its head, where it is off the middle of
+    // its body, goes to the other side; ▶ brings it back.
+    await page.waitForTimeout(500);
+    const side = async () => {
+      const [whole2, head, body] = await stageRects(page, [`AR/${animal}`, `AR/${animal}/${rig.head}`, `AR/${animal}/Body`]);
+      return { at: (whole2.l + whole2.r) / 2, head: (head.l + head.r) / 2 - (body.l + body.r) / 2 };
+    };
+    const right = await side();
+    await zt(page, 'press', 'Canvas/Prev Btn');
+    await page.waitForTimeout(700);
+    const left = await side();
+    assert.ok(left.at < right.at - 5, `${scene}: ◀ takes a step to the left (${left.at - right.at})`);
+    if (Math.abs(right.head) > 10) assert.ok(Math.sign(left.head) === -Math.sign(right.head), `${scene}: and it faces left`);
+    await zt(page, 'press', 'Canvas/Next Btn');
+    await page.waitForTimeout(700);
+    const back = await side();
+    assert.ok(Math.abs(back.at - right.at) < 3 && Math.abs(back.head - right.head) < 8, `${scene}: ▶ turns it back`);
+  }
+  await context.close();
+});
+
 test('the AR trial: the camera goes with the game view and comes back with the AR view', async () => {
   const { page, context } = await phone();
   await zt(page, 'load', 'ARTestScene');

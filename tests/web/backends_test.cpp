@@ -10,6 +10,8 @@
 
 #include "hosts/web/backends.h"
 #include "hosts/web/bridge.h"
+#include "hosts/web/page_text.h"
+#include "platform/services/entered_text.h"
 
 namespace {
 std::map<std::string, std::string> storage;  // the page's localStorage, game keys only
@@ -160,6 +162,36 @@ TEST_F(WebBackends, EachDecodedTextIsDeliveredOnceThenTheScannerWaitsForAResume)
     qr.stop();
     EXPECT_FALSE(qr.running());
     EXPECT_EQ(calls, (std::vector<std::string>{"qr 1", "qr 3", "qr 2", "qr 3", "qr 0"}));
+}
+
+// Texts from the page come as bytes and a length (page_text.h): a NUL inside stays part of the
+// text, so the code match and the address rule judge what the page held. Cut at the NUL, as when
+// texts crossed as C strings, "rabbit1\0junk" opened rabbit1's form and a form setting
+// "https://.../panda1\0.evil.example" opened ".../panda1".
+TEST_F(WebBackends, APageTextKeepsItsNulAndACodeOrAddressWithOneIsRefused) {
+    const std::string scanned("rabbit1\0junk", 12);
+    EXPECT_EQ(page::text(scanned.data(), static_cast<int>(scanned.size())), scanned);
+    EXPECT_EQ(page::text(nullptr, 5), "");
+    EXPECT_EQ(page::text("abc", -1), "");
+    WebQr qr;
+    qr.start();
+    for (const std::string& refused :
+         {scanned, std::string("Mission1\x7f"), std::string("Mission\n1"), std::string(entered::kCodeBytes + 1, 'M')}) {
+        qr.decoded(page::text(refused.data(), static_cast<int>(refused.size())));
+        EXPECT_FALSE(qr.take()) << "no printed code holds this";
+        EXPECT_FALSE(qr.paused()) << "the scanner looks on";
+    }
+    qr.decoded(std::string(entered::kCodeBytes, 'M'));
+    EXPECT_EQ(qr.take().value_or("").size(), entered::kCodeBytes);
+
+    Settings settings;
+    const std::string address = std::string("https://forms.example/panda1") + '\0' + ".evil.example";
+    EXPECT_FALSE(page::setting(settings, "form.panda1", page::text(address.data(), static_cast<int>(address.size()))));
+    EXPECT_EQ(settings.get("form.panda1", "unset"), "") << "set empty: the form opens nothing";
+    WebOpener opener;
+    EXPECT_FALSE(opener.open(settings.get("form.panda1", "")));
+    EXPECT_TRUE(page::setting(settings, "form.panda1", "https://forms.example/panda1"));
+    EXPECT_EQ(settings.get("form.panda1", ""), "https://forms.example/panda1");
 }
 
 TEST_F(WebBackends, RepliesReachTheGameOnlyAtTheNextPoll) {

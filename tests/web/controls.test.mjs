@@ -42,6 +42,28 @@ test('typing Korean with the phone keyboard fills the input field and ends its e
   await context.close();
 });
 
+// Texts once crossed into the core on its small stack: 1.5 million pasted characters (or a
+// 3-million-character code) failed it for good, until a reload. Now they cross through its heap
+// with their length, a field keeps its 200 characters and a code longer than any QR code holds is
+// refused; the game plays on.
+test('a two-million-character paste and a three-million-character code leave the game playing', async () => {
+  const { page, context } = await open();
+  await clickObject(page, 'Canvas/Name');
+  await page.waitForSelector('#keyboard', { state: 'visible' });
+  assert.equal(await page.getAttribute('#keyboard', 'maxlength'), '200');
+  // Set past the element's own limit, as a script or an odd keyboard might.
+  await page.evaluate(() => { document.getElementById('keyboard').value = '가'.repeat(2_000_000); });
+  await page.keyboard.press('Enter');
+  await waitShown(page, 'Canvas/Typed');
+  assert.equal([...await zt(page, 'text', 'Canvas/Name')].length, 200);
+  await page.evaluate(() => window.zootrail.inject.scan('r'.repeat(3_000_000)));
+  await page.evaluate(() => window.zootrail.inject.scan('rabbit1\u0000junk'));
+  assert.equal(await zt(page, 'text', 'Canvas/Name'), '가'.repeat(200), 'the core still answers');
+  await clickObject(page, 'Canvas/ToAR');
+  await waitForScene(page, 'AR');
+  await context.close();
+});
+
 test('a slider follows the finger and a scroll view moves its content under its clip', async () => {
   const { page, context } = await open();
   const s = await zt(page, 'rectOf', 'Canvas/Volume');

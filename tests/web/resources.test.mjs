@@ -75,3 +75,33 @@ test('the sleep picture an encounter entry names is made though no scene names i
   assert.ok(sprites.includes('BtnImg/ESleep'), sprites.join(', '));
   assert.equal(sprites.filter((p) => p.startsWith('Canvas/')).length, 0);
 });
+
+// A drawn figure's parts are drawn from their art in rigs.json: a part the scene names that the
+// figure has no art for stops the build, naming the picture, its file and what is missing.
+test('a drawn figure part without art stops the site build; one with art is drawn from it', () => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zootrail-res-'));
+  fs.mkdirSync(path.join(dir, 'content/scenes'), { recursive: true });
+  fs.writeFileSync(path.join(dir, 'content/scenes.json'), JSON.stringify({ scenes: [{ name: 'T', file: 'scenes/t.json' }] }));
+  const part = (name) => ({ name, components: [{ type: 'Renderer', sprite: `Rig/Rabbit/${name}` }] });
+  fs.writeFileSync(path.join(dir, 'content/scenes/t.json'), JSON.stringify({ objects: [
+    { name: 'Rabbit', children: [part('Head'), part('Nose')] }] }));
+  fs.writeFileSync(path.join(dir, 'content/rigs.json'), JSON.stringify({ shared: {}, rigs: [{ name: 'Rabbit', parts: [
+    { name: 'Head', box: [0, -100, 100, 100], pivot: [50, -20], art: "<circle cx='50' cy='-50' r='40' fill='#fff'/>" }] }] }));
+  fs.writeFileSync(path.join(dir, 'content/pictures.json'), JSON.stringify({ pictures: [
+    { match: '^Rig/(Rabbit)/([A-Za-z]+)$', draw: 'rigPart', args: { rig: '$1', part: '$2' } }] }));
+  let err = null;
+  try {
+    execFileSync(process.execPath, [makeRes, path.join(dir, 'content'), path.join(dir, 'out')], { stdio: 'pipe' });
+  } catch (e) {
+    err = e;
+  }
+  assert.ok(err, 'the build failed');
+  assert.match(String(err.stderr), /Rig\/Rabbit\/Nose \(named in scenes\/t\.json\): rigs\.json has no part 'nose' in a rig 'rabbit'/);
+  assert.doesNotMatch(String(err.stderr), /Rig\/Rabbit\/Head/);
+  // The part with art: its box is the picture's, its art inside it, outlined.
+  fs.writeFileSync(path.join(dir, 'content/scenes/t.json'), JSON.stringify({ objects: [{ name: 'Rabbit', children: [part('Head')] }] }));
+  execFileSync(process.execPath, [makeRes, path.join(dir, 'content'), path.join(dir, 'out')], { stdio: 'pipe' });
+  const head = fs.readFileSync(path.join(dir, 'out/res/Rig/Rabbit/Head.svg'), 'utf8');
+  assert.match(head, /viewBox="0 -100 100 100"/);
+  assert.match(head, /<circle cx='50' cy='-50' r='40'/);
+});

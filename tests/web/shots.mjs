@@ -10,6 +10,26 @@ const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..')
 const OUT = path.join(root, 'build/shots');
 const GATE = { latitude: 35.18389, longitude: 129.04626 };
 const ANIMALS = ['Rabbit', 'Panda', 'Elephant', 'Tiger', 'Gorilla', 'Seagull', 'Alligator'];
+// Each AR encounter with the camera behind: idle twice half a second apart, each action half way
+// through, asleep, then ◀ turning it round; and with the camera refused, over the drawn park.
+const ENCOUNTER_ACTIONS = {
+  Rabbit: ['Gromming Btn', 'Dig Btn', 'Eat Btn'], Panda: ['Hello Btn', 'Roar Btn'], Elephant: ['Dig Btn', 'Water Btn'],
+  Tiger: ['Eat Btn', 'Roar Btn'], Gorilla: ['Hi-Five Btn', 'Chest-Hit Btn'], Seagull: ['Eat Btn', 'Fly Btn'],
+  Alligator: ['Dig Btn'], Giraffe: ['Eat Btn'],
+};
+const encounterShots = (a) => {
+  const key = a.toLowerCase(), rabbit = a === 'Rabbit';
+  const steps = [['pref', 'ARWaring', 'int', 1], ['wait', 900], ['shot', 'idle-a'], ['wait', 500], ['shot', 'idle-b']];
+  for (const b of ENCOUNTER_ACTIONS[a]) {
+    steps.push(['press', rabbit ? `Canvas/Actions/${b}` : `Canvas/Actions/Content/${b}`], ['wait', 550],
+      ['shot', b.replace(/ Btn$/, '').toLowerCase().replace(/[^a-z]+/g, '-')]);
+    if (b === 'Fly Btn') steps.push(['wait', 900], ['shot', 'flying'], ['press', 'Canvas/Actions/Content/Fly Btn']);
+    steps.push(['wait', 2600]);
+  }
+  if (!rabbit) steps.push(['press', 'Canvas/Sleep Btn'], ['wait', 1500], ['shot', 'sleep'], ['press', 'Canvas/Sleep Btn'],
+    ['wait', 600], ['press', 'Canvas/Prev Btn'], ['wait', 700]);
+  return [[`ar-${key}`, `AR_${a}`, steps], [`ar-${key}-refused`, `AR_${a}`, [['pref', 'ARWaring', 'int', 1], ['wait', 900]], { refuse: true }]];
+};
 
 // A state is a scene and the steps that bring it about, each one of
 //   ['show', path] / ['hide', path]   an object shown or hidden
@@ -19,6 +39,7 @@ const ANIMALS = ['Rabbit', 'Panda', 'Elephant', 'Tiger', 'Gorilla', 'Seagull', '
 //   ['pref', key, type, value]        a stored value set before the scene loads
 //   ['reach', code]                   the network: 0 none, 1 mobile, 2 wifi
 //   ['wait', ms]
+//   ['shot', suffix]                  a screenshot on the way, named after the state and suffix
 const say = (panel, who, line) => [['show', `Canvas/${panel}`], ['text', `Canvas/${panel}/${panel === 'Say' ? 'Who' : 'Name'}`, who],
   ['text', `Canvas/${panel}/Line`, line]];
 const STATES = [
@@ -90,10 +111,12 @@ const STATES = [
   ['encounter-rabbit-clear', 'AR_Rabbit', [['hide', 'Canvas/ARWarning'], ['show', 'Canvas/ClearPanel'],
     ...say('Say', '토끼', '고마워요! 다음 동물 친구를 만나러 지도로 돌아가요.')]],
   ['encounter-giraffe', 'AR_Giraffe', [['wait', 500]]],
+  ...[...ANIMALS, 'Giraffe'].flatMap(encounterShots),
 ];
 
-async function step(page, s) {
+async function step(page, s, shoot) {
   const [kind, a, b, c] = s;
+  if (kind === 'shot') return shoot(a);
   if (kind === 'show' || kind === 'hide') await zt(page, 'setActive', a, kind === 'show');
   else if (kind === 'text') await zt(page, 'setField', `${a}#Text.text`, b);
   else if (kind === 'press') await zt(page, 'press', a);
@@ -116,17 +139,26 @@ async function main() {
   });
   const made = [];
   try {
-    for (const [name, scene, steps] of STATES) {
+    for (const [name, scene, steps, how = {}] of STATES) {
       if (filter && !filter.test(name)) continue;
-      const { page } = await openGame(browser, server.url + '/', { context });
+      // A refused camera: the browser says no to every request for it.
+      const beforeLoad = how.refuse ? (p) => p.addInitScript(() => {
+        navigator.mediaDevices.getUserMedia = () => Promise.reject(new DOMException('Permission denied', 'NotAllowedError'));
+      }) : undefined;
+      const { page } = await openGame(browser, server.url + '/', { context, beforeLoad });
+      const shoot = async (suffix) => {
+        const file = `${name}-${suffix}.png`;
+        await page.screenshot({ path: path.join(OUT, file) });
+        made.push({ name: `${name}-${suffix}`, scene, file, errors: [] });
+      };
       await zt(page, 'setPref', 'ARTest', 'string', 'True');
-      for (const s of steps.filter((x) => x[0] === 'pref')) await step(page, s);
+      for (const s of steps.filter((x) => x[0] === 'pref')) await step(page, s, shoot);
       if (scene !== '01.Title') {
         await zt(page, 'load', scene);
         await waitForScene(page, scene);
       }
       await page.waitForTimeout(300);
-      for (const s of steps.filter((x) => x[0] !== 'pref')) await step(page, s);
+      for (const s of steps.filter((x) => x[0] !== 'pref')) await step(page, s, shoot);
       await page.waitForTimeout(400);
       const file = name + '.png';
       await page.screenshot({ path: path.join(OUT, file) });

@@ -34,9 +34,33 @@
   let resources = new Set(); // pictures and sounds the site carries (res/index.json)
 
   const call = (name, ret, types, args) => M.ccall(name, ret, types, args);
+  // Texts cross into the core through its heap, each as where its UTF-8 bytes lie and how many
+  // there are (never on the core's small stack, never cut at a NUL): `use` gets a pointer and a
+  // length per text. A text beyond TEXT_CAP characters is cut first; the core keeps far less
+  // of any text from outside (a field's characters, a code's bytes) and refuses the rest.
+  const encoder = new TextEncoder();
+  const TEXT_CAP = 1 << 20;
+  function withTexts(texts, use) {
+    const held = [];
+    try {
+      const args = [];
+      for (const t of texts) {
+        const s = String(t);
+        const bytes = encoder.encode(s.length > TEXT_CAP ? s.slice(0, TEXT_CAP) : s);
+        const at = M._malloc(Math.max(1, bytes.length));
+        if (!at) throw new Error('the core has no room for a text');
+        held.push(at);
+        M.HEAPU8.set(bytes, at);
+        args.push(at, bytes.length);
+      }
+      return use(...args);
+    } finally {
+      held.forEach((at) => M._free(at));
+    }
+  }
   const query = (q) => {
     if (!M) return { error: 'the game has not started' };
-    return JSON.parse(call('zt_hook', 'string', ['string'], [JSON.stringify(q)]));
+    return JSON.parse(withTexts([JSON.stringify(q)], (at, n) => call('zt_hook', 'string', ['number', 'number'], [at, n])));
   };
 
   // ------------------------------------------------------------ preferences (localStorage)
@@ -67,7 +91,8 @@
   const REPLY_CAP = 64 * 1024;
   let httpOverride = null; // the desk simulator answers some requests itself
   function finishHttp(id, status, error, body) {
-    call('zt_http_done', null, ['number', 'number', 'number', 'string'], [id, status, error ? 1 : 0, body]);
+    withTexts([body], (at, n) => call('zt_http_done', null, ['number', 'number', 'number', 'number', 'number'],
+      [id, status, error ? 1 : 0, at, n]));
   }
   async function http(id, post, url) {
     if (httpOverride) {
@@ -342,7 +367,7 @@
   }
   function deliverScan(text) {
     lastDecoded = text;
-    call('zt_qr_decoded', null, ['string'], [text]);
+    withTexts([text], (at, n) => call('zt_qr_decoded', null, ['number', 'number'], [at, n]));
   }
   function qr(cmd) {
     if (cmd === 1) {
@@ -740,6 +765,8 @@
       if (w <= 0 || h <= 0) return;
       ctx.save();
       place(cx, cy, rot);
+      // A negative texture width shows the picture mirrored (a drawn figure facing the other way).
+      if (sx < 0) { ctx.scale(-1, 1); sx = -sx; }
       ctx.globalAlpha = colourAlpha(color);
       const p = sprite ? picture(sprite) : null;
       if (p && p.ready && p.file) {
@@ -919,6 +946,7 @@
       width: `${x2 - x}px`, height: `${y2 - y}px`, fontSize: `${Math.max(14, (y2 - y) * 0.45)}px`,
     });
     keyboard.value = f.text;
+    keyboard.maxLength = f.maxLength;
     keyboard.placeholder = f.placeholder;
     keyboard.focus();
   }
@@ -927,7 +955,7 @@
     const path = editing;
     editing = null;
     keyboard.style.display = 'none';
-    call('zt_input_commit', 'number', ['string', 'string'], [path, keyboard.value]);
+    withTexts([path, keyboard.value], (p, pn, t, tn) => call('zt_input_commit', 'number', ['number', 'number', 'number', 'number'], [p, pn, t, tn]));
   }
   // Some phones raise their keyboard only from a click, not from the touch that began it.
   canvas.addEventListener('click', () => { if (editing && document.activeElement !== keyboard) keyboard.focus(); });
@@ -1030,7 +1058,7 @@
     const at = M._malloc(Math.max(1, bytes.length));
     M.HEAPU8.set(bytes, at);
     try {
-      call('zt_content_put', null, ['string', 'number', 'number'], [rel, at, bytes.length]);
+      withTexts([rel], (r, rn) => call('zt_content_put', null, ['number', 'number', 'number', 'number'], [r, rn, at, bytes.length]));
     } finally {
       M._free(at);
     }
@@ -1150,13 +1178,15 @@
     M = module;
     window.ZootrailAr.attach(call, settings);
     for (const [rel, bytes] of content.written.splice(0)) putContent(rel, bytes);
-    for (const [k, v] of Object.entries(settings)) call('zt_set_setting', null, ['string', 'string'], [k, v]);
+    for (const [k, v] of Object.entries(settings))
+      withTexts([k, v], (kp, kn, vp, vn) => call('zt_set_setting', null, ['number', 'number', 'number', 'number'], [kp, kn, vp, vn]));
     if (navigator.permissions && navigator.permissions.query && !deskMode) {
       navigator.permissions.query({ name: 'geolocation' })
         .then((p) => { if (p.state === 'denied') call('zt_geo_disabled', null, [], []); }).catch(() => {});
     }
     updateReach();
-    call('zt_phone_languages', null, ['string'], [(navigator.languages || [navigator.language || '']).join(',')]);
+    withTexts([(navigator.languages || [navigator.language || '']).join(',')],
+      (at, n) => call('zt_phone_languages', null, ['number', 'number'], [at, n]));
     if (!call('zt_boot', 'number', [], [])) { bootFailed('the game could not start'); return; }
     mark('booted');
     // The title is drawn at once, not at the display's next frame: the browser shows it a frame

@@ -6,7 +6,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import { DRAWINGS } from './pictures.mjs';
+import { DRAWINGS, useRigs } from './pictures.mjs';
 import { soundFor } from './sounds.mjs';
 
 // ------------------------------------------------------------------ what the content names
@@ -64,6 +64,9 @@ const svg = (w, h, body) =>
 
 // The picture table (content/pictures.json): the first rule whose pattern matches the whole path.
 export function pictureRules(contentDir) {
+  // The drawn figures' parts are drawn from their rig document: the folder's own, else the game's.
+  const rigFile = [contentDir, shippedDir()].map((d) => path.join(d, 'rigs.json')).find((f) => fs.existsSync(f));
+  if (rigFile) useRigs(JSON.parse(fs.readFileSync(rigFile, 'utf8')));
   const file = path.join(contentDir, 'pictures.json');
   const table = JSON.parse(fs.readFileSync(file, 'utf8'));
   return table.pictures.map((r, i) => {
@@ -114,13 +117,17 @@ function iconPixel(x, y) {
   return paw ? [255, 255, 255, 255] : [63, 127, 74, 255];
 }
 
+const shippedDir = () => path.resolve(path.dirname(new URL(import.meta.url).pathname), '../../../content');
+
 // ------------------------------------------------------------------ main
 if (process.argv[1] && process.argv[1].endsWith('make-res.mjs')) {
   const [contentDir, outDir] = process.argv.slice(2);
   const { sprites, sounds, namedBy } = resourcePaths(contentDir);
   // Another content folder's table comes first; the game's own table draws what the game's code names.
-  const shipped = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../../../content');
-  const rules = pictureRules(contentDir).concat(path.resolve(contentDir) === shipped ? [] : pictureRules(shipped));
+  const shipped = shippedDir();
+  // (The folder's own table read last: its rig document is the one drawn from.)
+  const shippedRules = path.resolve(contentDir) === shipped ? [] : pictureRules(shipped);
+  const rules = pictureRules(contentDir).concat(shippedRules);
   const written = [];
   const put = (rel, data) => {
     const file = path.join(outDir, 'res', rel);
@@ -131,7 +138,13 @@ if (process.argv[1] && process.argv[1].endsWith('make-res.mjs')) {
   // Every picture the content names has a drawing of its own, or the site is not built.
   const missing = [];
   for (const p of sprites) {
-    const d = drawingFor(p, rules);
+    let d;
+    try {
+      d = drawingFor(p, rules);
+    } catch (e) {
+      missing.push(`${p} (named in ${namedBy.get(p)}): ${e.message}`); // a drawn figure's part with no art
+      continue;
+    }
     if (d) put(p + '.svg', d); else missing.push(`${p} (named in ${namedBy.get(p)}): no drawing in ${path.join(contentDir, 'pictures.json')}`);
   }
   for (const p of sounds) {

@@ -201,7 +201,29 @@ function habitat({ place, animal }) {
   const shadow = `<ellipse cx="360" cy="440" rx="140" ry="24" fill="${INK}" opacity=".18"/>`;
   return bg.replace(/<\/svg>\n$/, `${shadow}<g transform="translate(194 110) scale(.65)">${animalBody(animal)}</g></svg>\n`);
 }
-function background({ place = 'park' }) { return scenery(place); }
+function background({ place = 'park' }) { return place === 'arPark' ? arPark() : place === 'title' ? titlePark() : scenery(place); }
+// The park seen at eye height, where an AR view has no camera image: the horizon a little above
+// the middle, so an animal standing low in the view stands on the grass; trees and bushes to the
+// sides, the path and the lawn left open in the middle where the animal stands.
+function arPark() {
+  const tree = (x, y, r, c = '#4d8a45') => `<rect x="${x - r * 0.14}" y="${y}" width="${r * 0.28}" height="${r * 1.1}" rx="${r * 0.1}" fill="#7a5433" ${line(4)}/>` +
+    `<circle cx="${x}" cy="${y - r * 0.2}" r="${r}" fill="${c}" ${line(5)}/><circle cx="${x - r * 0.35}" cy="${y - r * 0.45}" r="${r * 0.35}" fill="#fff" opacity=".12"/>`;
+  const bush = (x, y, r) => `<g fill="#5f9e4f" ${line(4)}><circle cx="${x - r * 0.7}" cy="${y}" r="${r * 0.7}"/><circle cx="${x + r * 0.7}" cy="${y}" r="${r * 0.7}"/><circle cx="${x}" cy="${y - r * 0.35}" r="${r * 0.85}"/></g>`;
+  const flowers = [[70, 900, '#f29b8f'], [120, 960, '#f5d76e'], [610, 930, '#c4a6e6'], [660, 880, '#f29b8f'], [40, 1040, '#f5d76e'], [690, 1010, '#fff'],
+    [160, 1120, '#c4a6e6'], [560, 1150, '#f5d76e'], [250, 760, '#fff'], [480, 780, '#f29b8f']]
+    .map(([x, y, c]) => `<circle cx="${x}" cy="${y}" r="9" fill="${c}" ${line(3)}/>`).join('');
+  const fence = Array.from({ length: 19 }, (_, i) => `<rect x="${i * 40 + 6}" y="618" width="12" height="46" rx="4" fill="#e8d3a8" ${line(3)}/>`).join('') +
+    `<rect x="0" y="630" width="720" height="10" fill="#e8d3a8" ${line(3)}/>`;
+  return svg(720, 1280, `<rect width="720" height="1280" fill="#cfe9f7"/><rect y="380" width="720" height="260" fill="#e3f3fb"/>
+    <circle cx="600" cy="170" r="60" fill="#ffe38a" opacity=".9"/>
+    <g fill="#fff" opacity=".9"><ellipse cx="150" cy="210" rx="90" ry="32"/><ellipse cx="210" cy="190" rx="60" ry="30"/><ellipse cx="470" cy="300" rx="70" ry="24"/></g>
+    <path d="M0 600 Q120 520 260 580 Q380 520 520 570 Q620 530 720 580 V700 H0 Z" fill="#a9d38f"/>
+    ${tree(60, 520, 70, '#3f7f3a')}${tree(170, 560, 50)}${tree(560, 540, 58, '#3f7f3a')}${tree(670, 500, 76)}
+    <path d="M0 640 H720 V1280 H0 Z" fill="#8cc47a"/>${fence}
+    <path d="M300 1280 Q330 900 350 700 Q355 660 362 640 Q370 660 376 700 Q400 900 460 1280 Z" fill="#efe2bf"/>
+    <path d="M0 1000 Q200 960 330 1000 M420 990 Q560 950 720 990" fill="none" stroke="#7fb56a" stroke-width="6" opacity=".6"/>
+    ${bush(40, 720, 50)}${bush(690, 740, 46)}${bush(90, 1200, 60)}${bush(640, 1220, 62)}${flowers}`);
+}
 
 // The park's station map: a path through the stations' places (stage pixels around the map's
 // centre, as the map scene places its signs), with trees and a pond around it.
@@ -220,9 +242,17 @@ function courseRoute({ order }) {
   const spots = [[120, 560], [240, 430], [130, 300], [330, 210], [480, 320], [420, 470], [560, 580]];
   const P = order.map((i) => spots[i - 1]);
   const d = P.map((p, i) => (i ? 'L' : 'M') + p[0] + ' ' + p[1]).join(' ');
+  // Each station's animal beside its number, the encounters' own figures, small; trees and the
+  // pond where the path does not go.
+  const ANIMAL_AT = ['Rabbit', 'Panda', 'Elephant', 'Tiger', 'Gorilla', 'Seagull', 'Alligator'];
+  const tree = ([x, y]) => `<rect x="${x - 5}" y="${y}" width="10" height="26" fill="#7a5433" ${line(3)}/><circle cx="${x}" cy="${y - 6}" r="24" fill="#5a9a4e" ${line(4)}/>`;
   return svg(640, 720, `<rect x="6" y="6" width="628" height="708" rx="36" fill="#dcebc9" ${line()}/>
+    <ellipse cx="540" cy="120" rx="70" ry="40" fill="#9fd3ee" ${line(4)}/><path d="M505 118 q12 -10 24 0 M545 130 q12 -10 24 0" fill="none" stroke="#fff" stroke-width="5"/>
+    ${[[70, 110], [200, 90], [60, 430], [300, 640], [610, 420], [250, 330], [400, 90]].map(tree).join('')}
     <path d="${d}" fill="none" stroke="#c98a3c" stroke-width="24" stroke-linecap="round" stroke-linejoin="round"/>
+    <path d="${d}" fill="none" stroke="#f3dca6" stroke-width="10" stroke-linecap="round" stroke-linejoin="round" stroke-dasharray="2 22"/>
     ${P.map(([x, y], k) => `<circle cx="${x}" cy="${y}" r="34" fill="${k === 0 ? '#8fce8a' : '#fffaf0'}" ${line(5)}/>${text(x, y + 2, order[k], 34)}`).join('')}
+    ${P.map(([x, y], k) => figure(ANIMAL_AT[order[k] - 1], x + (x > 500 ? -20 : 58), y + (x > 500 ? 66 : 4), 0.1)).join('')}
     ${text(P[0][0], P[0][1] - 58, '출발', 28)}`);
 }
 function stationSign({ n, clear = false }) {
@@ -329,6 +359,9 @@ const ICONS = {
   back: (x, y) => `<path d="M${x + 14} ${y - 20} L${x - 10} ${y} L${x + 14} ${y + 20}" fill="none" stroke="${INK}" stroke-width="10" stroke-linecap="round" stroke-linejoin="round"/>`,
   next: (x, y) => `<path d="M${x - 14} ${y - 20} L${x + 10} ${y} L${x - 14} ${y + 20}" fill="none" stroke="${INK}" stroke-width="10" stroke-linecap="round" stroke-linejoin="round"/>`,
   scan: (x, y) => `<path d="M${x - 22} ${y - 8} V${y - 22} H${x - 8} M${x + 8} ${y - 22} H${x + 22} V${y - 8} M${x + 22} ${y + 8} V${y + 22} H${x + 8} M${x - 8} ${y + 22} H${x - 22} V${y + 8}" fill="none" stroke="${INK}" stroke-width="6"/><rect x="${x - 9}" y="${y - 9}" width="18" height="18" fill="${INK}"/>`,
+  // A gull in flight, wings up; landing: the gull over the ground it comes down to.
+  fly: (x, y) => `<path d="M${x - 24} ${y + 2} Q${x - 12} ${y - 18} ${x} ${y + 4} Q${x + 12} ${y - 18} ${x + 24} ${y + 2}" fill="none" stroke="${INK}" stroke-width="8" stroke-linecap="round" stroke-linejoin="round"/>`,
+  land: (x, y) => `<path d="M${x - 20} ${y - 10} Q${x - 10} ${y - 22} ${x} ${y - 8} Q${x + 10} ${y - 22} ${x + 20} ${y - 10}" fill="none" stroke="${INK}" stroke-width="7" stroke-linecap="round" stroke-linejoin="round"/><path d="M${x - 24} ${y + 20} H${x + 24}" stroke="${INK}" stroke-width="7" stroke-linecap="round"/><path d="M${x} ${y - 2} V${y + 12}" stroke="${INK}" stroke-width="5" stroke-linecap="round"/>`,
   search: (x, y) => `<circle cx="${x - 4}" cy="${y - 4}" r="16" fill="#fff" stroke="${INK}" stroke-width="7"/><path d="M${x + 8} ${y + 8} L${x + 22} ${y + 22}" stroke="${INK}" stroke-width="9" stroke-linecap="round"/>`,
 };
 // A pill-shaped button; an icon, if any, sits at one end clear of the label in the middle.
@@ -507,7 +540,64 @@ function thing({ kind }) {
   return svg(256, 256, T[kind]);
 }
 
+// ------------------------------------------------------------------ drawn figures
+// A part of a drawn figure (content/rigs.json): its art, in the figure's own units, seen through
+// the part's rectangle, outlined in the park's ink. The site build hands the rig document over
+// (useRigs) before it draws.
+let RIGS = null;
+export function useRigs(doc) { RIGS = doc; }
+function rigPart({ rig, part }) {
+  const r = RIGS && RIGS.rigs.find((x) => x.name.toLowerCase() === rig);
+  const p = r && r.parts.find((x) => x.name.toLowerCase() === part);
+  if (!p) throw new Error(`rigs.json has no part '${part}' in a rig '${rig}'`);
+  const [x, y, w, h] = p.box;
+  let art = p.art;
+  if (art.startsWith('@')) {
+    const shared = RIGS.shared[art.slice(1)];
+    if (!shared) throw new Error(`rigs.json: rig '${r.name}' part '${p.name}': no shared drawing '${art}'`);
+    art = `<g transform="translate(${x + w / 2} ${y + h / 2})">${shared.art}</g>`;
+  }
+  return `<svg xmlns="http://www.w3.org/2000/svg" width="${w}" height="${h}" viewBox="${x} ${y} ${w} ${h}">` +
+    `<g stroke="${INK}" stroke-width="5" stroke-linejoin="round" stroke-linecap="round">${art}</g></svg>\n`;
+}
+
+// A drawn figure at rest, whole, as a picture's part: its feet at (x, y), `k` stage pixels per
+// art unit, facing left when `k` is negative (the title's animals are the encounters' own).
+function figure(name, x, y, k, { omit = [], add = [] } = {}) {
+  const r = RIGS && RIGS.rigs.find((f) => f.name === name);
+  if (!r) return '';
+  const drawn = (p) => (p.shown !== false || add.includes(p.name)) && !omit.includes(p.name) && !p.art.startsWith('@');
+  const art = r.parts.filter(drawn).map((p) => p.art).join('');
+  return `<g transform="translate(${x} ${y}) scale(${k} ${Math.abs(k)})" stroke="${INK}" stroke-width="5" stroke-linejoin="round" stroke-linecap="round">${art}</g>`;
+}
+// The title's park: bunting and the sun across the top, a gull overhead, trees at the sides,
+// the giraffe looking over the fence, the panda and the rabbit by the path; the middle left open
+// for the name and the start button.
+function titlePark() {
+  const flags = Array.from({ length: 9 }, (_, i) => {
+    const x = 30 + i * 82, y = 70 + 26 * Math.sin((i / 8) * Math.PI);
+    return `<path d="M${x - 20} ${y} L${x + 20} ${y + 2} L${x} ${y + 42} Z" fill="${['#f29b8f', '#f5d76e', '#9ccbf0', '#9ed39a'][i % 4]}" ${line(3)}/>`;
+  }).join('');
+  const tree = (x, y, r) => `<rect x="${x - r * 0.14}" y="${y}" width="${r * 0.28}" height="${r * 1.3}" rx="${r * 0.1}" fill="#7a5433" ${line(4)}/>` +
+    `<circle cx="${x - r * 0.5}" cy="${y + r * 0.1}" r="${r * 0.62}" fill="#4d8a45" ${line(5)}/><circle cx="${x + r * 0.5}" cy="${y + r * 0.1}" r="${r * 0.62}" fill="#4d8a45" ${line(5)}/>` +
+    `<circle cx="${x}" cy="${y - r * 0.35}" r="${r * 0.75}" fill="#5a9a4e" ${line(5)}/>`;
+  const fence = Array.from({ length: 19 }, (_, i) => `<rect x="${i * 40 + 6}" y="728" width="12" height="50" rx="4" fill="#e8d3a8" ${line(3)}/>`).join('') +
+    `<rect x="0" y="742" width="720" height="10" fill="#e8d3a8" ${line(3)}/>`;
+  const flowers = [[60, 880], [140, 960], [600, 860], [680, 930], [40, 1180], [250, 1240], [470, 1230]]
+    .map(([x, y], i) => `<circle cx="${x}" cy="${y}" r="10" fill="${['#f29b8f', '#f5d76e', '#c4a6e6', '#fff'][i % 4]}" ${line(3)}/>`).join('');
+  return svg(720, 1280, `<rect width="720" height="1280" fill="#cfe9f7"/>
+    <circle cx="610" cy="190" r="56" fill="#ffe38a"/><path d="M0 60 Q360 120 720 60" fill="none" stroke="${INK}" stroke-width="4"/>${flags}
+    <g fill="#fff" opacity=".9"><ellipse cx="130" cy="250" rx="80" ry="28"/><ellipse cx="190" cy="232" rx="50" ry="26"/><ellipse cx="520" cy="330" rx="70" ry="24"/></g>
+    ${figure('Seagull', 190, 190, 0.3, { omit: ['Legs', 'Shadow'], add: ['WingBack'] })}
+    <path d="M0 720 Q160 640 330 690 Q500 630 720 690 V800 H0 Z" fill="#a9d38f"/>
+    ${tree(50, 600, 80)}
+    <path d="M0 760 H720 V1280 H0 Z" fill="#8cc47a"/>${figure('Giraffe', 690, 1010, -0.55)}${fence}
+    <path d="M250 1280 Q320 1000 350 800 Q356 770 362 760 Q370 770 376 800 Q420 1000 500 1280 Z" fill="#efe2bf"/>
+    ${flowers}${figure('Panda', 95, 1150, 0.5)}${figure('Rabbit', 620, 1150, -0.5)}`);
+}
+
 export const DRAWINGS = {
+  rigPart,
   animal: animalPicture, puzzleTile, puzzlePhoto, factCard, habitat, background, parkMap, courseRoute, stationSign,
   padlock, selectRing, missionSpot, missionStamp, food, sparkle, roarWaves, burst, bomb, heart, clearBadge, curtainHalf,
   curtain, ironGate, slideBoard, courseCard, button, tileButton, panel, bubble, frame, bookPage, overlay, ruleGuide, guide, logo, badge,

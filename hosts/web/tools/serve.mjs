@@ -106,7 +106,7 @@ export function startServer({ dir, port = 8080, host = '127.0.0.1', release = '1
     fs.createReadStream(pick.file).on('error', () => res.destroy()).pipe(res);
   };
   const server = http.createServer({ maxHeaderSize: LIMITS.headerBytes, requestTimeout: LIMITS.requestTimeoutMs,
-    headersTimeout: LIMITS.headersTimeoutMs }, (req, res) => {
+    headersTimeout: LIMITS.headersTimeoutMs, connectionsCheckingInterval: LIMITS.timeoutCheckMs }, (req, res) => {
     // Whatever a request holds, it is answered or dropped; it never ends the server.
     try {
       handle(req, res);
@@ -119,6 +119,18 @@ export function startServer({ dir, port = 8080, host = '127.0.0.1', release = '1
   server.maxHeadersCount = LIMITS.headerCount;
   server.maxRequestsPerSocket = LIMITS.requestsPerSocket;
   server.maxConnections = LIMITS.connections;
+  // Connections by client address: one past its share is closed at once.
+  const perAddress = new Map();
+  server.on('connection', (socket) => {
+    const who = socket.remoteAddress || '';
+    const n = (perAddress.get(who) || 0) + 1;
+    if (n > LIMITS.connectionsPerAddress) { socket.destroy(); return; }
+    perAddress.set(who, n);
+    socket.once('close', () => {
+      const left = (perAddress.get(who) || 1) - 1;
+      if (left > 0) perAddress.set(who, left); else perAddress.delete(who);
+    });
+  });
   server.on('clientError', (err, socket) => {
     const status = err && err.code === 'HPE_HEADER_OVERFLOW' ? '431 Request Header Fields Too Large' : '400 Bad Request';
     if (socket.writable && !socket.destroyed) socket.end(`HTTP/1.1 ${status}\r\nConnection: close\r\n\r\n`);

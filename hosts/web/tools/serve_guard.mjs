@@ -13,8 +13,14 @@ export const LIMITS = {
   keptReleaseChecks: 200,
   requestsPerSocket: 1000,
   connections: 256,
+  // One client's share: a browser opens six or so to one server; a client that holds more (slow
+  // headers, an idle socket, a body sent a byte at a time) cannot take the rest from the others.
+  connectionsPerAddress: 48,
   headersTimeoutMs: 10000,
   requestTimeoutMs: 30000,
+  // How often unfinished requests are checked against those two timeouts (node's default, 30 s,
+  // let slow clients hold every connection three times longer than the header timeout).
+  timeoutCheckMs: 1000,
   keptFileBytes: 4 * 1024 * 1024, // a site file up to this size is kept in memory once read
   keptBytes: 64 * 1024 * 1024, // and all kept files together
 };
