@@ -64,6 +64,11 @@ struct Reader {
             return fault(object, field + lonName,
                          "longitude " + general(out.targetLon) + " is off the globe (-180 ... 180)"),
                    false;
+        // What an unset spot reads as: no park lies there (at sea off West Africa).
+        if (out.targetLat == 0 && out.targetLon == 0)
+            return fault(object, field.empty() ? latName : field,
+                         "is at (0, 0), a point no park has: set where it truly is"),
+                   false;
         return true;
     }
     bool limit(const nlohmann::json& doc, const char* name, double& out) {
@@ -97,6 +102,42 @@ bool pictureName(const std::string& s) {
     return ends(".png") || ends(".jpg") || ends(".jpeg");
 }
 
+// Metres east and north of `o` to `p`, flat over a park's few kilometres.
+void flat(const TargetGPS& o, const TargetGPS& p, double& east, double& north) {
+    constexpr double kDeg = 3.14159265358979323846 / 180.0, kEarth = 6371008.8;
+    north = (p.targetLat - o.targetLat) * kDeg * kEarth;
+    east = (p.targetLon - o.targetLon) * kDeg * kEarth * std::cos(o.targetLat * kDeg);
+}
+
+// Whether `p` lies inside the polygon `ring` (its edges closing back to the first vertex), and
+// how far it is from the nearest edge, in metres.
+bool inside(const std::vector<TargetGPS>& ring, const TargetGPS& p, double& edgeMetres) {
+    bool in = false;
+    edgeMetres = INFINITY;
+    for (size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
+        double ax, ay, bx, by;
+        flat(p, ring[i], ax, ay);
+        flat(p, ring[j], bx, by);
+        if ((ay > 0) != (by > 0) && 0 < ax + (0 - ay) * (bx - ax) / (by - ay)) in = !in;
+        // The distance from p (the origin) to the edge a-b.
+        const double dx = bx - ax, dy = by - ay, len = dx * dx + dy * dy;
+        const double t = len > 0 ? std::clamp(-(ax * dx + ay * dy) / len, 0.0, 1.0) : 0;
+        edgeMetres = std::min(edgeMetres, std::hypot(ax + t * dx, ay + t * dy));
+    }
+    return in;
+}
+
+// A field the course does not have (a typo, most likely): each is named.
+void unknownKeys(Reader& r, const nlohmann::json& o, const std::string& object,
+                 std::initializer_list<const char*> known, const std::string& at = "") {
+    if (!o.is_object()) return;
+    for (const auto& [key, value] : o.items()) {
+        bool found = false;
+        for (const char* k : known) found = found || key == k;
+        if (!found) r.fault(object, at + key, "is no field of the course (docs/course.schema.json lists them)");
+    }
+}
+
 constexpr double kMinRefPixels = 20;  // the two reference points apart on the picture
 constexpr double kMinRefMetres = 20;  // ... and on the ground
 
@@ -106,6 +147,7 @@ void readMap(Reader& r, const nlohmann::json& m, const std::string& contentDir, 
     ok = false;
     if (!m.is_object()) return r.fault("course", "map", R"(must be {"picture", "size", "refs"})");
     const size_t before = r.problems.size();
+    unknownKeys(r, m, object, {"picture", "size", "refs"});
     const nlohmann::json& pic = member(m, "picture");
     if (!pic.is_string() || !pictureName(pic.get<std::string>())) {
         r.fault(object, "picture", "must name a PNG or JPEG file in the content folder (e.g. \"park-map.png\")");
@@ -344,6 +386,9 @@ bool Course::read(const nlohmann::json& doc, const std::string& file, Course& ou
         problems.push_back(file + ": a course file must hold a JSON object");
         return false;
     }
+    unknownKeys(r, doc, "course",
+                {"comment", "maxStationSpreadMetres", "minPointGapMetres", "stations", "missions", "boundary", "map",
+                 "guidanceMap"});
     r.limit(doc, "maxStationSpreadMetres", out.maxStationSpreadMetres);
     r.limit(doc, "minPointGapMetres", out.minPointGapMetres);
 
@@ -366,12 +411,23 @@ bool Course::read(const nlohmann::json& doc, const std::string& file, Course& ou
                 r.fault(object, "stations[" + std::to_string(i) + "]", "must be an object");
                 continue;
             }
+            unknownKeys(r, s, object, {"station", "animal", "guidance", "lists", "comment"});
             if (!holds(s, "station", sc.station))
                 r.fault(object, "station",
                         "must be " + std::to_string(sc.station) + " (stations are listed in course order)");
             if (!holds(s, "guidance", sc.guidance))
                 r.fault(object, "guidance", std::string("must be \"") + member.className + "\"");
-            if (s.contains("animal") && s["animal"].is_string()) sc.animal = s["animal"].get<std::string>();
+            if (!s.contains("animal") || !s["animal"].is_string() || s["animal"].get<std::string>().empty()) {
+                r.fault(object, "animal", "must name the station's animal (its sign and the course check show it)");
+            } else {
+                sc.animal = s["animal"].get<std::string>();
+                for (const StationCourse& earlier : out.stations)
+                    if (earlier.animal == sc.animal)
+                        r.fault(object, "animal",
+                                "\"" + sc.animal + "\" is the animal of " +
+                                    stationName(earlier.station, earlier.guidance) +
+                                    " too: each station's sign names its own");
+            }
             auto lists = s.find("lists");
             if (lists == s.end() || !lists->is_array() || lists->empty()) {
                 r.fault(object, "lists", "must be a list of {\"courses\": [...], \"points\": [[lat, lon], ...]}");
@@ -383,6 +439,7 @@ bool Course::read(const nlohmann::json& doc, const std::string& file, Course& ou
                 const std::string at = "lists[" + std::to_string(k) + "]";
                 const nlohmann::json& l = (*lists)[k];
                 CourseList cl;
+                unknownKeys(r, l, object, {"courses", "points"}, at + ".");
                 if (!l.is_object() || !l.contains("courses") || !l["courses"].is_array() || l["courses"].empty()) {
                     r.fault(object, at + ".courses", "must list the courses (1 ... 3) this list serves");
                 } else {
@@ -440,11 +497,29 @@ bool Course::read(const nlohmann::json& doc, const std::string& file, Course& ou
             if (!m.is_object()) {
                 r.fault(object, "missions[" + std::to_string(i) + "]", "must be {\"mission\", \"lat\", \"lon\"}");
             } else {
+                unknownKeys(r, m, object, {"mission", "lat", "lon"});
                 if (!holds(m, "mission", static_cast<int>(i) + 1))
                     r.fault(object, "mission", "must be " + std::to_string(i + 1) + " (missions are listed in order)");
                 r.point(member(m, "lat"), member(m, "lon"), object, "", "lat", "lon", t);
             }
             out.missions.push_back(t);
+        }
+    }
+
+    // The park's boundary: every point must lie inside it.
+    auto bd = doc.find("boundary");
+    if (bd == doc.end() || !bd->is_array() || bd->size() < 3) {
+        r.fault("course", "boundary",
+                "must outline the park: at least three [lat, lon] corners (the editor draws it over the park map)");
+    } else {
+        for (size_t i = 0; i < bd->size(); ++i) {
+            const nlohmann::json& v = (*bd)[i];
+            const std::string f = "boundary[" + std::to_string(i) + "]";
+            TargetGPS t;
+            if (!v.is_array() || v.size() != 2)
+                r.fault("course", f, "must be [lat, lon]");
+            else if (r.point(v[0], v[1], "course", f, "[0]", "[1]", t))
+                out.boundary.push_back(t);
         }
     }
 
@@ -472,6 +547,20 @@ bool Course::read(const nlohmann::json& doc, const std::string& file, Course& ou
                         "is on the same spot as mission " + std::to_string(i + 1) + " (" + metres(d) +
                             " apart; minPointGapMetres " + metres(out.minPointGapMetres) + ")");
         }
+    // Inside the park, after the distances.
+    auto outside = [&](const TargetGPS& p, const std::string& object, const std::string& field) {
+        double beyond = 0;
+        if (!inside(out.boundary, p, beyond))
+            r.fault(object, field, "is outside the park's boundary (" + metres(beyond) + " beyond it)");
+    };
+    for (const StationCourse& s : out.stations)
+        for (size_t a = 0; a < s.lists.size(); ++a)
+            for (size_t i = 0; i < s.lists[a].points.size(); ++i)
+                outside(s.lists[a].points[i], stationName(s.station, s.guidance),
+                        "lists[" + std::to_string(a) + "].points[" + std::to_string(i) + "]");
+    for (size_t i = 0; i < out.missions.size(); ++i)
+        outside(out.missions[i], "mission " + std::to_string(i + 1), "lat");
+
     return problems.size() == before;
 }
 

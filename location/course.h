@@ -6,14 +6,18 @@
 //    "stations": [{"station": 1, "animal": "토끼", "guidance": "RabbitGps",
 //                  "lists": [{"courses": [1], "points": [[lat, lon], ...]}, ...]}, ...],
 //    "missions": [{"mission": 1, "lat": 35.19, "lon": 129.04}, ...],
+//    "boundary": [[lat, lon], [lat, lon], [lat, lon], ...],
 //    "map": {"picture": "park-map.png", "size": [1600, 1200],
 //            "refs": [{"x": 120, "y": 80, "lat": 35.19, "lon": 129.04}, {...}]},
 //    "guidanceMap": false}
 //
 // A list serves the courses it names; every station has exactly one list per course 1 ... 3.
+// Courses are numbered as visitors see them ("1코스" is course 1; Course::courseOfList).
 // The check wants every number finite and on the globe, a station's points within
 // `maxStationSpreadMetres` of each other, and no two stations (or two missions) within
-// `minPointGapMetres` of each other (the same point as far as a phone can tell).
+// `minPointGapMetres` of each other (the same point as far as a phone can tell), every point and
+// spot inside the park's "boundary" (a polygon of at least three corners, closing by itself) and
+// none at (0, 0), and each station's own animal name (the signs print it).
 // "map" is optional: the park map picture (a PNG or JPEG in the content folder, its size in
 // pixels) placed by two reference points (location/picture_mapping.h); the desk draws the
 // course on it. "guidanceMap" (default false) shows a small map on that picture on the
@@ -42,7 +46,7 @@ struct StationCourse {
     std::string animal;
     std::string guidance;  // the guidance class, e.g. "RabbitGps"
     std::vector<CourseList> lists;
-    // The list serving course 1 ... 3; null when none does.
+    // The list serving course 1 ... 3 (the number the visitor chose); null when none does.
     const CourseList* listFor(int course) const;
 };
 
@@ -65,11 +69,18 @@ struct Course {
     double minPointGapMetres = 2;
     std::vector<StationCourse> stations;  // station 1 ... 7, in order
     std::vector<TargetGPS> missions;      // mission 1 ... 8, in order
+    std::vector<TargetGPS> boundary;      // the park's outline, at least three corners
     bool hasMap = false;
     ParkMap map;
     bool guidanceMap = false;  // on only with a map
 
     const StationCourse* station(std::string_view guidance) const;
+
+    // The course a visitor chose, as the file, the editor and the course check number it, for the
+    // game's target list n (1 ... 3, the course flag `numN`): the course buttons set the flags
+    // out of step ("Num.1" sets num3, "Num.2" num1, "Num.3" num2), and the course labels and
+    // route pictures follow the buttons.
+    static constexpr int courseOfList(int list) { return list == 3 ? 1 : list + 1; }
 
     // Reads and checks a course document; every fault is appended as "FILE: OBJECT: field
     // 'FIELD': what is wrong". True when there was none. With the content folder given, the map

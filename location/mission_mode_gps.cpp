@@ -40,6 +40,7 @@ void MissionModeGPS::awake() {
 void MissionModeGPS::start() {
     gpsCalc = object().get<GpsCalc>();
     line_.reserve(24);
+    if (heading) walkingLine_ = heading->text;
 }
 
 void MissionModeGPS::update() { UpdateGps(); }
@@ -49,6 +50,7 @@ void MissionModeGPS::UpdateGps() {
     if (!lm) return;
     double d = gpsCalc ? gpsCalc->distance(targetLat, targetLon, lm->myLat, lm->myLon)
                        : geo::distance(targetLat, targetLon, lm->myLat, lm->myLon);
+    const bool wasAtSpot = atSpot_;
     atSpot_ = arrived(d, lm->myDis, lm->myFix);
     if (meterText) {
         line_.clear();
@@ -60,13 +62,22 @@ void MissionModeGPS::UpdateGps() {
                                       static_cast<float>(targetLat), static_cast<float>(targetLon));
         turnNeedle(*compass, a, engine().services().compass, 2 * engine().deltaTime());
     }
+    // The rose turns as a needle pointing north would: its N is north whichever way the phone faces.
+    if (dial) turnNeedle(*dial, 0, engine().services().compass, 2 * engine().deltaTime());
     if (PlayBtn) PlayBtn->setActive(true);
+
+    // Arriving is told once, and only while the guidance is on screen (not in the middle of a game).
+    const bool guiding = !heading || (heading.object() && heading.object()->activeInHierarchy());
+    if (atSpot_ && !wasAtSpot && guiding) engine().vibrate();
+    if (heading) fmt::assignIfChanged(heading->text, atSpot_ && !arrivedLine.empty() ? arrivedLine : walkingLine_);
 }
 
 void MissionModeGPS::describe(ClassInfo<MissionModeGPS>& c) {
     c.field("targetLat", &MissionModeGPS::targetLat).field("targetLon", &MissionModeGPS::targetLon);
     c.field("compass", &MissionModeGPS::compass).field("PlayBtn", &MissionModeGPS::PlayBtn);
     c.field("meterText", &MissionModeGPS::meterText);
+    c.field("dial", &MissionModeGPS::dial).field("heading", &MissionModeGPS::heading);
+    c.field("arrivedLine", &MissionModeGPS::arrivedLine);
     c.op("UpdateGps", &MissionModeGPS::UpdateGps);
 }
 

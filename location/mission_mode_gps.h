@@ -1,6 +1,8 @@
 #pragma once
 // Mission Mode's guidance: the distance to the current mission's spot and a needle towards
-// it. The mission run writes the target; the Play button is shown at any distance.
+// it, over a dial turned with the phone so that its letters stay true. Within the proximity
+// radius the heading says the visitor has arrived and the phone vibrates once. The mission run
+// writes the target; the Play button is shown at any distance.
 #include <string>
 
 #include "location/gps_calc.h"
@@ -30,6 +32,9 @@ public:
     Ref<SceneObject> compass;
     Ref<SceneObject> PlayBtn;
     Ref<Text> meterText;
+    Ref<SceneObject> dial;    // the compass rose under the needle
+    Ref<Text> heading;        // the line over the spot's picture; its scene text is the walking one
+    std::string arrivedLine;  // the line at the spot
 
     // The spot of mission n (1 ... 8); mission 1's for any other number.
     const TargetGPS& missionGPS(int n) const;
@@ -50,6 +55,7 @@ private:
     }
     Ref<GpsCalc> gpsCalc;
     std::string line_;
+    std::string walkingLine_;
     bool atSpot_ = false;
 };
 

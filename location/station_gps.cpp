@@ -28,7 +28,7 @@ const StationGpsMember* findStationGps(std::string_view className) {
     return nullptr;
 }
 
-std::vector<TargetGPS> StationGps::targetList(int course) const { return lists_[course - 1]; }
+std::vector<TargetGPS> StationGps::targetList(int list) const { return lists_[list - 1]; }
 
 void StationGps::start() {
     gpsCalc.reset(object().get<GpsCalc>());
@@ -40,8 +40,8 @@ void StationGps::start() {
         engine().logError(member_.className + std::string(": ") + course.error());
     else if (!(mine = course->station(member_.className)))
         engine().logError(member_.className + std::string(": the course has no station for it"));
-    for (int c = 1; c <= 3 && mine; ++c)
-        if (const CourseList* l = mine->listFor(c)) lists_[c - 1] = l->points;
+    for (int list = 1; list <= 3 && mine; ++list)
+        if (const CourseList* l = mine->listFor(Course::courseOfList(list))) lists_[list - 1] = l->points;
     if (SceneObject* o = serachText.get()) searchLine_.reset(o->getInChildren<Text>(true));
     if (Text* t = searchLine_.get()) searching_ = t->text;
     GuidanceState* lm = GuidanceState::Ins();

@@ -59,9 +59,10 @@ public:
 
     const StationGpsMember& member() const { return member_; }
     TargetGPS target() const { return {targetLat, targetLon}; }
-    // A fresh copy of course n's list (1 ... 3) of the course read at start: each read of a list
-    // property builds a new one.
-    std::vector<TargetGPS> targetList(int course) const;
+    // A fresh copy of target list n (1 ... 3, the one course flag numN picks; the file's course
+    // Course::courseOfList(n)) of the course read at start: each read of a list property builds
+    // a new one.
+    std::vector<TargetGPS> targetList(int list) const;
 
 protected:
     explicit StationGps(const StationGpsMember& member) : member_(member) {}
@@ -71,7 +72,7 @@ private:
         return geo::AngleFromCoordinate(lat1, long1, lat2, long2);
     }
     const StationGpsMember& member_;
-    std::vector<TargetGPS> lists_[3];  // course 1, 2, 3, from the content's course
+    std::vector<TargetGPS> lists_[3];  // target list 1, 2, 3, from the content's course
     Ref<GpsCalc> gpsCalc;
     double targetLat = 0;
     double targetLon = 0;

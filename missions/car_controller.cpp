@@ -3,6 +3,7 @@
 #include "missions/mission_manager.h"
 #include "platform/engine/field_codecs.h"
 #include "platform/engine/parts.h"
+#include "platform/ui/effect.h"
 #include "shell/sound_manager.h"
 
 namespace zt {
@@ -90,10 +91,8 @@ Sequence CarController::Dead() {
     move = false;
     crashed_ = true;
     // The explosion goes off where the car is, not where the effect was left.
-    if (bombEffect) {
-        bombEffect->setWorldPosition(object().worldPosition());
-        bombEffect->setActive(true);
-    }
+    if (bombEffect) bombEffect->setWorldPosition(object().worldPosition());
+    replayEffect(bombEffect);
     engine().vibrate();
     playSound("Bomb");
     if (auto* mm = MissionManager::Ins()) mm->OnDamage();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/field_codecs.h"
+#include "platform/ui/effect.h"
 #include "shell/sound_manager.h"
 
 namespace zt {
@@ -121,7 +122,7 @@ void MissionAnswers::BombTimer() {
     if (bombTime <= 0) {
         mission32Start = false;
         playSound("Bomb");
-        setShown(bombEffect2, true);
+        replayEffect(bombEffect2);
         bombTime = maxBombTime;
         callLater(&MissionAnswers::Mission32ReStart, 2.0f);
         damage();
@@ -153,7 +154,7 @@ void MissionAnswers::AnswerClick(SceneObject* button) {
             damage();
             mission32Start = false;
             playSound("Bomb");
-            setShown(bombEffect2, true);
+            replayEffect(bombEffect2);
             startSequence(ButtonEnable());
         }
         callLater(&MissionAnswers::Mission32ReStart, 2.0f);

@@ -6,6 +6,7 @@
 
 #include "missions/mission_quiz.h"
 #include "platform/engine/field_codecs.h"
+#include "platform/ui/effect.h"
 #include "shell/sound_manager.h"
 
 namespace zt {
@@ -65,8 +66,11 @@ float MissionBanner::Show(Banner b) {
         for (const char* sound : r.sounds)
             if (sound) s->Play(sound);
     }
+    // The game is won from the moment its banner rises: a reload from here on comes back to the quiz.
+    if (r.quiz >= 0)
+        if (MissionManager* m = run()) m->GameWon();
     setShown(clear, true);
-    setShown(clearEffect, true);
+    replayEffect(clearEffect);
     if (clearText) engine().tweenScale(clearText.get(), {1, 1, 1}, 1.0f);
     callLater(kClose[static_cast<int>(b)], r.delay);
     return r.delay;

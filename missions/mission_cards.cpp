@@ -1,6 +1,7 @@
 #include "missions/mission_cards.h"
 
 #include "platform/engine/field_codecs.h"
+#include "platform/ui/effect.h"
 #include "shell/sound_manager.h"
 
 namespace zt {
@@ -107,7 +108,7 @@ void MissionCards::CardMissionClear() { banner(MissionManager::Banner::Cards); }
 
 void MissionCards::Bomb() {
     if (bombEffect && !buttons.empty() && buttons[0]) bombEffect->setWorldPosition(buttons[0]->worldPosition());
-    setShown(bombEffect, true);
+    replayEffect(bombEffect);
     playSound("Bomb");
     engine().vibrate();
     damage();

@@ -84,6 +84,7 @@ void MissionManager::describe(ClassInfo<MissionManager>& c) {
     c.field("endScoreText", &M::endScoreText).field("endTimeText", &M::endTimeText);
     c.field("endMinute", &M::endMinute).field("endTime", &M::endTime);
     c.field("endRankText", &M::endRankText).field("rank", &M::rank);
+    c.field("clockText", &M::clockText).field("rankText", &M::rankText).field("leaveConfirm", &M::leaveConfirm);
 
     // the run's own
     c.op("RandomSelect", &M::RandomSelect);
@@ -98,6 +99,10 @@ void MissionManager::describe(ClassInfo<MissionManager>& c) {
     c.op("QRCodeScanOff", &M::QRCodeScanOff);
     c.op("ShowToast", &M::ShowToast);
     c.op("LoadModeScene", &M::LoadModeScene);
+    c.op("LoadTitleScene", &M::LoadTitleScene);
+    c.op("Leave", &M::Leave);
+    c.op("StayInMission", &M::StayInMission);
+    c.op("Back", &M::Back);
     c.op("M6Clear", &M::M6Clear);
     // the quiz's and the games'
     c.op("MissionQuiz", &M::relayWith<&QuizPanel::MissionQuiz>);

@@ -58,6 +58,11 @@ public:
     float endTime = 0;
     Ref<Text> endRankText;
     std::string rank;
+    // Shown during the run, beside the score: the play-time clock and the rank letter.
+    Ref<Text> clockText;
+    Ref<Text> rankText;
+    // Asks before a mission in play is left ("나가기" or the phone's back).
+    Ref<SceneObject> leaveConfirm;
 
     // ---- the run's operations
     void RandomSelect();
@@ -72,6 +77,14 @@ public:
     void QRCodeScanOff();
     void ShowToast();
     void LoadModeScene();
+    // The end panel's "처음으로": saves and goes back to the title.
+    void LoadTitleScene();
+    // "나가기": leaves at once, or asks first while a mission is in play.
+    void Leave();
+    // The question's "계속하기".
+    void StayInMission();
+    // The phone's back gesture: closes the scanner or the question, else as "나가기".
+    void Back();
     void M6Clear();
     // A code the scanner read while Mission Mode is on (the dispatcher hands every one here);
     // `stationCode`: the code is one of the station course's, which the toast then says.
@@ -97,6 +110,8 @@ public:
     // mission 7's animal) takes its next step then. While a banner stands no second one is
     // raised: that returns a negative time.
     float ShowBanner(Banner b);
+    // The current mission's game is won: a reload comes back to its quiz, not to its walk.
+    void GameWon();
     // Shows the scanner view over everything (the codes of the mission's spot, of mission 5's
     // lines and of the recovery).
     void OpenScanner();
@@ -119,6 +134,9 @@ private:
     void LoadGame();
     void SaveGame();
     void SaveProgress();
+    void SaveClock();
+    void ShowHearts();
+    void ResumeAtQuiz(int n);
     void OnDie();
     void Score();
     void ShowHeartLoss(int heart);

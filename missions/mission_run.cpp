@@ -12,6 +12,7 @@
 #include "missions/mission_stop_and_go.h"
 #include "platform/engine/singleton.h"
 #include "platform/services/prefs.h"
+#include "platform/ui/effect.h"
 #include "platform/util/format.h"
 #include "shell/load_manager.h"
 #include "shell/pref_keys.h"
@@ -24,7 +25,7 @@ namespace {
 
 constexpr int kMissions = 8;
 // The notice for any code but the recovery one while no hearts are left.
-constexpr const char* kRecoveryWanted = "하트를 모두 잃었어요. 회복 QR 코드를 찍어 주세요.";
+constexpr const char* kRecoveryWanted = "하트를 모두 잃었어요. 안내소 직원이 보여 주는 회복 QR 코드를 찍어 주세요.";
 constexpr const char* kStationCodeHere = "동물 탐험 코스의 QR 코드예요. 미션 장소의 QR 코드를 찍어 주세요.";
 
 }  // namespace
@@ -62,6 +63,8 @@ void MissionManager::LoadGame() {
     score = p.getInt(keys::kScore);
     endMinute = p.getFloat(keys::kEndMinute);
     endTime = p.getFloat(keys::kEndTime);
+    // A run saved before hearts were kept has none lost.
+    curHp = std::clamp(maxHp - p.getInt(keys::kHeartsLost), 0, maxHp);
     for (int n = 0; n < kMissions && n < static_cast<int>(clearGameList.size()); ++n) {
         if (p.getInt(keys::kMissionDrawn[n]) != 1) continue;
         SceneObject* drawn = clearGameList[n].get();
@@ -78,6 +81,14 @@ void MissionManager::LoadGame() {
 void MissionManager::SaveProgress() {
     PrefStore& p = engine().prefs();
     p.setInt(keys::kScore, score);
+    p.setInt(keys::kHeartsLost, maxHp - curHp);
+    SaveClock();
+}
+
+// Also each time the clock on screen turns a second: a reload (which ends a page without a quit
+// call) then never shows a time earlier than the one it was showing.
+void MissionManager::SaveClock() {
+    PrefStore& p = engine().prefs();
     p.setFloat(keys::kEndMinute, endMinute);
     p.setFloat(keys::kEndTime, endTime);
 }
@@ -98,12 +109,42 @@ void MissionManager::LoadModeScene() {
     engine().loadScene(scenes::kModeSelect);
 }
 
+void MissionManager::LoadTitleScene() {
+    SaveProgress();
+    engine().loadScene(scenes::kTitleIndex);
+}
+
+void MissionManager::Leave() {
+    // Walking, on the result or at the end nothing is lost by leaving; a game or quiz in play
+    // would have to be walked to and scanned again.
+    if (guide && !resultReached_ && leaveConfirm) {
+        setShown(leaveConfirm, true);
+        return;
+    }
+    LoadModeScene();
+}
+
+void MissionManager::StayInMission() { setShown(leaveConfirm, false); }
+
+void MissionManager::Back() {
+    if (qrScanner && qrScanner->activeSelf()) {
+        QRCodeScanOff();
+        return;
+    }
+    if (leaveConfirm && leaveConfirm->activeSelf()) {
+        StayInMission();
+        return;
+    }
+    Leave();
+}
+
 // ---------------------------------------------------------------- the draw
 
 void MissionManager::start() {
     if (auto* s = SoundManager::Ins()) s->Stop("Title Bgm");
-    curHp = maxHp;
+    // The hearts are the run's, as kept (LoadGame): a reload or a new visit heals nothing.
     if (engine().prefs().getInt(keys::kMissionModeClear) != 0) return;
+    ShowHearts();
     timer = true;
     RandomSelect();
 }
@@ -148,6 +189,20 @@ void MissionManager::RandomMission() {
     if (n <= static_cast<int>(resultTextList.size())) setShown(resultTextList[n - 1], true);
     if (n == 1)
         if (auto* cards = game<MissionCards>()) cards->Deal();
+    if (engine().prefs().getInt(keys::kMissionWon[n - 1]) == 1) ResumeAtQuiz(n);
+}
+
+void MissionManager::GameWon() {
+    if (int n = current()) engine().prefs().setInt(keys::kMissionWon[n - 1], 1);
+    SaveProgress();
+}
+
+// A game won before a reload stays won: its quiz comes up at once, with no walk or scan.
+void MissionManager::ResumeAtQuiz(int n) {
+    guide = true;
+    setShown(gps, false);
+    setShown(curGame, false);
+    if (auto* q = game<QuizPanel>()) q->Open(n - 1);
 }
 
 void MissionManager::MissionPlay() {
@@ -181,11 +236,12 @@ void MissionManager::Score() {
 
     const char* letter = RankOf(score);
     if (rank != letter) rank.assign(1, letter[0]);  // every rank is one letter
-    if (endRankText && endRankText->text != rank) endRankText->text.assign(rank);
+    for (const Ref<Text>& t : {endRankText, rankText})
+        if (t && t->text != rank) t->text.assign(rank);
 
     scratch_.assign("남은 미션은 ");
     fmt::appendInt(scratch_, static_cast<long long>(missionList.size()));
-    scratch_.append("개 입니다.");
+    scratch_.append("개입니다.");
     put(leftMissionText);
 
     if (timer) {
@@ -200,7 +256,10 @@ void MissionManager::Score() {
     fmt::appendWhole(scratch_, endMinute, 1);
     scratch_.append(" : ");
     fmt::appendWhole(scratch_, endTime, 2);
+    const bool turned = endTimeText && endTimeText->text != scratch_;
     put(endTimeText);
+    put(clockText);
+    if (turned && timer) SaveClock();
 }
 
 // ---------------------------------------------------------------- hearts
@@ -209,7 +268,6 @@ void MissionManager::OnDamage() {
     curHp = std::max(curHp - 1, 0);
     score += mScore;
     SaveProgress();
-    setShown(heartEffect, true);
     if (curHp == 2) ShowHeartLoss(0);
     if (curHp == 1) ShowHeartLoss(1);
     if (curHp == 0) {
@@ -219,10 +277,20 @@ void MissionManager::OnDamage() {
     }
 }
 
+// The heart breaks where it stood (the effect passes by itself) and its place shows empty.
 void MissionManager::ShowHeartLoss(int heart) {
     if (heart >= static_cast<int>(hearts.size()) || !hearts[heart]) return;
     hearts[heart]->setActive(false);
     if (heartEffect) heartEffect->setWorldPosition(hearts[heart]->worldPosition());
+    replayEffect(heartEffect);
+}
+
+// The hearts on screen as the run has them: heart 0 is the first to go.
+void MissionManager::ShowHearts() {
+    const int lost = maxHp - curHp;
+    for (int i = 0; i < static_cast<int>(hearts.size()); ++i) setShown(hearts[i], i >= lost);
+    setShown(brokenImage, curHp == 0);
+    if (curHp == 0) OnDie();  // the penalty is still to do
 }
 
 void MissionManager::OnDie() {
@@ -234,6 +302,7 @@ void MissionManager::Reborn() {
     setShown(brokenImage, false);
     for (auto& d : deadMissionList) setShown(d, false);
     curHp = maxHp;
+    SaveProgress();
     for (auto& h : hearts) setShown(h, true);
     // Only a game that is actually under way starts again: reviving while the typed names of
     // mission 3 or the walk to mission 4 are on must not set off a bomb timer or stones.
@@ -256,7 +325,10 @@ void MissionManager::Result() {
     resultReached_ = true;
     score += pScore;
     PrefStore& p = engine().prefs();
-    if (int n = current()) p.setInt(keys::kMissionStarted[n - 1], 0);
+    if (int n = current()) {
+        p.setInt(keys::kMissionStarted[n - 1], 0);
+        p.setInt(keys::kMissionWon[n - 1], 0);
+    }
     if (missionList.empty()) p.setInt(keys::kMissionModeClear, 1);
     SaveProgress();
     setShown(curGame, false);
@@ -267,7 +339,10 @@ void MissionManager::Result() {
 void MissionManager::Clear() {
     guide = false;
     PrefStore& p = engine().prefs();
-    for (int n = 0; n < kMissions; ++n) p.setInt(keys::kMissionStarted[n], 0);
+    for (int n = 0; n < kMissions; ++n) {
+        p.setInt(keys::kMissionStarted[n], 0);
+        p.setInt(keys::kMissionWon[n], 0);
+    }
     for (auto& t : resultTextList) setShown(t, false);
     setShown(result, false);
     if (!missionList.empty()) {
@@ -341,7 +416,7 @@ void MissionManager::Scanned(const std::string& payload, bool stationCode) {
         auto* m5 = game<MissionStopAndGo>();
         if (!m5) return;
         if (m5->cleared()) {  // the start line's code must not start the cleared game again
-            ShowToast();
+            wrongCode();
             return;
         }
         // Mission 5 has three codes, taken in order: its spot, the start line, the finish.
@@ -358,8 +433,9 @@ void MissionManager::Scanned(const std::string& payload, bool stationCode) {
         if (step == 2) m5->M5Clear();
         return;
     }
-    // A finished mission's code starts nothing until the next mission is drawn.
-    if (n == 0 || resultReached_ || payload != mission_codes::kMission[n - 1]) {
+    // A mission's code starts nothing while it is played, nor once finished until the next
+    // mission is drawn.
+    if (n == 0 || guide || resultReached_ || payload != mission_codes::kMission[n - 1]) {
         wrongCode();
         return;
     }

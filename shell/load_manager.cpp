@@ -27,10 +27,27 @@ void LoadManager::start() {
     startSequence(ReleaseCheck());
 }
 
+bool LoadManager::releasePathOk(std::string_view path) {
+    if (path.empty() || path.size() > 200 || path.front() == '/' || path.find("..") != std::string_view::npos)
+        return false;
+    for (char c : path)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' || c == '.' ||
+              c == '_' || c == '-' || c == '~'))
+            return false;
+    return true;
+}
+
 Sequence LoadManager::ReleaseCheck() {
     std::string server = engine().setting(kServerSetting, kDefaultServer);
     while (!server.empty() && server.back() == '/') server.pop_back();
-    std::string url = server + "/" + kReleasePath;
+    const std::string path = engine().setting(kReleasePathSetting, kReleasePath);
+    if (!releasePathOk(path)) {
+        engine().logError("setting 'releasePath' is not a path on the server (letters, digits, / . _ - ~): " +
+                          cutText(path));
+        myDis = radiusFromReply("");
+        co_return;
+    }
+    std::string url = server + "/" + path;
     if (!isWebAddress(url)) {
         engine().logError("setting 'server' is not an http(s) address: " + cutText(server));
         myDis = radiusFromReply("");
@@ -41,6 +58,15 @@ Sequence LoadManager::ReleaseCheck() {
     // Status and transport errors are not looked at: a failed request has an empty body.
     myDis = radiusFromReply(request->result.body);
 }
+
+void LoadManager::update() {
+    GuidanceState::update();
+    place.follow(engine(), *this);
+}
+
+// Quitting the game on purpose starts the next visit at the title; only a reload or a kill (the
+// phone ending the game) brings the visitor back to where they were.
+void LoadManager::onApplicationQuit() { place.leave(engine()); }
 
 void LoadManager::describe(ClassInfo<LoadManager>& c) {
     c.field("arMode", &LoadManager::arMode).field("missionMode", &LoadManager::missionMode);

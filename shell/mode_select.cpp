@@ -40,6 +40,7 @@ Sequence NetCheck::Probe() {
         std::shared_ptr<HttpRequest> request = http->send(HttpMethod::Get, url);
         co_await untilDone(request);
         setShown(internetOffUI, request->result.error);
+        setShown(internetOnUI, !request->result.error);  // never "online" beside the offline banner
         request.reset();
         co_await wait(kProbeGap);
     }

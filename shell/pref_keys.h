@@ -30,6 +30,16 @@ inline constexpr const char* kArTest = "ARTest";       // string "True"
 inline constexpr const char* kArWarning = "ARWaring";  // int 1
 inline constexpr const char* kWarning = "waring";      // int 1
 
+// Where a visitor is on the station course, so a reload or a kill brings them back there
+// (shell/course_place.h): the course chosen (int 1 ... 3, the course flag num1 ... num3), the
+// scene they were in, the step reached inside it (a station's name for it, such as "Puzzle Clear"),
+// the time played on the course so far (float seconds) and whether its finale was reached ("True").
+inline constexpr const char* kCourse = "Course";
+inline constexpr const char* kPlace = "Place";
+inline constexpr const char* kPlaceStep = "Place Step";
+inline constexpr const char* kCourseTime = "Course Time";
+inline constexpr const char* kCourseFinale = "Course Finale";
+
 // Mission Mode's run.
 inline constexpr const char* kScore = "score";                        // int
 inline constexpr const char* kEndMinute = "endMinute";                // float
@@ -41,6 +51,11 @@ inline constexpr const char* kMissionDrawn[8] = {"Mission 1", "Mission 2", "Miss
 inline constexpr const char* kMissionStarted[8] = {"Mission 1 Start", "Mission 2 Start", "Mission 3 Start",
                                                    "Mission 4 Start", "Mission 5 Start", "Mission 6 Start",
                                                    "Mission 7 Start", "Mission 8 Start"};
+// Added later; a run saved before them reads as none lost and no game won.
+inline constexpr const char* kHeartsLost = "heartsLost";  // int: hearts lost and not yet recovered
+// "Mission N Won" (int 1): mission N's game is won and its quiz is next (cleared with its "Start").
+inline constexpr const char* kMissionWon[8] = {"Mission 1 Won", "Mission 2 Won", "Mission 3 Won", "Mission 4 Won",
+                                               "Mission 5 Won", "Mission 6 Won", "Mission 7 Won", "Mission 8 Won"};
 
 }  // namespace zt::keys
 

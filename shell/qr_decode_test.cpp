@@ -3,8 +3,11 @@
 #include "missions/mission_codes.h"
 #include "missions/mission_manager.h"
 #include "platform/engine/field_codecs.h"
+#include "platform/services/device.h"
 #include "platform/services/qr.h"
+#include "shell/code_address.h"
 #include "shell/load_manager.h"
+#include "shell/pref_keys.h"
 #include "shell/scene_names.h"
 
 namespace zt {
@@ -84,17 +87,50 @@ bool QRDecodeTest::isStationCode(const std::string& payload) {
     return false;
 }
 
-void QRDecodeTest::qrScanFinished(const std::string& dataText) {
+void QRDecodeTest::qrScanFinished(const std::string& scanned) {
+    // A sign's address with its code reads as the code (shell/code_address.h).
+    const std::string dataText = codeOfScan(scanned);
     auto* lm = LoadManager::Ins();
     if (!lm) return;
     if (lm->arMode) {
         for (const FormEntry& f : kForms)
-            if (dataText == f.payload) engine().openUrl(engine().setting(f.settingKey, f.fallback));
+            if (dataText == f.payload) openForm(f);
         if (!lm->missionMode && UiText && isMissionModeCode(dataText)) UiText->text = kMissionCodeHere;
     }
     if (!lm->missionMode) return;
     lm->gpsOn = false;
     dispatchMission(dataText);
+}
+
+std::string QRDecodeTest::formNotice(FormOutcome outcome, int station, bool reached) {
+    static constexpr const char* kAnimals[7] = {"토끼", "판다", "코끼리", "호랑이", "고릴라", "갈매기", "악어"};
+    std::string where = std::string(kAnimals[(station >= 1 && station <= 7 ? station : 1) - 1]) + " 스테이션";
+    std::string said;
+    switch (outcome) {
+        case FormOutcome::Opened: said = where + "의 설문을 열었어요."; break;
+        case FormOutcome::NotSet: said = where + "의 QR 코드예요. 설문은 아직 준비 중이에요."; break;
+        case FormOutcome::Offline:
+            said = "인터넷에 연결되지 않아 " + where + "의 설문을 열지 못했어요. 연결되면 다시 찍어 주세요.";
+            break;
+    }
+    // Read early, the code still does what it does; the visitor is told the course's order.
+    if (!reached) said += " 아직 차례가 아닌 스테이션이에요. 지도의 순서대로 가 보세요.";
+    return said;
+}
+
+void QRDecodeTest::openForm(const FormEntry& f) {
+    std::string address = engine().setting(f.settingKey, f.fallback);
+    // The shipped placeholder, or no network: a dead page would open, so the game says instead.
+    FormOutcome outcome = FormOutcome::Opened;
+    auto* net = engine().services().network;
+    if (address == f.fallback)
+        outcome = FormOutcome::NotSet;
+    else if (net && net->reachability() == Reachability::NotReachable)
+        outcome = FormOutcome::Offline;
+    if (outcome == FormOutcome::Opened && !engine().openUrl(address)) outcome = FormOutcome::NotSet;
+    // Station 1 is always open; each later one once the one before it is cleared (the map's rule).
+    bool reached = f.station <= 1 || isTrue(engine().prefs(), keys::kStationClear[f.station - 2]);
+    if (UiText) UiText->text = formNotice(outcome, f.station, reached);
 }
 
 void QRDecodeTest::dispatchMission(const std::string& payload) {

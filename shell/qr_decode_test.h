@@ -39,6 +39,12 @@ public:
     // Whether the payload is one of the station course's codes.
     static bool isStationCode(const std::string& payload);
 
+    // What a station code did, said where the scan's result shows: its form opened, no form set
+    // (the shipped placeholder: the form opens once the park sets it), or no network; and
+    // whether the visitor had reached that station yet (the code acts all the same).
+    enum class FormOutcome { Opened, NotSet, Offline };
+    static std::string formNotice(FormOutcome outcome, int station, bool reached);
+
     void onEnable() override;
     void onDisable() override;
     void update() override;
@@ -46,6 +52,7 @@ public:
 
 private:
     void dispatchMission(const std::string& payload);
+    void openForm(const FormEntry& f);
     // Set while this dispatcher holds the camera scanner open. Its stop does not depend on the
     // scanner's view still being there: leaving the scene may destroy the view first.
     bool scanning_ = false;

@@ -9,5 +9,7 @@ inline constexpr const char* kCourseSelect = "03.Course_Select";
 inline constexpr const char* kStageMap = "04.Stage_AR";
 inline constexpr const char* kQr = "QRScene";
 inline constexpr const char* kMissionMode = "Mission Mode";
+inline constexpr const char* kLocation = "05.GPS";  // the location display, from the map
+inline constexpr const char* kOxQuiz = "06.OX_Quiz";
 
 }  // namespace zt::scenes

@@ -1,6 +1,7 @@
 #include "platform/engine/reflect.h"
 #include "shell/ar_trial.h"
 #include "shell/ar_view.h"
+#include "shell/course_finale.h"
 #include "shell/course_select.h"
 #include "shell/display_setup.h"
 #include "shell/load_manager.h"
@@ -16,7 +17,8 @@ namespace zt {
 void registerShellClasses(ClassRegistry& r) {
     r.add<LoadManager>("LoadManager");
     r.addDeploySetting({LoadManager::kServerSetting, "the game's server, which answers the release flag at " +
-                                                         std::string(LoadManager::kReleasePath)});
+                                                         std::string(LoadManager::kReleasePath) +
+                                                         " (or the setting releasePath)"});
     r.addDeploySetting({NetCheck::kProbeSetting, "a public web page the connectivity probe asks for"});
     r.add<SoundManager>("SoundManager");
     r.add<Title>("Title");
@@ -29,6 +31,7 @@ void registerShellClasses(ClassRegistry& r) {
     r.add<ClearCheck>("ClearCheck");
     r.add<StageController>("StageController");
     r.add<Curtain>("Curtain");
+    r.add<CourseFinale>("CourseFinale");
     // Mode select, course choice, warnings and connectivity.
     r.add<NetCheck>("NetCheck");
     r.add<ARTest>("ARTest");

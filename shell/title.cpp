@@ -2,6 +2,7 @@
 
 #include "platform/engine/field_codecs.h"
 #include "platform/services/prefs.h"
+#include "shell/load_manager.h"
 #include "shell/scene_names.h"
 #include "shell/sound_manager.h"
 
@@ -12,6 +13,8 @@ void Title::start() {
     engine().setTargetFrameRate(30);
     playSound("Title Bgm");
     startSequence(ShowStartButton());
+    // A reload or a kill in the middle of the station course: back to where the visitor was.
+    if (auto* lm = engine().findFirst<LoadManager>()) CoursePlace::resume(engine(), *lm);
 }
 
 Sequence Title::ShowStartButton() {

@@ -158,6 +158,22 @@ struct Entry {
         for (size_t i = 0; ok && i < facts->size(); ++i)
             ok = (*facts)[i].is_string() && !(*facts)[i].get_ref<const std::string&>().empty();
         if (!ok) fault("station.facts", "must be the " + std::to_string(kCardFacts) + " cards' texts, none empty");
+        // Each card's title (on the card and over its fact) and the word of its picture
+        // ("Card/<animal>_<n>_<picture>", drawn by the picture table).
+        const nlohmann::json* cards = find(s, "cards");
+        ok = cards && cards->is_array() && cards->size() == kCardFacts;
+        for (size_t i = 0; ok && i < cards->size(); ++i) {
+            const nlohmann::json& c = (*cards)[i];
+            const nlohmann::json* title = c.is_object() ? find(c, "title") : nullptr;
+            const nlohmann::json* pic = c.is_object() ? find(c, "picture") : nullptr;
+            ok = title && title->is_string() && !title->get_ref<const std::string&>().empty() && pic &&
+                 pic->is_string() && !pic->get_ref<const std::string&>().empty() &&
+                 pic->get_ref<const std::string&>().find_first_not_of("abcdefghijklmnopqrstuvwxyz") ==
+                     std::string::npos;
+        }
+        if (!ok)
+            fault("station.cards", "must be the " + std::to_string(kCardFacts) +
+                                       " cards' {\"title\": text, \"picture\": a word in small letters}");
         if (!built) return;
         const std::string rebuilt = " (run content/tools/make_scenes.py and build the game again)";
         if (!picture.empty() && picture != built->clearedPictureField)

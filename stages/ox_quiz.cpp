@@ -81,6 +81,7 @@ void RabbitOXQuiz::describe(ClassInfo<RabbitOXQuiz>& c) {
     c.op("StopTimer", &RabbitOXQuiz::StopTimer);
     c.op("TimeReturn", &RabbitOXQuiz::TimeReturn);
     c.op("BtnOff", &RabbitOXQuiz::BtnOff);
+    c.op("BtnOn", &RabbitOXQuiz::BtnOn);
     c.op("Vibrate", &RabbitOXQuiz::Vibrate);
     c.op("BGMOn", &RabbitOXQuiz::BGMOn);
     c.op("OXSave", &RabbitOXQuiz::OXSave);

@@ -4,6 +4,7 @@
 #include "stages/answer_checker.h"
 #include "stages/encounter_traits.h"
 #include "stages/ox_quiz.h"
+#include "stages/picture_puzzle.h"
 #include "stages/quiz_timer.h"
 #include "stages/station_stage.h"
 
@@ -32,6 +33,7 @@ void registerStageClasses(ClassRegistry& r) {
     r.add<Roar_AR_Bool>("Roar_AR_Bool");
     r.add<BearPanda>("BearPanda");
 
+    r.add<PicturePuzzle>("PicturePuzzle");
     r.add<RabbitOXQuiz>("RabbitOXQuiz");
     r.add<Quiz_Timer>("Quiz_Timer");
     r.add<InputFieldAnserChecker>("InputFieldAnserChecker");

@@ -5,12 +5,14 @@
 #include "platform/engine/field_codecs.h"
 #include "platform/services/prefs.h"
 #include "puzzle/puzzle_display.h"
+#include "shell/course_place.h"
 #include "shell/pref_keys.h"
 #include "shell/sound_manager.h"
 
 namespace zt {
 namespace {
 
+constexpr const char* kPuzzleClearBlock = "Puzzle Clear";
 const char* const kCardButtons[4] = {"Card1", "Card2", "Card3", "Card4"};
 const char* const kCardBlocks[4] = {"Card 1", "Card 2", "Card 3", "Card 4"};
 const char* const kCardBackBlocks[4] = {"Card 1 Back Block", "Card 2 Back Block", "Card 3 Back Block",
@@ -38,6 +40,11 @@ void StationStage::start() {
     if (!traits().music.empty()) playSound(traits().music);
     // The board starts hidden in the scene until its mini-game is reached, so look there too.
     if (traits().findsSlidingPuzzle) puzzle.reset(object().getInChildren<ST_PuzzleDisplay>(true));
+    // Back after a reload with the picture already put together: on to what came after it.
+    if (CoursePlace::stepToResume(engine(), engine().activeScene()) == kPuzzleClearBlock) {
+        puzzleClear = true;
+        run(kPuzzleClearBlock);
+    }
 }
 
 void StationStage::update() {
@@ -58,7 +65,8 @@ void StationStage::PuzzleClear() {
     for (bool placed : pices)
         if (!placed) return;
     puzzleClear = true;
-    run("Puzzle Clear");
+    CoursePlace::keepStep(engine(), kPuzzleClearBlock);
+    run(kPuzzleClearBlock);
 }
 
 void StationStage::PuzzleEND(SceneObject* piece) {

@@ -15,7 +15,7 @@ from scenelib import (Outputs, block, canvas, click, dialogue_panel, flowchart, 
                       obj, particle, say, text, write_scene)
 from stations import STATIONS  # noqa: E402
 
-# The raw target coordinates are for the curious: small, in a quiet grey that still reads.
+# The raw target coordinates are for testers: small, in a quiet grey that still reads.
 QUIET = "#5c5c5c"
 STATUS_COLOUR = "#9c2f22"  # the status line: what is wrong with the position or the compass
 
@@ -48,7 +48,7 @@ GUIDES = {
     5: ("GorillaGps", True,
         ["고릴라는 가슴을 두드려 자기 기분을 알려요.", "가족과 함께 지내는 고릴라를 찾아보세요."]),
     6: ("GiraffeGps", True,
-        ["갈매기는 바닷가에서 날개를 활짝 펴고 바람을 타요.", "목이 긴 기린 친구도 근처에 살고 있어요."]),
+        ["갈매기는 바닷가에서 날개를 활짝 펴고 바람을 타요.", "갈매기 울음소리가 들리면 거의 다 온 거예요."]),
     7: ("AligatorGps", True,
         ["악어는 물속에서 눈과 코만 내밀고 숨어 있어요.", "물가에 가까이 가지 말고 울타리 밖에서 살펴봐요."]),
 }
@@ -61,7 +61,7 @@ def guidance_scene(num, cls, animal, korean, has_off, hints):
     stage_scene = "Stage_" + animal
     leave = [{"call": cls + ".OffGps"}] if has_off else []
     found = block("Found",
-                  say(particle(korean, "을/를") + " 찾았어요! 이제 " + korean + " 스테이지로 들어가요."),
+                  say(particle(korean, "을/를") + " 찾았어요! 이제 " + korean + " 스테이션으로 들어가요."),
                   *leave,
                   {"load": stage_scene})
     hint = block("Hint", *[say(line) for line in hints])
@@ -74,20 +74,27 @@ def guidance_scene(num, cls, animal, korean, has_off, hints):
                  "serachBtn": "Canvas/SearchBtn", "serachText": "Canvas/SearchText", "alarm": "Guide/Alarm",
                  "playTime": 0, "resetTime": ALARM_PERIOD, "lat": "Canvas/Target/Lat", "lon": "Canvas/Target/Lon"},
                 status_line(),
+                # The raw coordinates are the testers' (as on the location screen): a visitor
+                # reads the distance and the needle.
+                {"type": "TesterOnly", "objects": ["Canvas/Target"]},
                 children=[obj("Alarm", {"type": "AudioSource", "clip": "Sound/Alarm", "loop": False})]),
             flowchart(found, hint),
             canvas(
                 obj("Background", image("Gps/Background"), size=[720, 1280]),
                 obj("Title", text("%d번째 동물 친구: %s" % (num, korean), 44), position=[0, 460], size=[680, 80]),
-                obj("Picture", image("Gps/" + animal), position=[0, 370], size=[120, 120]),
-                obj("Status", text("", 24, color=STATUS_COLOUR), position=[0, 283], size=[680, 54]),
-                obj("Distance", text("", 64), position=[0, 205], size=[600, 90]),
-                obj("Target", position=[0, 115], size=[600, 90], children=[
-                    obj("Heading", text("목표 지점", 22, color=QUIET), position=[0, 30], size=[300, 30]),
-                    obj("Lat", text("", 22, color=QUIET), position=[-150, 0], size=[290, 30]),
-                    obj("Lon", text("", 22, color=QUIET), position=[150, 0], size=[290, 30])]),
-                obj("Compass", image("Gps/Compass"), position=[0, -120], size=[360, 360],
-                    children=[obj("Needle", image("Gps/Needle"), size=[60, 300]), needle_note()]),
+                obj("Picture", image("Gps/" + animal), position=[0, 365], size=[100, 100]),
+                # Room for four lines under the animal: two notes at once (poor accuracy and no
+                # compass), each up to two lines.
+                obj("Status", text("", 22, color=STATUS_COLOUR), position=[0, 250], size=[680, 120]),
+                obj("Distance", text("", 60), position=[0, 140], size=[600, 80]),
+                obj("Target", position=[0, 65], size=[600, 60], children=[
+                    obj("Heading", text("목표 지점", 20, color=QUIET), position=[0, 15], size=[300, 26]),
+                    obj("Lat", text("", 20, color=QUIET), position=[-150, -12], size=[290, 26]),
+                    obj("Lon", text("", 20, color=QUIET), position=[150, -12], size=[290, 26])]),
+                # The needle turns with the phone (it points at the target from where the phone
+                # faces), so the dial marks only what is ahead, never fixed north letters.
+                obj("Compass", image("Gps/Dial"), position=[0, -130], size=[320, 320],
+                    children=[obj("Needle", image("Gps/Needle"), size=[54, 270]), needle_note()]),
                 obj("SearchText", text(particle(korean, "을/를") + " 찾아 걸어가는 중이에요…", 34), position=[0, -360], size=[640, 80]),
                 label_button("SearchBtn", korean + " 찾기", "BtnImg/Search", [click(), {"block": "Found"}],
                              (0, -360), (320, 110), active=False, font=38),

@@ -76,8 +76,8 @@ def pieces(st):
         col, row = i % 4, i // 4
         out.append(obj(str(i + 1),
                        {"type": "Renderer", "sprite": "Puzzle/%s_%d" % (st["key"], i + 1), "sortingOrder": 16},
-                       button({"call": st["stage"] + ".PuzzleEND"}),
-                       position=[-225 + 150 * col, 225 - 150 * row], size=[140, 140]))
+                       button({"call": "PicturePuzzle.Turn"}),
+                       position=[-210 + 140 * col, 210 - 140 * row], size=[132, 132]))
     return out
 
 
@@ -88,12 +88,12 @@ def typed_quiz(st):
                    "_inputField": "Canvas/Quiz/Answer", "answers": ["코", "trunk"], "isBlock": True,
                    "completeBlock": "Typed Right", "failed": "Canvas/Quiz/Failed", "StageName": "Stage3"}
         return obj("Quiz", image("UI/Panel"), checker, position=[0, 0], size=[680, 900], children=[
-            obj("Question", text("코끼리가 물을 빨아올리고 먹이를 집을 때 쓰는 몸의 부분은 무엇일까요?"), position=[0, 300], size=[640, 160]),
+            obj("Question", text("코끼리가 물을 빨아올리고 먹이를 집을 때 쓰는 몸의 부분은 무엇일까요?"), position=[0, 300], size=[580, 160]),
             obj("Answer", {"type": "InputField", "placeholder": "정답을 입력하세요"}, position=[0, 80], size=[420, 90]),
             label_button("Check", "확인", SMALL,
                          [{"hide": "Canvas/Quiz/Failed"}, {"call": "InputFieldAnserChecker.AnswerCheck"}], (0, -80),
                          size=(220, 90), **BUTTON),
-            obj("Failed", text("다시 생각해 보세요!"), position=[0, -220], size=[640, 80], active=False)], active=False)
+            obj("Failed", text("다시 생각해 보세요!"), position=[0, -220], size=[580, 80], active=False)], active=False)
     checker = {"type": "InputFieldAnserChecker", "_flowchart": "Flowchart", "isMulti": True,
                "multiInput": ["Canvas/Quiz/Field1", "Canvas/Quiz/Field2"],
                "answerList": [{"multiAnswers": ["고양이", "cat"]}, {"multiAnswers": ["밤", "night"]}],
@@ -101,16 +101,16 @@ def typed_quiz(st):
     timer = {"type": "Quiz_Timer", "fc": "Flowchart", "SL": "Canvas/Quiz/Timer", "BlockName": "Tiger Hint",
              "Anim": "Canvas/Quiz/Hourglass"}
     return obj("Quiz", image("UI/Panel"), checker, timer, position=[0, 0], size=[680, 900], children=[
-        obj("Question", text("호랑이는 ( ① )과 동물이고, 주로 ( ② )에 사냥해요. 빈칸을 채워 보세요."), position=[0, 320], size=[640, 160]),
+        obj("Question", text("호랑이는 ( ① )과 동물이고, 주로 ( ② )에 사냥해요. 빈칸을 채워 보세요."), position=[0, 320], size=[580, 160]),
         obj("Field1", {"type": "InputField", "placeholder": "①"}, position=[-150, 120], size=[260, 90]),
         obj("Field2", {"type": "InputField", "placeholder": "②"}, position=[150, 120], size=[260, 90]),
         label_button("Check", "확인", SMALL,
                      [{"hide": "Canvas/Quiz/Failed"}, {"call": "InputFieldAnserChecker.MultiAnswerCheck"}], (0, -40),
                      size=(220, 90), **BUTTON),
-        obj("Failed", text("아직 틀린 칸이 있어요!"), position=[0, -160], size=[640, 80], active=False),
-        obj("Timer", {"type": "Slider", "value": 1, "interactable": False}, position=[0, -260], size=[500, 30]),
-        obj("Hourglass", image("UI/Hourglass"), position=[-290, -260], size=[50, 50]),
-        obj("Hint", text("힌트: 호랑이는 커다란 고양이예요. 해가 진 뒤에 움직여요.", 26), position=[0, -360], size=[640, 80],
+        obj("Failed", text("아직 틀린 칸이 있어요!"), position=[0, -160], size=[580, 80], active=False),
+        obj("Timer", {"type": "Slider", "value": 1, "interactable": False}, position=[30, -260], size=[460, 30]),
+        obj("Hourglass", image("UI/Hourglass"), position=[-255, -260], size=[50, 50]),
+        obj("Hint", text("힌트: 호랑이는 커다란 고양이예요. 해가 진 뒤에 움직여요.", 26), position=[0, -350], size=[580, 80],
             active=False)], active=False)
 
 
@@ -130,10 +130,10 @@ def stage_scene(st):
     stage = {"type": cls, "flowchart": "Flowchart", shape["clearedPicture"]: "Canvas/Cleared",
              "lc": "Canvas/CoverL", "rc": "Canvas/CoverR"}
     if shape["pieceLists"]:
-        stage["posList"] = [[-225 + 150 * (i % 4), 225 - 150 * (i // 4), 0] for i in range(16)]
+        stage["posList"] = [[-210 + 140 * (i % 4), 210 - 140 * (i // 4), 0] for i in range(16)]
         stage["piceList"] = ["Canvas/Puzzle/Pieces/%d" % (i + 1) for i in range(16)]
     if shape["treat"]:
-        stage["effect"] = "Canvas/Effect"
+        stage["effect"] = "Canvas/CoverL/Effect"
         stage["carrot"] = "Canvas/Treat"
     if has_open:
         stage["openBtn"] = "Canvas/Gate/Open"
@@ -164,10 +164,15 @@ def stage_scene(st):
             # The open button goes while the door opens, so a second press cannot start another opening.
             blocks.append((name, [{"hide": "Canvas/Gate/Open"}, say(line, who, 2), {"wait": pause},
                                   {"hide": "Canvas/Gate"}, {"show": "Canvas/Cards"}]))
+    cards_of = shape["cards"]
+    view = "Canvas/Cards/CardView"
     for i, fact in enumerate(st["facts"]):
-        blocks.append(("Card %d" % (i + 1), [{"show": "Canvas/Cards/CardView"},
-                                             {"text": "Canvas/Cards/CardView/Fact", "value": fact}]))
-        blocks.append(("Card %d Back Block" % (i + 1), [{"hide": "Canvas/Cards/CardView"}]))
+        # The card's own picture, title and fact; the way on waits under the view until it closes.
+        blocks.append(("Card %d" % (i + 1), [{"hide": "Canvas/Cards/Next"}] +
+                       [{"hide" if j != i else "show": "%s/Picture%d" % (view, j + 1)} for j in range(4)] +
+                       [{"text": view + "/Title", "value": cards_of[i]["title"]},
+                        {"text": view + "/Fact", "value": fact}, {"show": view}]))
+        blocks.append(("Card %d Back Block" % (i + 1), [{"hide": view}, {"show": "Canvas/Cards/Next"}]))
     if has_quiz:
         blocks.append(("Open Quiz", [{"hide": "Canvas/Cards"}, {"show": "Canvas/Quiz"}] +
                        ([{"call": "Quiz_Timer.Start_Timer"}] if key == "Tiger" else [])))
@@ -182,34 +187,45 @@ def stage_scene(st):
                                     say("AR 화면에서 %s 살펴보고, 맞는 설명을 모두 찾으면 스테이션 클리어예요!" % particle(ko, "을/를"), who, 3),
                                     stop_music, {"load": ar_scene}]))
 
+    def card_picture(i):
+        return "Card/%s_%d_%s" % (key, i + 1, shape["cards"][i]["picture"])
+
     cards = []
     for i in range(4):
-        card = label_button("Card%d" % (i + 1), "카드 %d" % (i + 1), "Card/%s_%d" % (key, i + 1),
+        card = label_button("Card%d" % (i + 1), shape["cards"][i]["title"], card_picture(i),
                             [{"call": cls + ".CardClick"}], (-240 + 160 * i, 0), size=(140, 200), **BUTTON)
         # The label in the strip under the card's picture.
         card["children"][0].update(position=[0, -68], size=[140, 50])
         cards.append(card)
     canvas_children = [
         obj("Background", image("Stage/%s_Bg" % key), position=[0, 0], size=[720, 1280]),
-        obj("Heading", text("%d번 스테이션 · %s" % (st["num"], ko), 44), position=[0, 560], size=[640, 90]),
-        label_button("Back", "", "BtnImg/Back", [click(), {"load": MAP}], (-295, 560), size=(110, 90), **BUTTON),
-        obj("Cleared", image("Stage/%s_Clear" % key), position=[0, 405], size=[300, 170], active=False),
+        obj("Heading", text("%d번 스테이션 · %s" % (st["num"], ko), 38), position=[0, 560], size=[400, 90]),
+        label_button("Back", "지도", "BtnImg/Back", [click(), {"load": MAP}], (-280, 560), size=(140, 90), **BUTTON),
         obj("CoverL", image("Stage/CoverLeft"), position=[-180, 405], size=[180, 170]),
         obj("CoverR", image("Stage/CoverRight"), position=[180, 405], size=[180, 170]),
+        # Shown once the station is cleared, when the covers go (the stage behaviour does both).
+        obj("Cleared", image("Stage/%s_Clear" % key), position=[0, 405], size=[300, 170], active=False),
         obj("Puzzle", image("UI/Panel"), position=BOARD_POS, size=BOARD_SIZE, children=[
-            obj("Guide", text("그림 조각을 눌러 제자리에 놓아 보세요.", 30), position=[0, 295], size=[640, 60]),
-            obj("Pieces", position=[0, -25], size=[620, 620], children=pieces(st))]),
+            obj("Guide", text("조각을 눌러 돌려서 그림을 맞춰 보세요.", 30), position=[0, 272], size=[580, 50]),
+            # Each piece starts turned away from upright; a tap turns it a quarter (stages/picture_puzzle.h).
+            obj("Pieces", {"type": "PicturePuzzle", "stage": "Stage",
+                           "pieces": ["Canvas/Puzzle/Pieces/%d" % (i + 1) for i in range(16)]},
+                position=[0, -38], size=[560, 560], children=pieces(st))]),
         obj("Cards", image("UI/Panel"), position=BOARD_POS, size=BOARD_SIZE, children=[
             obj("Guide", text("카드를 눌러 %s 이야기를 읽어 보세요." % ko, 30), position=[0, 295], size=[640, 60]),
             obj("Idle", position=[0, 140], size=[680, 240], children=cards),
             obj("Viewing", position=[0, 0], size=[680, 400]),
-            obj("CardView", image("UI/CardFront"), position=[0, -110], size=[600, 240], children=[
-                obj("Fact", text("", 30), position=[0, 35], size=[560, 130]),
-                label_button("CardBack", "돌아가기", SMALL, [{"call": cls + ".CardBack"}], (0, -70),
-                             size=(220, 90), **BUTTON)], active=False),
+            # Between the row of cards and the way on, over neither.
+            obj("CardView", image("UI/CardFront"), position=[0, -100], size=[640, 270], children=[
+                *[obj("Picture%d" % (i + 1), image(card_picture(i)), position=[-220, 0], size=[160, 230],
+                      active=False) for i in range(4)],
+                obj("Title", text("", 34), position=[80, 86], size=[420, 50]),
+                obj("Fact", text("", 26), position=[80, 12], size=[420, 96]),
+                label_button("CardBack", "돌아가기", SMALL, [{"call": cls + ".CardBack"}], (80, -76),
+                             size=(200, 82), **BUTTON)], active=False),
             label_button("Next", "다음", SMALL,
                          [{"call": cls + ".OnBtnClick"}, {"block": "Open Quiz" if has_quiz else "Show Warning"}],
-                         (0, -270), size=(220, 90), **BUTTON)], active=False),
+                         (0, -285), size=(220, 84), **BUTTON)], active=False),
         obj("ArWarning", image("UI/Warning"), position=[0, 0], size=[620, 520], children=[
             obj("Notice", text("주변을 잘 살피고, 안전한 곳에서 카메라를 비춰 주세요.", 30), position=[0, 130], size=[560, 160]),
             label_button("Run Btn", "AR 보기", SMALL, [{"call": cls + ".OnBtnClick"}, {"call": cls + ".ARWaring"}],
@@ -224,38 +240,45 @@ def stage_scene(st):
         canvas_children.insert(3, label_button("Music", "음악", SMALL, [{"call": cls + ".PlayBgm"}], (295, 560),
                                                size=(110, 90), **BUTTON))
     if shape["treat"]:
-        canvas_children += [obj("Effect", image("Stage/Sparkle"), position=[0, 405], size=[300, 170]),
-                            obj("Treat", image("Stage/%s_Treat" % key), position=[250, 405], size=[100, 100],
+        # The sparkle decorates the covers and goes with them when the station is cleared,
+        # rather than staying on the animal's face.
+        cover = next(c for c in canvas_children if c["name"] == "CoverL")
+        cover["children"] = [obj("Effect", image("Stage/Sparkle"), position=[180, 0], size=[300, 170])]
+        canvas_children += [obj("Treat", image("Stage/%s_Treat" % key), position=[250, 405], size=[100, 100],
                                 active=False)]
+    def under_say(o):
+        """Adds a panel drawn under the dialogue: the lines said over it stay on top."""
+        canvas_children.insert(next(i for i, c in enumerate(canvas_children) if c["name"] == "Say"), o)
+
     if has_open:
-        canvas_children.insert(-1, obj("Gate", image("Stage/Gate"), position=BOARD_POS, size=BOARD_SIZE, children=[
+        under_say(obj("Gate", image("Stage/Gate"), position=BOARD_POS, size=BOARD_SIZE, children=[
             obj("Guide", text("철문을 열어 %s 만나 볼까요?" % particle(ko, "을/를"), 30), position=[0, 300], size=[640, 60]),
             obj("Open", image("BtnImg/Open"), button({"call": cls + ".IronOpen"}), position=[0, 0], size=[260, 260]),
             obj("OpenSnd", {"type": "AudioSource", "clip": "Sound/IronDoor"})], active=False))
     if has_quiz:
-        canvas_children.insert(-1, typed_quiz(st))
+        under_say(typed_quiz(st))
     if has_slide:
-        canvas_children.insert(-1, obj("SlideInfo", position=[0, 480], size=[680, 200], children=[
-            obj("Guide", text("구멍 옆의 조각을 눌러 밀어 보세요.", 30), position=[0, 40], size=[640, 60]),
+        under_say(obj("SlideInfo", position=[0, 480], size=[680, 200], children=[
+            obj("Guide", text("구멍 옆의 조각을 눌러 밀어 보세요.", 26), position=[0, 40], size=[410, 60]),
             label_button("Pass", "건너뛰기", SMALL, [{"call": "ST_PuzzleDisplay.Pass"}], (0, -50),
                          size=(220, 90), active=False, **BUTTON)], active=False))
         # The roar (first game) and the sliding puzzle (second) open the third game, feeding the
         # panda bamboo: from then on its small button in the heading (its holder is shown again
         # every frame) opens the game's panel, which the player plays or closes. Clearing it shows
         # the reward below the panels from then on, where it covers no control.
-        canvas_children.insert(-1, obj("Game3", position=[275, 560], size=[150, 90], children=[
+        under_say(obj("Game3", position=[275, 560], size=[150, 90], children=[
             label_button("Open", "판다 놀이", SMALL, [click(), {"show": "Canvas/Game3Panel"}], (0, 0),
                          size=(150, 90), **BUTTON)], active=False))
-        canvas_children.insert(-1, obj("Reward", image("Stage/Panda_Reward"), position=[0, -530], size=[200, 200],
+        under_say(obj("Reward", image("Stage/Panda_Reward"), position=[0, -530], size=[200, 200],
                                        active=False))
-        canvas_children.insert(-1, obj("Game3Panel", image("UI/Panel"), position=BOARD_POS, size=BOARD_SIZE, children=[
+        under_say(obj("Game3Panel", image("UI/Panel"), position=BOARD_POS, size=BOARD_SIZE, children=[
             obj("Guide", text("판다의 세 번째 놀이가 열렸어요! 대나무를 건네 주세요.", 30), position=[0, 200], size=[640, 120]),
             label_button("Feed", "대나무 주기", SMALL, [{"call": "ClearCheck.Clear_Check"}, click(),
                                                      {"hide": "Canvas/Game3Panel"}, {"block": "Bamboo"}],
                          (0, -100), size=(220, 90), **BUTTON),
             label_button("Close", "닫기", SMALL, [click(), {"hide": "Canvas/Game3Panel"}], (0, -250),
                          size=(220, 90), **BUTTON)], active=False))
-        canvas_children.insert(-1, obj("MiniGames", {"type": "GameClearCheck", "Game3": "Canvas/Game3"},
+        under_say(obj("MiniGames", {"type": "GameClearCheck", "Game3": "Canvas/Game3"},
                                        {"type": "ClearCheck"}, {"type": "StageController", "stage": ["Canvas/Reward"]}))
 
     stage_obj = obj("Stage", stage)
@@ -288,6 +311,22 @@ def stage_scene(st):
 
 
 # ---------------------------------------------------------------- AR encounters
+
+def what_next(key):
+    """The encounter's last line: where the visitor goes from here. The seagull's station also
+    offers the giraffe, who lives nearby; the giraffe is no station, so its ending names the next
+    one on the map."""
+    if key == GIRAFFE["key"]:
+        after = next(s for s in STATIONS if s["key"] == GIRAFFE["after"])
+        nxt = next((s for s in STATIONS if s["num"] == after["num"] + 1), None)
+        if nxt:
+            return "%s까지 만났어요! 이제 지도에서 %d번 스테이션의 %s 만나러 가요." % (
+                GIRAFFE["ko"], nxt["num"], particle(nxt["ko"], "을/를"))
+        return "%s까지 만났어요! 지도로 돌아가요." % GIRAFFE["ko"]
+    if key == GIRAFFE["after"]:
+        return "스테이션 클리어! 근처에 사는 %s 만나 보거나, 지도에서 다음 동물을 만나러 가요." % (GIRAFFE["ko"] + "도")
+    return "스테이션 클리어! 지도에서 다음 동물을 만나러 가요."
+
 
 RIGS_FILE = os.path.join(CONTENT, "rigs.json")
 with open(RIGS_FILE, encoding="utf-8") as _f:
@@ -452,7 +491,7 @@ def ar_scene(st, scene_key, next_back=None):
     # dialogue, which would otherwise cover its last buttons.
     blocks = [("Right", [{"call": cls + ".Save"}, {"hide": "Canvas/QuizUI"},
                          say("모두 맞혔어요! %s 박사가 되었네요." % ko, who, 2.5),
-                         say("스테이션 클리어! 지도에서 다음 동물을 만나러 가요.", who, 2.5)])]
+                         say(what_next(key), who, 2.5)])]
     blocks += [(b["name"], b["steps"]) for b in e["blocks"]]
     blocks.append(("Wrong Answer", [{"show": "Canvas/QuizUI/Wrong"}, {"wait": 2.5}, {"hide": "Canvas/QuizUI/Wrong"}]))
     if e.get("oxQuiz"):
@@ -525,55 +564,79 @@ def ar_scene(st, scene_key, next_back=None):
 # ---------------------------------------------------------------- O/X quiz
 
 def ox_scene():
-    who = "토끼"
+    """Five questions against the clock. A question ends by its right answer or its time over; its
+    explanation then stays until the visitor taps on, so an idle visitor loses nothing. A wrong
+    answer is said on the question's own panel, so a time over right after it is never cut."""
     blocks = [("Begin", [{"call": "RabbitOXQuiz.BGMOn"}, {"hide": "Canvas/Intro"}, {"show": "Canvas/Q1"},
                          {"call": "RabbitOXQuiz.StartQuiz"}])]
     panels = []
     buttons = []
     for q, (question, right, why) in enumerate(OX_QUESTIONS, start=1):
-        nxt = ([{"show": "Canvas/Q%d" % (q + 1)}, {"call": "RabbitOXQuiz.StartQuiz"}] if q < 5
-               else [{"block": "Quiz End"}])
-        # A right answer and the time over each end the question at once: the clock stops and the
-        # O and X buttons go while the explanation shows. The right answer also refills the clock
-        # at once, so the time over cannot follow on the same frame.
-        settle = [{"call": "RabbitOXQuiz.StopTimer"}, {"hide": "Canvas/Q%d/O" % q}, {"hide": "Canvas/Q%d/X" % q}]
-        blocks.append(("Q%d Right" % q, settle + [{"call": "RabbitOXQuiz.TimeReturn"}, say("정답이에요! " + why, who, 2.5),
-                                                   {"hide": "Canvas/Q%d" % q}] + nxt))
+        at = "Canvas/Q%d" % q
+        # The next question comes when the visitor asks for it; its buttons are unlocked, whatever
+        # a wrong answer locked before.
+        nxt = ([{"hide": at}, {"show": "Canvas/Q%d" % (q + 1)}, {"call": "RabbitOXQuiz.BtnOn"},
+                {"call": "RabbitOXQuiz.StartQuiz"}] if q < 5 else [{"hide": at}, {"block": "Quiz End"}])
+        # A right answer and the time over each end the question at once: the clock stops and is
+        # refilled (so the time over cannot follow, nor repeat), the O and X buttons and the wrong
+        # line go, and the explanation shows with the way on.
+        def settle(line, q=q, at=at):
+            return [{"call": "RabbitOXQuiz.StopTimer"}, {"call": "RabbitOXQuiz.TimeReturn"},
+                    {"hide": at + "/O"}, {"hide": at + "/X"}, {"hide": at + "/Wrong"},
+                    {"text": at + "/Explain/Line", "value": line}, {"show": at + "/Explain"}]
+        blocks.append(("Q%d Right" % q, settle("정답이에요! " + why)))
         blocks.append(("Q%d Wrong" % q, [{"call": "RabbitOXQuiz.Vibrate"}, {"call": "RabbitOXQuiz.BtnOff"},
-                                          say("아쉬워요! 다시 생각해 보세요.", who, 1.5)]))
-        blocks.append(("Time Over %d" % q, settle + [say("시간이 다 됐어요! 정답은 %s예요. %s" % (right, why), who, 2.5),
-                                                      {"call": "RabbitOXQuiz.TimeReturn"},
-                                                      {"hide": "Canvas/Q%d" % q}] + nxt))
-        kids = [obj("Number", text("문제 %d" % q, 36), position=[0, 200], size=[300, 60]),
-                obj("Question", text(question), position=[0, 80], size=[620, 160])]
+                                          {"show": at + "/Wrong"}, {"wait": 1.5}, {"hide": at + "/Wrong"}]))
+        blocks.append(("Time Over %d" % q, settle("시간이 다 됐어요! 정답은 %s예요. %s" % (right, why))))
+        blocks.append(("Q%d Next" % q, nxt))
+        wrong = text("아쉬워요! 다시 생각해 보세요.", 30, color="#9c2f22")
+        kids = [obj("Number", text("문제 %d" % q, 36), position=[0, 270], size=[300, 60]),
+                obj("Question", text(question), position=[0, 150], size=[600, 160]),
+                obj("Wrong", wrong, position=[0, 25], size=[600, 60], active=False)]
         for mark, x in (("O", -150), ("X", 150)):
             chosen = "Q%d Right" % q if mark == right else "Q%d Wrong" % q
             kids.append(label_button(mark, "", "BtnImg/" + mark, [click(), {"block": chosen}], (x, -150),
                                      size=(200, 200), **BUTTON))
-            buttons.append("Canvas/Q%d/%s" % (q, mark))
-        panels.append(obj("Q%d" % q, image("UI/Panel"), position=[0, -60], size=[680, 600],
+            buttons.append("%s/%s" % (at, mark))
+        kids.append(obj("Explain", position=[0, -170], size=[640, 320], children=[
+            obj("Line", text("", 30), position=[0, 60], size=[600, 180]),
+            label_button("Next", "다음 문제" if q < 5 else "결과 보기", SMALL, [click(), {"block": "Q%d Next" % q}],
+                         (0, -100), size=(240, 90), **BUTTON)], active=False))
+        panels.append(obj("Q%d" % q, image("UI/Panel"), position=[0, -60], size=[680, 720],
                           children=kids, active=False))
-    blocks.append(("Quiz End", [{"call": "RabbitOXQuiz.OXSave"}, say("O/X 퀴즈 끝! 이제 토끼 박사예요.", who, 2.5),
-                                {"call": "RabbitOXQuiz.RabbitOXClear"}]))
+    blocks.append(("Quiz End", [{"call": "RabbitOXQuiz.OXSave"}, {"show": "Canvas/End"}]))
     # The quiz's music is its own: it stops whichever way the quiz is left.
     leave = [{"call": "RabbitOXQuiz.StopTimer"}, {"call": "SoundManager.Stop", "arg": "Title Bgm"}]
     blocks.append(("Back Stage", leave + [{"load": "Stage_Rabbit"}]))
-    quiz = {"type": "RabbitOXQuiz", "flowchart": "Flowchart", "timeGauges": ["Canvas/Clock/Ring", "Canvas/Clock/Bar"],
+    quiz = {"type": "RabbitOXQuiz", "flowchart": "Flowchart", "timeGauges": ["Canvas/Clock/Bar"],
             "btnList": buttons, "quizNum": 0, "StartTIme": 10}
+    bar = image("UI/ClockBar")
+    bar["fillHorizontal"] = True
     screen = [
-        obj("Heading", text("토끼 O/X 퀴즈", 44), position=[0, 560], size=[560, 80]),
-        label_button("Back", "", "BtnImg/Back", [click()] + leave + [{"load": "AR_Rabbit"}], (-295, 560),
-                     size=(110, 90), **BUTTON),
+        obj("Heading", text("토끼 O/X 퀴즈", 44), position=[0, 560], size=[440, 80]),
+        label_button("Back", "토끼", "BtnImg/Back", [click()] + leave + [{"load": "AR_Rabbit"}], (-280, 560),
+                     size=(140, 90), **BUTTON),
+        # The clock's icon stays whole; its bar shortens as the time goes.
         obj("Clock", position=[0, 400], size=[600, 120],
-            children=[obj("Ring", image("UI/ClockRing"), position=[-200, 0], size=[100, 100]),
-                      obj("Bar", image("UI/ClockBar"), position=[60, 0], size=[400, 30])]),
-        obj("Intro", image("UI/Panel"), position=[0, -60], size=[680, 600], children=[
-            obj("Guide", text("토끼에 대한 문장을 읽고 맞으면 O, 틀리면 X를 눌러요. 문제마다 10초!"), position=[0, 100], size=[620, 200]),
+            children=[obj("Ring", image("UI/ClockRing"), position=[-240, 0], size=[100, 100]),
+                      obj("Bar", bar, position=[40, 0], size=[420, 30])]),
+        obj("Intro", image("UI/Panel"), position=[0, -60], size=[680, 720], children=[
+            obj("Guide", text("토끼에 대한 문장을 읽고 맞으면 O, 틀리면 X를 눌러요. 문제마다 10초!"), position=[0, 100],
+                size=[580, 200]),
             label_button("Go", "시작", SMALL, [click(), {"block": "Begin"}], (0, -150), size=(220, 90),
                          **BUTTON)]),
-    ] + panels + [say_panel()]
+    ] + panels + [
+        obj("End", image("UI/Panel"), position=[0, -60], size=[680, 720], children=[
+            obj("Title", text("O/X 퀴즈 끝!", 40), position=[0, 220], size=[580, 70]),
+            obj("Line", text("이제 토끼 박사예요! 지도에서 다음 동물을 만나러 가요.", 30), position=[0, 70],
+                size=[580, 140]),
+            label_button("Map", "지도로", SMALL, [click()] + leave + [{"load": MAP}], (0, -110), size=(240, 90),
+                         **BUTTON),
+            label_button("Stage", "토끼 스테이션", SMALL, [click(), {"call": "RabbitOXQuiz.RabbitOXClear"}],
+                         (0, -230), size=(240, 90), **BUTTON)], active=False),
+        say_panel()]
     objects = [say_flowchart(blocks), obj("Quiz", quiz), canvas(*screen)]
-    write("ox_quiz.json", "The rabbit's O/X quiz: five questions of ten seconds each; back to the rabbit's stage.",
+    write("ox_quiz.json", "The rabbit's O/X quiz: five questions of ten seconds each; then the map or the rabbit's stage.",
           objects)
 
 

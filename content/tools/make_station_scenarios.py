@@ -50,8 +50,9 @@ def station(st):
     lines = ["# Station %d (%s): the stage scene and the AR encounter, played until the clear key is saved." %
              (st["num"], key), "seed 3", "prefs clear", "start Stage_" + key, "frames 1",
              "expect sound " + q(st["music"]), "expect hidden Canvas/Cleared", "expect shown Canvas/CoverL"]
-    lines.append("# The picture puzzle: sixteen pieces placed.")
-    lines += ["tap Canvas/Puzzle/Pieces/%d" % i for i in range(1, 17)]
+    lines.append("# The picture puzzle: each piece starts turned away from upright; three taps bring any piece")
+    lines.append("# upright (a placed piece stays), so sixteen pieces are placed.")
+    lines += ["tap Canvas/Puzzle/Pieces/%d" % i for i in range(1, 17) for _ in range(3)]
     lines += ["frames 1", 'expect ran "Puzzle Clear"', "wait 3"]
     if st["station"]["extraGame"] == "slidingPuzzle":
         lines += ["# The sliding puzzle, passed once its pass button shows (solving it has its own walk).",
@@ -61,9 +62,17 @@ def station(st):
     if st["station"]["gate"]:
         lines += ["# The open button: one of three opening blocks, then the cards.", "expect shown Canvas/Gate",
                   "tap Canvas/Gate/Open", "expect sound OpenSnd", "wait 5"]
-    lines += ["expect shown Canvas/Cards", "tap Canvas/Cards/Idle/Card1", 'expect ran "Card 1"',
-              "expect text Canvas/Cards/CardView/Fact " + q(st["facts"][0]), "tap Canvas/Cards/CardView/CardBack",
-              'expect ran "Card 1 Back Block"', "expect hidden Canvas/Cards/CardView", "tap Canvas/Cards/Next"]
+    lines += ["# Each card shows its own title, fact and picture."]
+    lines += ["expect shown Canvas/Cards"]
+    for i in (1, 4):
+        lines += ["tap Canvas/Cards/Idle/Card%d" % i, 'expect ran "Card %d"' % i,
+                  "expect text Canvas/Cards/CardView/Title " + q(st["station"]["cards"][i - 1]["title"]),
+                  "expect text Canvas/Cards/CardView/Fact " + q(st["facts"][i - 1]),
+                  "expect shown Canvas/Cards/CardView/Picture%d" % i,
+                  "expect hidden Canvas/Cards/CardView/Picture%d" % (5 - i),
+                  "tap Canvas/Cards/CardView/CardBack", 'expect ran "Card %d Back Block"' % i,
+                  "expect hidden Canvas/Cards/CardView"]
+    lines += ["tap Canvas/Cards/Next"]
     if key == "Elephant":
         lines += ["# One typed answer; the typed text is lower-cased.", "expect shown Canvas/Quiz",
                   "type Canvas/Quiz/Answer 발", "tap Canvas/Quiz/Check", "expect shown Canvas/Quiz/Failed",

@@ -58,6 +58,9 @@ struct Model {
     std::vector<nlohmann::json> inFlight;
     long acks = 0;
 
+    // The playthrough's own clear was acked: what the store holds from the run before is gone.
+    bool cleared = false;
+
     void apply(const nlohmann::json& line) {
         const std::string op = line.value("op", ""), kind = line.value("kind", ""), key = line.value("key", "");
         if (op == "try") {
@@ -68,9 +71,10 @@ struct Model {
         if (!inFlight.empty()) inFlight.pop_back();
         if (op != "ack") return;
         ++acks;
-        if (kind == "clear")
+        if (kind == "clear") {
             acked.clear();
-        else if (kind == "d")
+            cleared = true;
+        } else if (kind == "d")
             acked.erase(key);
         else
             acked[key] = {kind, line["value"].dump()};
@@ -264,7 +268,24 @@ static int check(int argc, char** argv) {
             return false;
         };
         std::ostringstream check;
-        check << "start\nframes 10\nexpect scene 01.Title\n";
+        check << "start\nframes 10\n";
+        // It opens at the title, or back where the visitor was on the station course (the place
+        // and the course saved); a place or course written at the kill may be either, and so may
+        // a store the playthrough was killed before clearing (it holds the run before's place).
+        if (m.cleared) {
+            bool placeInFlight = false;
+            for (auto& f : m.inFlight)
+                placeInFlight = placeInFlight || f.value("key", "") == "Place" || f.value("key", "") == "Course" ||
+                                f.value("kind", "") == "clear";
+            auto place = m.acked.find("Place"), course = m.acked.find("Course");
+            if (!placeInFlight) {
+                if (place != m.acked.end() && place->second.kind == "s" && course != m.acked.end())
+                    check << "expect scene "
+                          << zt::scenarioQuoted(nlohmann::json::parse(place->second.json).get<std::string>()) << "\n";
+                else if (place == m.acked.end())
+                    check << "expect scene 01.Title\n";
+            }
+        }
         for (auto& [key, want] : m.acked) {
             ++acksChecked;
             auto got = stored(*after, key, want.kind);

@@ -184,6 +184,18 @@ public:
             for (size_t i = 0; i < (w.size() == 3 ? 2u : 1u); ++i)
                 if (auto pressed = engine_->queuePress(*o); !pressed) return pressed.fault("cannot tap " + w[1] + ": ");
             return run(1);
+        } else if (c == "setting") {
+            // A deployment setting, as the host's --set gives it (read when the game next asks).
+            if (auto ok = need(3, "setting KEY VALUE"); !ok) return ok;
+            settings_.set(w[1], w[2]);
+        } else if (c == "back") {
+            // The phone's back gesture: the screen's own way back is pressed, as a tap would;
+            // a screen without one stays (the game is never left from inside).
+            if (auto ok = need(1, "back"); !ok) return ok;
+            auto g = game();
+            if (!g) return g.fault();
+            if (SceneObject* b = TouchInput::backControl(**g)) (void)(*g)->queuePress(b);
+            return run(1);
         } else if (c == "type") {
             if (auto ok = need(3, "type NAME TEXT"); !ok) return ok;
             auto found = object(w[1]);
@@ -207,7 +219,9 @@ public:
                     touch_.down(**g, *x, *y);
                     return run(1);
                 }
-                touch_.move(*x, *y);
+                auto g = game();
+                if (!g) return g.fault();
+                touch_.move(**g, *x, *y);
             } else if (w.size() == 2 && w[1] == "up") {
                 touch_.up();
             } else {
@@ -719,7 +733,7 @@ private:
     const ContentLibrary& content_;
     std::unique_ptr<ContentLibrary> edited_;
     std::optional<std::vector<std::string>> baseline_;  // the content check's findings before an edit
-    const Settings& settings_;
+    Settings settings_;  // the host's, plus what the scenario's `setting` lines add
     std::ostream& out_;
     ScenarioOptions opt_;
     std::string dir_;

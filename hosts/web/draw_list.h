@@ -2,7 +2,7 @@
 // A frame's drawing as a list of the page's drawing calls (bridge.h), kept so that a frame costs
 // the page only what changed: each call is fingerprinted, and the list goes to the page only when
 // it differs from the last one sent, or the page asks to draw again (a picture arrived, the
-// canvas changed size, a live camera picture is behind the stage). When only some calls changed,
+// canvas changed size). When only some calls changed,
 // the page repaints just the rectangles they covered, before and after (a few, kept apart where
 // the changes lie apart), each on its own with every call that touches it, from the last opaque
 // picture that covers it. A call that a later opaque picture hides wholly is not drawn at all (a

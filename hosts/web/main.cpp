@@ -398,6 +398,7 @@ nlohmann::json hook(const nlohmann::json& q) {
         host->timeScale = std::max(0.0, q.value("value", 1.0));
         return true;
     }
+    if (op == "touchReady") return TouchInput::acceptsTouch(e);
     if (op == "frameStats") {
         std::vector<double> sorted = host->recentMs;
         std::sort(sorted.begin(), sorted.end());
@@ -500,10 +501,19 @@ EMSCRIPTEN_KEEPALIVE int zt_boot() {
 // 1 a button, 2 an input field, 3 a slider, 4 a scroll view.
 EMSCRIPTEN_KEEPALIVE int zt_pointer(int phase, float x, float y) {
     if (!host || !host->engine) return 0;
-    if (phase == 1) host->touch.move(x, y);
+    if (phase == 1) host->touch.move(*host->engine, x, y);
     if (phase == 2) host->touch.up();
     if (phase != 0) return 0;
     return static_cast<int>(host->touch.down(*host->engine, x, y));
+}
+
+// The phone's back gesture: the screen's own way back is pressed (TouchInput::backControl).
+// Returns 1 when there was one, 0 when the screen has none (the page then stays in the game,
+// except on the title, where the gesture may leave it).
+EMSCRIPTEN_KEEPALIVE int zt_back() {
+    if (!host || !host->engine) return 0;
+    SceneObject* b = TouchInput::backControl(*host->engine);
+    return b && host->engine->queuePress(b) ? 1 : 0;
 }
 
 // The text typed into the phone's keyboard over an input field; its end-of-edit actions run.

@@ -100,9 +100,17 @@ void drawItem(DrawList& list, const UiItem& it) {
     if (auto* r = o.get<Renderer>(); r && r->enabled() && !o.get<Image>())
         list.slice(s.cx, s.cy, s.w, s.h, s.rot, r->sprite.c_str(), r->color.c_str(), r->textureOffset.x,
                    r->textureOffset.y, r->textureScale.x, r->textureScale.y);
-    if (auto* img = o.get<Image>(); img && img->enabled())
-        list.image(s.cx, s.cy, s.w, s.h, s.rot, img->sprite.c_str(), img->color.c_str(),
-                   std::clamp(img->fillAmount, 0.0f, 1.0f), alpha);
+    if (auto* img = o.get<Image>(); img && img->enabled()) {
+        float fill = std::clamp(img->fillAmount, 0.0f, 1.0f);
+        if (img->fillHorizontal && s.rot == 0) {
+            // The bar keeps its left end and its whole picture, shorter by what has gone.
+            if (fill > 0)
+                list.image(s.cx - s.w * (1 - fill) / 2, s.cy, s.w * fill, s.h, 0, img->sprite.c_str(),
+                           img->color.c_str(), 1, alpha);
+        } else {
+            list.image(s.cx, s.cy, s.w, s.h, s.rot, img->sprite.c_str(), img->color.c_str(), fill, alpha);
+        }
+    }
     if (auto* in = o.get<InputField>(); in && in->enabled()) {
         bool empty = in->text.empty();
         list.field(s.cx, s.cy, s.w, s.h, empty ? in->placeholder.c_str() : in->text.c_str(), empty ? 1 : 0,

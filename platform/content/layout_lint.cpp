@@ -45,12 +45,13 @@ struct Lint {
     Engine& e;
     const std::string& file;
     const PictureColour& colours;
+    const PictureIsAnimal& animals;
     std::vector<std::string> problems;
     std::set<std::string> seen;
 
     // `only`: report only findings about this object's tree (a panel shown on its own).
     void check(const std::string& state, const SceneObject* only = nullptr) {
-        for (const LayoutFinding& f : checkLayout(e, colours)) {
+        for (const LayoutFinding& f : checkLayout(e, colours, animals)) {
             if (only) {
                 const std::string& p = only->path();
                 auto inside = [&](const std::string& x) { return x == p || x.rfind(p + "/", 0) == 0; };
@@ -135,8 +136,9 @@ struct Lint {
 
 }  // namespace
 
-std::vector<std::string> lintLayout(Engine& e, const std::string& file, const PictureColour& pictureColour) {
-    Lint l{e, file, pictureColour, {}, {}};
+std::vector<std::string> lintLayout(Engine& e, const std::string& file, const PictureColour& pictureColour,
+                                    const PictureIsAnimal& animal) {
+    Lint l{e, file, pictureColour, animal, {}, {}};
     l.run();
     return std::move(l.problems);
 }
@@ -146,6 +148,13 @@ PictureColour pictureColours(const std::string& contentDir) {
     if (!opened || !*opened) return {};  // the content check reports a table that does not read
     auto table = *opened;
     return [table](const std::string& sprite) { return table->base(sprite); };
+}
+
+PictureIsAnimal pictureAnimals(const std::string& contentDir) {
+    auto opened = PictureTable::open(contentDir);
+    if (!opened || !*opened) return {};
+    auto table = *opened;
+    return [table](const std::string& sprite) { return table->animal(sprite); };
 }
 
 }  // namespace zt

@@ -12,10 +12,13 @@ namespace zt {
 class Engine;
 
 // Problems on the engine's active scene, each "FILE: object 'PATH': message (state)".
-std::vector<std::string> lintLayout(Engine& e, const std::string& file, const PictureColour& pictureColour);
+std::vector<std::string> lintLayout(Engine& e, const std::string& file, const PictureColour& pictureColour,
+                                    const PictureIsAnimal& animal = {});
 
 // The main colours of the named pictures, from the picture table `pictures.json` in the content
 // folder (the site build draws from the same table); an empty lookup when there is none.
 PictureColour pictureColours(const std::string& contentDir);
+// Which of the named pictures show an animal on its own, from the same table.
+PictureIsAnimal pictureAnimals(const std::string& contentDir);
 
 }  // namespace zt

@@ -160,6 +160,7 @@ std::vector<std::string> lintContent(const ClassRegistry& classes, const Content
     if (!opened) problems.push_back(opened.error());
     auto pictures = opened ? *opened : nullptr;
     PictureColour colours = pictureColours(content.dir());
+    PictureIsAnimal animals = pictureAnimals(content.dir());
     // Whether every scene was built and looked at: only then does a class no scene used mean one.
     bool everyScene = true;
     for (size_t i = 0; i < content.scenes().size(); ++i) {
@@ -223,13 +224,13 @@ std::vector<std::string> lintContent(const ClassRegistry& classes, const Content
         e.frame();
         e.frame();
         if (e.activeScene() != scene.name) continue;
-        for (auto& p : lintLayout(e, scene.file, colours)) problems.push_back(p);
+        for (auto& p : lintLayout(e, scene.file, colours, animals)) problems.push_back(p);
         // Every other language's words in the same boxes: a translation too long for its box is
         // found here, not on a visitor's phone.
         for (const std::string& lang : content.texts().languages()) {
             if (lang == e.language() || !e.setLanguage(lang)) continue;
             e.frame();
-            for (auto& p : lintLayout(e, scene.file, colours)) problems.push_back("[" + lang + "] " + p);
+            for (auto& p : lintLayout(e, scene.file, colours, animals)) problems.push_back("[" + lang + "] " + p);
         }
     }
     for (const auto& d : classes.dataChecks()) {

@@ -33,7 +33,9 @@ Outcome<std::shared_ptr<const PictureTable>> PictureTable::open(const std::strin
             if (!b->is_string()) return fail(at + ": field 'base': must be a colour \"#rrggbb\"");
             base = b->get<std::string>();
         }
-        t->rules_.push_back({std::move(*pattern), std::move(base)});
+        const auto draw = r.find("draw");
+        const bool animal = draw != r.end() && draw->is_string() && draw->get_ref<const std::string&>() == "animal";
+        t->rules_.push_back({std::move(*pattern), std::move(base), animal});
     }
     return Table{std::move(t)};
 }
@@ -47,6 +49,11 @@ const PictureTable::Rule* PictureTable::find(const std::string& sprite) const {
 std::string PictureTable::base(const std::string& sprite) const {
     const Rule* r = find(sprite);
     return r ? r->base : "";
+}
+
+bool PictureTable::animal(const std::string& sprite) const {
+    const Rule* r = find(sprite);
+    return r && r->animal;
 }
 
 }  // namespace zt

@@ -22,11 +22,15 @@ public:
     bool draws(const std::string& sprite) const { return find(sprite) != nullptr; }
     // The picture's main colour ("#rrggbb"), empty when its rule gives none or none draws it.
     std::string base(const std::string& sprite) const;
+    // Whether the picture is an animal on its own (its rule draws "animal"): nothing else of the
+    // screen belongs over it.
+    bool animal(const std::string& sprite) const;
 
 private:
     struct Rule {
         PicturePattern match;
         std::string base;
+        bool animal = false;
     };
     const Rule* find(const std::string& sprite) const;
     std::vector<Rule> rules_;

@@ -5,6 +5,7 @@
 #include "platform/engine/flowchart.h"
 #include "platform/engine/parts.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/effect.h"
 #include "platform/ui/language_switch.h"
 #include "platform/ui/location_status.h"
 #include "platform/ui/tester_only.h"
@@ -31,6 +32,7 @@ void registerBuiltIns(ClassRegistry& r) {
     r.add<Rig>("Rig", true);
     r.add<LocationStatusLine>("LocationStatusLine", true);
     r.add<TesterOnly>("TesterOnly", true);
+    r.add<Effect>("Effect", true);
     r.add<LanguageSwitch>("LanguageSwitch", true);
 }
 

@@ -123,6 +123,8 @@ void Engine::performLoad() {
     next.attachRoots();
     next.activate();
     activeScene_ = name;
+    ++sceneChanges_;
+    sceneChangedAt_ = time_;
     journal_.add(Event::SceneLoaded, name, frame_);
 }
 

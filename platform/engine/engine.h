@@ -119,6 +119,10 @@ public:
     // hand, asking for it when it is not. Until it is, a requested scene change waits and the
     // current scene stays. Unset, every file is at hand.
     void setSceneFileReady(std::function<bool(const std::string& file)> ready) { sceneFileReady_ = std::move(ready); }
+    // Scene changes made so far (a screen of its own each), and the game time of the last one:
+    // a press belongs to the screen it began on (platform/ui/touch_input.h).
+    uint32_t sceneChanges() const { return sceneChanges_; }
+    double sceneChangedAt() const { return sceneChangedAt_; }
     // A scene change that waits for its file (empty when none does).
     const std::string& waitingScene() const { return loadPending_ ? pendingScene_ : kNone; }
     // A short message from the platform itself to the player (a scene that could not be opened),
@@ -279,6 +283,8 @@ private:
     std::vector<std::string> failedPictures_;
     bool loadPending_ = false;
     uint32_t sceneSerial_ = 0;
+    uint32_t sceneChanges_ = 0;
+    double sceneChangedAt_ = -1e9;
     double time_ = 0;
     float dt_ = 1.0f / 30.0f;
     uint64_t frame_ = 0;

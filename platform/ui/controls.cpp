@@ -40,7 +40,7 @@ Outcome<> Text::checkContent() const {
 
 void Image::describe(ClassInfo<Image>& c) {
     c.field("sprite", &Image::sprite).field("color", &Image::color).field("fillAmount", &Image::fillAmount);
-    c.field("order", &Image::order);
+    c.field("fillHorizontal", &Image::fillHorizontal).field("order", &Image::order);
 }
 
 void Button::describe(ClassInfo<Button>& c) {

@@ -29,7 +29,8 @@ public:
     static constexpr const char* kTypeName = "Image";
     std::string sprite;  // picture by resource path, e.g. "BtnImg/Awake"; empty: plain colour
     std::string color = "#ffffff";
-    float fillAmount = 1;  // 0..1, drawn from the bottom up
+    float fillAmount = 1;         // 0..1, drawn from the bottom up
+    bool fillHorizontal = false;  // a bar: the fill shortens it towards its left end instead
     int order = 0;
     static void describe(ClassInfo<Image>& c);
 };

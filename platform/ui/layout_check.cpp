@@ -4,10 +4,12 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <set>
 
 #include "platform/ar/ar_view.h"
 #include "platform/ar/rig.h"
 #include "platform/engine/behaviour.h"
+#include "platform/engine/flowchart.h"
 #include "platform/engine/parts.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/layout.h"
@@ -84,6 +86,7 @@ float overlap(const StageRect& a, const StageRect& b) { return intersect(a, b).a
 struct Checker {
     const Engine& e;
     const PictureColour& pictureColour;
+    const PictureIsAnimal& isAnimal;
     std::vector<UiItem> items;
     std::vector<LayoutFinding> out;
 
@@ -111,6 +114,29 @@ struct Checker {
             if (!isControl(*o) && isPanel(*o)) return o;
         }
         return nullptr;
+    }
+    // A dialogue (a flowchart's panel for its lines) shown under a panel drawn after it: a line
+    // said behind a quiz. The dialogue is tapped away, so it belongs on top of what it speaks over.
+    void dialoguesOnTop() {
+        std::vector<Flowchart*> charts;
+        for (SceneObject* r : e.roots())
+            if (r->alive()) r->collectInChildren(charts, false);
+        std::set<const SceneObject*> panels;
+        for (const Flowchart* f : charts)
+            if (f->sayPanel) panels.insert(f->sayPanel.get());
+        for (size_t i = 0; i < items.size(); ++i) {
+            const UiItem& d = items[i];
+            if (d.kind != UiItem::Draw || !panels.count(d.object) || d.rect.area() <= 0) continue;
+            std::set<const SceneObject*> told;
+            for (size_t k = i + 1; k < items.size(); ++k) {
+                const UiItem& it = items[k];
+                if (it.kind != UiItem::Draw || within(it.object, d.object) || !visiblePicture(it)) continue;
+                const SceneObject* over = modalPanel(it.object, d.object);
+                if (!over || within(d.object, over) || overlap(it.rect, d.rect) <= d.rect.area() * 0.02f) continue;
+                if (told.insert(over).second)
+                    add(*d.object, "behind", over, "dialogue is drawn behind the panel '" + over->path() + "'");
+            }
+        }
     }
     size_t indexOf(const SceneObject* o) const {
         for (size_t k = 0; k < items.size(); ++k)
@@ -294,7 +320,38 @@ struct Checker {
             }
         }
         clear();
+        dialoguesOnTop();
+        if (isAnimal) overAnimals();
         faces();
+    }
+
+    // Texts and pictures drawn over an animal's picture (an effect left on its face, a line over
+    // its ears): what is its own (its children) and a screen laid over the whole of it aside.
+    void overAnimals() {
+        for (size_t i = 0; i < items.size(); ++i) {
+            const UiItem& a = items[i];
+            auto* img = a.kind == UiItem::Draw ? a.object->get<Image>() : nullptr;
+            if (!img || !img->enabled() || img->sprite.empty() || a.rect.area() <= 0 || !isAnimal(img->sprite))
+                continue;
+            if (hiddenByPanel(i, a.rect)) continue;
+            const SceneObject* animal = a.object;
+            for (size_t k = i + 1; k < items.size(); ++k) {
+                const UiItem& it = items[k];
+                const SceneObject& o = *it.object;
+                if (it.kind != UiItem::Draw || within(&o, animal) || within(animal, &o)) continue;
+                auto* t = o.get<Text>();
+                const bool hasText = t && t->enabled() && !t->text.empty();
+                if (!hasText && !visiblePicture(it)) continue;
+                StageRect ext = hasText ? textExtent(t->text, t->fontSize, t->align, it.rect) : it.rect;
+                if (it.clipped) ext = intersect(ext, it.clip);
+                // A touch of the edges is no cover; a tenth of the animal is.
+                if (overlap(ext, a.rect) <= a.rect.area() * 0.1f) continue;
+                // A screen laid over the whole of it (a picture of its own, with texts or controls).
+                if (visiblePicture(it) && contains(it.rect, a.rect) && modalPanel(&o, animal)) continue;
+                add(o, "animal", animal,
+                    std::string(hasText ? "text" : "picture") + " is drawn over the animal '" + animal->path() + "'");
+            }
+        }
     }
 
     // A drawn animal standing in a live AR view keeps its face clear: no text, control or picture
@@ -368,8 +425,9 @@ double contrastRatio(const std::string& a, const std::string& b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-std::vector<LayoutFinding> checkLayout(const Engine& e, const PictureColour& pictureColour) {
-    Checker c{e, pictureColour, {}, {}};
+std::vector<LayoutFinding> checkLayout(const Engine& e, const PictureColour& pictureColour,
+                                       const PictureIsAnimal& animal) {
+    Checker c{e, pictureColour, animal, {}, {}};
     c.run();
     return std::move(c.out);
 }

@@ -12,10 +12,7 @@
 
 namespace zt {
 
-bool LocationStatusLine::hasPosition() const {
-    const LocationService* loc = engine().services().location;
-    return loc && loc->isEnabledByUser() && loc->status() == LocationStatus::Running;
-}
+bool LocationStatusLine::hasPosition() const { return zt::hasPosition(engine().services().location); }
 
 bool LocationStatusLine::needleCanPoint() const {
     const Compass* c = engine().services().compass;

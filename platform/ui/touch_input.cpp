@@ -3,6 +3,8 @@
 #include "platform/services/entered_text.h"
 
 #include <algorithm>
+#include <iterator>
+#include <string_view>
 
 #include "platform/engine/engine.h"
 #include "platform/ui/controls.h"
@@ -15,7 +17,29 @@ SceneObject* TouchInput::topmostAt(const Engine& e, float x, float y) {
     return touchTaker(items, x, y);
 }
 
+bool TouchInput::acceptsTouch(const Engine& e) {
+    // The first screen (no change yet) takes a finger at once.
+    return e.sceneChanges() == 0 || e.time() - e.sceneChangedAt() >= kFreshScreenSeconds - 1e-9;
+}
+
+SceneObject* TouchInput::backControl(const Engine& e) {
+    static constexpr std::string_view kWaysBack[] = {"Back", "CardBack", "Close", "No"};
+    std::vector<UiItem> items;
+    layoutUi(e, items);
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        SceneObject* o = it->object;
+        if (!o || it->kind != UiItem::Draw || !o->get<Button>()) continue;
+        if (std::find(std::begin(kWaysBack), std::end(kWaysBack), o->name()) == std::end(kWaysBack)) continue;
+        // Pressable where a finger would press it: a dialogue or panel over it takes the gesture.
+        if (fingerReaches(items, *o)) return o;
+    }
+    return nullptr;
+}
+
 TouchInput::Hit TouchInput::down(Engine& e, float x, float y) {
+    // Meant for the screen before: neither a control nor the world sees it.
+    if (!acceptsTouch(e)) return Hit::Nothing;
+    dragScreen_ = e.sceneChanges();
     e.pointerDown({x, static_cast<float>(e.screenHeight()) - y});
     layoutUi(e, items_);
     SceneObject* o = touchTaker(items_, x, y);
@@ -33,7 +57,7 @@ TouchInput::Hit TouchInput::down(Engine& e, float x, float y) {
         if (auto* sl = c->get<Slider>()) {
             if (!sl->interactable) return Hit::Nothing;
             dragSlider_.reset(c);
-            move(x, y);
+            move(e, x, y);
             return Hit::Slider;
         }
         if (c->get<ScrollView>()) {
@@ -45,7 +69,8 @@ TouchInput::Hit TouchInput::down(Engine& e, float x, float y) {
     return Hit::Nothing;
 }
 
-void TouchInput::move(float x, float y) {
+void TouchInput::move(const Engine& e, float x, float y) {
+    if (e.sceneChanges() != dragScreen_) up();  // the screen it began on has gone
     if (auto* o = dragSlider_.get()) {
         auto* sl = o->get<Slider>();
         StageRect r = uiRect(*o);
@@ -73,14 +98,35 @@ void TouchInput::up() {
     dragScroll_.reset();
 }
 
+std::string_view TouchInput::withoutKeyboardSpace(std::string_view t) {
+    // ASCII white space, the no-break space (U+00A0) and the ideographic space (U+3000), which
+    // phone keyboards add after a word or a suggestion.
+    auto spaceAt = [](std::string_view s, size_t i) -> size_t {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c == ' ' || (c >= '\t' && c <= '\r')) return 1;
+        if (s.compare(i, 2, "\xC2\xA0") == 0) return 2;
+        if (s.compare(i, 3, "\xE3\x80\x80") == 0) return 3;
+        return 0;
+    };
+    for (size_t n; !t.empty() && (n = spaceAt(t, 0)) > 0;) t.remove_prefix(n);
+    for (bool cut = true; cut && !t.empty();) {
+        cut = false;
+        for (size_t n : {size_t{1}, size_t{2}, size_t{3}})
+            if (t.size() >= n && spaceAt(t, t.size() - n) == n) {
+                t.remove_suffix(n);
+                cut = true;
+                break;
+            }
+    }
+    return t;
+}
+
 bool TouchInput::commitText(Engine& e, SceneObject& field, const std::string& text) {
     auto* in = field.get<InputField>();
     if (!in || !field.activeInHierarchy() || !in->interactable) return false;
-    // A phone keyboard adds a blank after a word it completes (and some put one before): the
-    // field keeps what the player meant, without the blanks at its ends.
-    std::string kept = entered::fieldText(text);
-    size_t first = kept.find_first_not_of(' '), last = kept.find_last_not_of(' ');
-    in->text = first == std::string::npos ? std::string() : kept.substr(first, last - first + 1);
+    // The visitor cannot see the space the keyboard put at either end; what they typed between
+    // is handed over as it is (the game's answers still compare exactly).
+    in->text = std::string(withoutKeyboardSpace(entered::fieldText(text)));
     Ref<Component> guard(in);
     for (size_t i = 0; guard && i < in->onEndEdit.size(); ++i) in->onEndEdit[i].run(e, &field);
     return true;

@@ -382,8 +382,9 @@ TEST(Explorer, SolvesTheSlidingPuzzleUntilItsGameCounts) {
     ScenarioSession s(f.classes, *f.content, f.settings, sink);
     auto run = [&](const std::string& line) { ASSERT_TRUE(s.run(line).ok()) << line; };
     for (const char* line : {"prefs set \"Rabbit Clear\" string True", "start Stage_Panda", "frames 2"}) run(line);
+    // Three quarter turns bring any piece of the picture puzzle upright.
     for (int piece = 1; piece <= 16; ++piece)
-        run("tap " + scenarioQuoted("Canvas/Puzzle/Pieces/" + std::to_string(piece)));
+        for (int turn = 0; turn < 3; ++turn) run("tap " + scenarioQuoted("Canvas/Puzzle/Pieces/" + std::to_string(piece)));
     run("wait 15");  // the picture's line, the board scrambled, its pass button shown
     int moves = 0, waits = 0;
     for (int i = 0; i < 400; ++i) {

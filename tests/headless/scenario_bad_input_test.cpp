@@ -115,8 +115,9 @@ std::vector<ScenarioRow> rows() {
          "/forms/\n",
          0, "t.scenario: all 2 expectations held"},
         {"a scan kept until the scanner runs, with queued",
-         "start 04.Stage_AR\nframes 1\nscan rabbit1 queued\ntap QR\nframes 2\nexpect opened /forms/rabbit1\n", 0,
-         "t.scenario: all 1 expectations held"},
+         "setting form.rabbit1 https://forms.zoo.test/forms/rabbit1\nstart 04.Stage_AR\nframes 1\nscan rabbit1 "
+         "queued\ntap QR\nframes 2\nexpect opened /forms/rabbit1\n",
+         0, "t.scenario: all 1 expectations held"},
     };
 }
 

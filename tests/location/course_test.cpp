@@ -64,7 +64,7 @@ TEST(CourseCheck, ABrokenCourseIsRejectedNamingTheFileObjectAndField) {
          [&](auto& d) {
              point(d, 4, 1, 6) = {35.1956, 129.0392};  // about 1 km north of the gorilla
          },
-         "course.json: station 5 (GorillaGps): field 'lists[1].points[6]': is 806 m from lists[0].points[0]; a "
+         "course.json: station 5 (GorillaGps): field 'lists[1].points[6]': is 1062 m from lists[0].points[0]; a "
          "station's points lie within 500 m of each other (maxStationSpreadMetres)"},
         {"two stations on the same point", [&](auto& d) { point(d, 3, 0, 2) = point(d, 2, 0, 1); },
          "course.json: station 4 (TigerGps): field 'lists[0].points[2]': is on the same point as station 3 "
@@ -75,8 +75,8 @@ TEST(CourseCheck, ABrokenCourseIsRejectedNamingTheFileObjectAndField) {
              d["missions"][7]["lon"] = d["missions"][0]["lon"];
          },
          "course.json: mission 8: field 'lat': is on the same spot as mission 1 (0 m apart; minPointGapMetres 2 m)"},
-        {"a course without a list", [&](auto& d) { d["stations"][5]["lists"][0]["courses"] = {1}; },
-         "course.json: station 6 (GiraffeGps): field 'lists': no list serves course 2"},
+        {"a course without a list", [&](auto& d) { d["stations"][5]["lists"][1]["courses"] = {2}; },
+         "course.json: station 6 (GiraffeGps): field 'lists': no list serves course 3"},
         {"a course with two lists",
          [&](auto& d) {
              d["stations"][0]["lists"][2]["courses"] = {1, 3};
@@ -94,6 +94,54 @@ TEST(CourseCheck, ABrokenCourseIsRejectedNamingTheFileObjectAndField) {
          "course.json: course: field 'missions': lists 7 missions, the game has 8"},
         {"a limit of zero", [&](auto& d) { d["maxStationSpreadMetres"] = 0; },
          "course.json: course: field 'maxStationSpreadMetres': must be more than 0 metres"},
+        // Mistakes the editor used to save: a spot dragged out to sea, one at (0, 0), a whole
+        // station moved 1,100 km, a name twice, no boundary at all.
+        {"a mission spot dragged 52 km out to sea",
+         [&](auto& d) {
+             d["missions"][2]["lat"] = 35.0;
+             d["missions"][2]["lon"] = 129.5;
+         },
+         "course.json: mission 3: field 'lat': is outside the park's boundary (45900 m beyond it)"},
+        {"a spot at (0, 0)",
+         [&](auto& d) {
+             d["missions"][6]["lat"] = 0;
+             d["missions"][6]["lon"] = 0;
+         },
+         "course.json: mission 7: field 'lat': is at (0, 0), a point no park has: set where it truly is"},
+        {"a station point at (0, 0)",
+         [&](auto& d) {
+             point(d, 1, 2, 0) = {0, 0};
+         },
+         "course.json: station 2 (PandaGps): field 'lists[2].points[0]': is at (0, 0), a point no park has: set where "
+         "it truly is"},
+        {"a whole station moved 1,100 km",
+         [&](auto& d) {
+             for (auto& l : d["stations"][3]["lists"])
+                 for (auto& p : l["points"]) p[0] = p[0].template get<double>() + 10;
+         },
+         "course.json: station 4 (TigerGps): field 'lists[0].points[0]': is outside the park's boundary (1111242 m "
+         "beyond it)"},
+        {"an animal named twice", [&](auto& d) { d["stations"][5]["animal"] = "판다"; },
+         "course.json: station 6 (GiraffeGps): field 'animal': \"판다\" is the animal of station 2 (PandaGps) too: "
+         "each station's sign names its own"},
+        {"a station without its animal", [&](auto& d) { d["stations"][0].erase("animal"); },
+         "course.json: station 1 (RabbitGps): field 'animal': must name the station's animal (its sign and the course "
+         "check show it)"},
+        {"a typo'd key", [&](auto& d) { d["boundry"] = d["boundary"]; },
+         "course.json: course: field 'boundry': is no field of the course (docs/course.schema.json lists them)"},
+        {"a typo'd key in a list", [&](auto& d) { d["stations"][2]["lists"][1]["point"] = nlohmann::json::array(); },
+         "course.json: station 3 (ElephantGps): field 'lists[1].point': is no field of the course "
+         "(docs/course.schema.json lists them)"},
+        {"no boundary", [&](auto& d) { d.erase("boundary"); },
+         "course.json: course: field 'boundary': must outline the park: at least three [lat, lon] corners (the editor "
+         "draws it over the park map)"},
+        {"a boundary of two corners",
+         [&](auto& d) {
+             d["boundary"].erase(0);
+             d["boundary"].erase(0);
+         },
+         "course.json: course: field 'boundary': must outline the park: at least three [lat, lon] corners (the editor "
+         "draws it over the park map)"},
         {"a list of 8000 points (220 KB; every pair was compared)",
          [&](auto& d) {
              auto& pts = d["stations"][3]["lists"][1]["points"];

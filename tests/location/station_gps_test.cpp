@@ -2,6 +2,7 @@
 // texts, needle easing, the inclusive radius, the alarm period and its pause outside.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -77,19 +78,20 @@ TEST(GuidanceTable, MembersHaveTheTabledListsOperationsAndFieldOrder) {
         const StationCourse* sc = course.station(s.className);
         ASSERT_NE(sc, nullptr) << s.className;
         EXPECT_EQ(sc->station, i + 1);
-        for (int c = 1; c <= 3; ++c) {
-            ASSERT_NE(sc->listFor(c), nullptr) << s.className;
-            EXPECT_EQ(sc->listFor(c)->points.size(), static_cast<size_t>(counts[i][c - 1])) << s.className;
+        for (int list = 1; list <= 3; ++list) {
+            const CourseList* l = sc->listFor(Course::courseOfList(list));
+            ASSERT_NE(l, nullptr) << s.className;
+            EXPECT_EQ(l->points.size(), static_cast<size_t>(counts[i][list - 1])) << s.className;
         }
         const ClassInfoBase* info = r.find(s.className);
         ASSERT_NE(info, nullptr) << s.className;
         EXPECT_EQ(info->op("OffGps") != nullptr, i != 0) << s.className;  // RabbitGps has none
         EXPECT_EQ(info->fields[0]->name, i == 1 ? "lat" : "meterText") << s.className;
     }
-    // Stations 5 to 7 share one list between courses 1 and 2.
+    // Stations 5 to 7 share one list between target lists 1 and 2 (courses 2 and 3).
     for (int i = 4; i < 7; ++i) {
         const StationCourse* sc = course.station(kStationGps[i].className);
-        EXPECT_EQ(sc->listFor(1), sc->listFor(2)) << sc->guidance;
+        EXPECT_EQ(sc->listFor(2), sc->listFor(3)) << sc->guidance;
     }
 }
 
@@ -103,7 +105,7 @@ TEST(GuidanceTable, ListsAreTheCoursesPointsInOrder) {
         ASSERT_NE(g, nullptr) << s.className;
         w.frames(1);
         for (int c = 1; c <= 3; ++c) {
-            const std::vector<TargetGPS>& want = course.station(s.className)->listFor(c)->points;
+            const std::vector<TargetGPS>& want = course.station(s.className)->listFor(Course::courseOfList(c))->points;
             std::vector<TargetGPS> got = g->targetList(c);
             ASSERT_EQ(got.size(), want.size()) << s.className << " course " << c;
             for (size_t i = 0; i < want.size(); ++i) {
@@ -120,7 +122,31 @@ TEST(GuidanceTable, ListsAreTheCoursesPointsInOrder) {
     w.frames(1);
     auto* rabbit = static_cast<RabbitGps*>(w.engine->findFirst<StationGps>());
     EXPECT_EQ(rabbit->TargetList2().size(), 7u);
-    EXPECT_EQ(rabbit->TargetList3()[3].targetLon, course.stations[0].listFor(3)->points[3].targetLon);
+    EXPECT_EQ(rabbit->TargetList3()[3].targetLon, course.stations[0].listFor(1)->points[3].targetLon);
+}
+
+// The course a visitor picks is the course of that number in the file: the button "Num.N" (the
+// label "N코스", route picture N) sets the flag whose target list is the file's course N.
+TEST_F(Guidance, TheButtonsCourseIsTheFilesCourseOfThatNumber) {
+    const Course course = shippedCourse();
+    struct Row {
+        const char* button;
+        bool num1, num2, num3;
+        int fileCourse;
+    };
+    const Row rows[] = {
+        {"Num.1", false, false, true, 1}, {"Num.2", true, false, false, 2}, {"Num.3", false, true, false, 3}};
+    for (const Row& r : rows) {
+        for (const StationGpsMember& m : kStationGps) {
+            StationGps& g = open(m.className, r.num1, r.num2, r.num3);
+            const auto& points = course.station(m.className)->listFor(r.fileCourse)->points;
+            const bool inList = std::any_of(points.begin(), points.end(), [&](const TargetGPS& p) {
+                return p.targetLat == g.target().targetLat && p.targetLon == g.target().targetLon;
+            });
+            EXPECT_TRUE(inList) << r.button << ": " << m.className << " aims at a point outside the file's course "
+                                << r.fileCourse;
+        }
+    }
 }
 
 // A station moved in the course moves the game's target; a broken course leaves the station
@@ -130,7 +156,7 @@ TEST(GuidanceCourse, TheTargetComesFromTheContentsCourse) {
     nlohmann::json& doc = w.documents.front().data;
     for (auto& p : doc["stations"][3]["lists"][0]["points"]) p = {35.1868, 129.0426};
     w.openCourse({{"empty", R"({"objects": []})"}, {"g", guidanceScene("TigerGps")}});
-    w.play().num1 = true;
+    w.play().num3 = true;  // course 1, the file's first list
     w.load("g");
     w.frames(1);
     auto* g = w.engine->findFirst<StationGps>();

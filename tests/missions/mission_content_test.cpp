@@ -153,11 +153,11 @@ TEST_F(MissionGuidance, TheEightSpotsAreTheCoursesMissions) {
 
 TEST(MissionGuidanceSpots, AMovedSpotMovesTheMissionsTarget) {
     World w;
-    w.documents.front().data["missions"][2]["lat"] = 35.2;
+    w.documents.front().data["missions"][2]["lat"] = 35.19;  // moved north, still inside the park
     w.open({{"mission_mode", shippedScene().dump()}});
     auto* g = w.engine->findFirst<MissionModeGPS>();
     ASSERT_NE(g, nullptr);
-    EXPECT_EQ(g->missionGPS(3).targetLat, 35.2);
+    EXPECT_EQ(g->missionGPS(3).targetLat, 35.19);
 }
 
 }  // namespace

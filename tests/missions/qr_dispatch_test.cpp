@@ -41,6 +41,10 @@ protected:
                 "resetBtn": "Scanner/Reset", "scanLineObj": "Scanner/Line", "UiText": "Scanner/Text"}],
              "children": [{"name": "Reset", "active": false}, {"name": "Line"},
                           {"name": "Text", "components": [{"type": "Text", "text": "old"}]}]}]})"}});
+        // Every station's form set, as a deployed park has them (the shipped placeholders open
+        // nothing: qr_station_notices.scenario).
+        for (const auto& form : QRDecodeTest::kForms)
+            w.settings.set(form.settingKey, std::string("https://forms.zoo.test/") + form.payload);
         w.frames(1);  // the play state's first frame: station course mode
         lm = w.engine->findFirst<LoadManager>();
         qr = w.engine->findFirst<QRDecodeTest>();

@@ -259,6 +259,14 @@ std::vector<ContentRow> rows() {
         {"a station part with three card facts", Make::SceneText, kTitle, Stage::Lint,
          "encounters.json: TigerAR: field 'station.facts': must be the 4 cards' texts, none empty",
          encounters("TigerAR", [](nlohmann::json& e) { e["station"]["facts"].erase(3); })},
+        {"a card without its title", Make::SceneText, kTitle, Stage::Lint,
+         "encounters.json: GorillaAR: field 'station.cards': must be the 4 cards' {\"title\": text, \"picture\": a "
+         "word in small letters}",
+         encounters("GorillaAR", [](nlohmann::json& e) { e["station"]["cards"][2]["title"] = ""; })},
+        {"a card's picture that is no word", Make::SceneText, kTitle, Stage::Lint,
+         "encounters.json: GorillaAR: field 'station.cards': must be the 4 cards' {\"title\": text, \"picture\": a "
+         "word in small letters}",
+         encounters("GorillaAR", [](nlohmann::json& e) { e["station"]["cards"][0]["picture"] = "../x"; })},
         {"a station part with an extra game the generator has not", Make::SceneText, kTitle, Stage::Lint,
          "encounters.json: PandaAR: field 'station.extraGame': must be one of \"slidingPuzzle\", \"typedQuiz\"",
          encounters("PandaAR", [](nlohmann::json& e) { e["station"]["extraGame"] = "sliding"; })},

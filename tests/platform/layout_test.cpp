@@ -8,8 +8,11 @@
 #include "platform/content/library.h"
 #include "platform/content/lint.h"
 #include "platform/content/picture_table.h"
+#include "platform/engine/flowchart.h"
 #include "platform/ui/layout.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/layout_check.h"
+#include "platform/ui/location_status.h"
 #include "shell/game_classes.h"
 #include "tests/support/world.h"
 
@@ -214,6 +217,154 @@ TEST(LayoutText, ContrastFollowsRelativeLuminance) {
     EXPECT_NEAR(contrastRatio("#000000", "#ffffff"), 21.0, 1e-6);
     EXPECT_NEAR(contrastRatio("#777777", "#ffffff"), 4.48, 0.01);
     EXPECT_EQ(contrastRatio("red", "#ffffff"), 0);
+}
+
+
+// Nothing of the screen is drawn over an animal's picture (rule "animal"), judged from the
+// shipped picture table: an effect, a line or a notice over it is found, named with the animal;
+// its own label and a screen laid over the whole of it are not.
+TEST(LayoutLint, FindsWhatIsDrawnOverAnAnimal) {
+    PictureIsAnimal animals = pictureAnimals(ZT_CONTENT_DIR);
+    ASSERT_TRUE(animals);
+    EXPECT_TRUE(animals("Gps/Rabbit"));
+    EXPECT_TRUE(animals("Stage/Rabbit_Clear"));
+    EXPECT_FALSE(animals("Stage/Sparkle"));
+    EXPECT_FALSE(animals("Card/Rabbit_1_ear"));  // a card is a picture of its fact, labelled
+    struct Case {
+        const char* what;
+        const char* over;  // objects after the animal, in the canvas
+        const char* found; // the object named, or "" for none
+    };
+    const std::string animal =
+        R"({"name": "Rabbit", "position": [0, 300], "size": [300, 170], "components": [{"type": "Image", "sprite": "Stage/Rabbit_Clear"}],
+            "children": [{"name": "Name", "position": [0, -70], "size": [200, 30], "components": [{"type": "Text", "text": "토끼", "fontSize": 24}]}]})";
+    const Case cases[] = {
+        {"an effect left on the animal",
+         R"({"name": "Effect", "position": [0, 300], "size": [300, 170], "components": [{"type": "Image", "sprite": "Stage/Sparkle"}]})",
+         "Canvas/Effect"},
+        {"a line over its ears",
+         R"({"name": "Line", "position": [0, 340], "size": [400, 60], "components": [{"type": "Text", "text": "정답: 귀", "fontSize": 40}]})",
+         "Canvas/Line"},
+        {"a line beside it", R"({"name": "Line", "position": [0, 100], "size": [400, 60], "components": [{"type": "Text", "text": "정답: 귀", "fontSize": 40}]})", ""},
+        {"a screen laid over the whole of it",
+         R"({"name": "Over", "size": [720, 1280], "components": [{"type": "Image", "sprite": "UI/Panel"}],
+             "children": [{"name": "Ok", "position": [0, -200], "size": [220, 90], "components": [{"type": "Image", "sprite": "BtnImg/Small"}, {"type": "Button"}]}]})",
+         ""},
+    };
+    for (const Case& c : cases) {
+        test::World w;
+        w.open({{"title", std::string(R"({"objects": [{"name": "Canvas", "position": [360, 640], "size": [720, 1280], "children": [)") +
+                              animal + "," + c.over + "]}]}"}});
+        w.frames(1);
+        std::vector<std::string> over;
+        for (auto& f : checkLayout(*w.engine, {}, animals))
+            if (f.rule == "animal") over.push_back(f.object + " over " + f.other);
+        if (*c.found)
+            EXPECT_EQ(over, (std::vector<std::string>{std::string(c.found) + " over Canvas/Rabbit"})) << c.what;
+        else
+            EXPECT_TRUE(over.empty()) << c.what << ": " << (over.empty() ? "" : over[0]);
+    }
+}
+
+// The shipped guidance keeps its status line off the animal; moved onto it, the check names it.
+TEST(LayoutLint, TheGuidancesStatusLineMovedOntoItsAnimalIsFound) {
+    test::World w;
+    std::string err;
+    ASSERT_TRUE(w.openShipped(err)) << err;
+    w.engine->loadScene("Gps_Rabbit");
+    w.engine->flushPendingLoad();
+    w.frames(2);
+    SceneObject* status = w.find("Canvas/Status");
+    ASSERT_NE(status, nullptr);
+    status->get<Text>()->text = "위치가 정확하지 않아요 (오차 65미터)";
+    PictureIsAnimal animals = pictureAnimals(ZT_CONTENT_DIR);
+    auto over = [&] {
+        std::vector<std::string> out;
+        for (auto& f : checkLayout(*w.engine, {}, animals))
+            if (f.rule == "animal") out.push_back(f.object + " over " + f.other);
+        return out;
+    };
+    EXPECT_TRUE(over().empty());
+    // Every note the line says, and two at once (poor accuracy and no compass), fit under the
+    // animal without reaching it.
+    char poor[256];
+    std::snprintf(poor, sizeof poor, LocationStatusLine::kPoor, 65);
+    for (std::string note : {std::string(LocationStatusLine::kRefused), std::string(LocationStatusLine::kFailed),
+                             std::string(poor) + "\n" + LocationStatusLine::kNoCompass,
+                             std::string(LocationStatusLine::kNoCompass) + "\n" + LocationStatusLine::kOffline}) {
+        status->get<Text>()->text = note;
+        for (auto& f : checkLayout(*w.engine, {}, animals))
+            EXPECT_TRUE(f.object != "Canvas/Status" && f.other != "Canvas/Status") << note << ": " << f.message;
+    }
+    status->local().position = w.find("Canvas/Picture")->local().position;
+    EXPECT_EQ(over(), (std::vector<std::string>{"Canvas/Status over Canvas/Picture"}));
+}
+
+
+// A cleared station: its covers go and the animal shows; the covers' sparkle goes with them
+// rather than staying on the animal's face.
+TEST(LayoutLint, NothingStaysOverAClearedStationsAnimal) {
+    for (const char* scene : {"Stage_Rabbit", "Stage_Elephant", "Stage_Alligator", "Stage_Panda"}) {
+        test::World w;
+        std::string err;
+        ASSERT_TRUE(w.openShipped(err)) << err;
+        for (const char* key : {"Rabbit Clear", "Elephant Clear", "Alligator Clear", "Panda Clear"})
+            w.prefs.setString(key, "True");
+        w.engine->loadScene(scene);
+        w.engine->flushPendingLoad();
+        w.frames(2);
+        ASSERT_TRUE(w.find("Canvas/Cleared")->activeInHierarchy()) << scene;
+        std::vector<std::string> over;
+        for (auto& f : checkLayout(*w.engine, {}, pictureAnimals(ZT_CONTENT_DIR)))
+            if (f.rule == "animal") over.push_back(f.object + " over " + f.other);
+        EXPECT_TRUE(over.empty()) << scene << ": " << over[0];
+    }
+}
+
+
+// A flowchart's dialogue is tapped away, so it is drawn above the panels it speaks over: one
+// drawn behind a panel is found, named with the panel.
+TEST(LayoutLint, FindsADialogueDrawnBehindAPanel) {
+    auto scene = [](bool dialogueFirst) {
+        std::string say = R"({"name": "Say", "position": [0, -470], "size": [680, 240],
+            "components": [{"type": "Image", "sprite": "UI/Dialogue"}, {"type": "Button"}],
+            "children": [{"name": "Line", "size": [640, 160], "components": [{"type": "Text", "text": "정답이에요!"}]}]})";
+        std::string quiz = R"({"name": "Quiz", "size": [680, 900], "components": [{"type": "Image", "sprite": "UI/Panel"}],
+            "children": [{"name": "Ok", "position": [0, -80], "size": [220, 90], "components": [{"type": "Image", "sprite": "BtnImg/Small"}, {"type": "Button"}]}]})";
+        return std::string(R"({"objects": [
+            {"name": "Flowchart", "components": [{"type": "Flowchart", "sayPanel": "Canvas/Say", "sayText": "Canvas/Say/Line", "blocks": []}]},
+            {"name": "Canvas", "position": [360, 640], "size": [720, 1280], "children": [)") +
+               (dialogueFirst ? say + "," + quiz : quiz + "," + say) + "]}]}";
+    };
+    for (bool dialogueFirst : {true, false}) {
+        test::World w;
+        w.open({{"title", scene(dialogueFirst)}});
+        w.frames(1);
+        std::vector<std::string> behind;
+        for (auto& f : checkLayout(*w.engine, {}))
+            if (f.rule == "behind") behind.push_back(f.object + " behind " + f.other);
+        EXPECT_EQ(behind, dialogueFirst ? std::vector<std::string>{"Canvas/Say behind Canvas/Quiz"}
+                                        : std::vector<std::string>{});
+    }
+}
+
+// The elephant's typed answer: its "정답이에요!" is said while the quiz still shows, above it.
+TEST(LayoutLint, TheElephantsRightAnswerIsSaidAboveItsQuiz) {
+    test::World w;
+    std::string err;
+    ASSERT_TRUE(w.openShipped(err)) << err;
+    w.engine->loadScene("Stage_Elephant");
+    w.engine->flushPendingLoad();
+    w.frames(2);
+    auto* f = w.find("Flowchart")->get<Flowchart>();
+    f->ExecuteBlock("Open Quiz");
+    w.frames(2);
+    f->ExecuteBlock("Typed Right");
+    w.frames(2);
+    ASSERT_TRUE(w.find("Canvas/Say")->activeInHierarchy());
+    ASSERT_TRUE(w.find("Canvas/Quiz")->activeInHierarchy());
+    for (auto& finding : checkLayout(*w.engine, {}))
+        EXPECT_NE(finding.rule, "behind") << finding.object << ": " << finding.message;
 }
 
 }  // namespace

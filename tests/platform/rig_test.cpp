@@ -15,8 +15,6 @@
 namespace zt {
 namespace {
 
-constexpr float kPi = 3.14159265f;
-
 // A figure 100 cm tall: a body, a head on it turning about its neck, eyes on the head.
 std::string scene(const std::string& canvas = "") {
     return R"({"objects": [

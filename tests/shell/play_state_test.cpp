@@ -61,6 +61,34 @@ INSTANTIATE_TEST_SUITE_P(Table, ReleaseReply,
                                                      "0",
                                                      20}));
 
+// The release endpoint's path is the park's setting; one that is no plain path is not asked for
+// (the radius stays 20 m).
+TEST(ReleasePath, TheSettingNamesThePathOnTheServer) {
+    struct Row {
+        const char* path;
+        const char* sent;  // nothing when refused
+    } rows[] = {{"api/release.txt", "https://game.test/api/release.txt"},
+                {"release/release_check_quillbrook.php", "https://game.test/release/release_check_quillbrook.php"},
+                {"../admin", nullptr},
+                {"/abs", nullptr},
+                {"x?y=1", nullptr},
+                {"", nullptr}};
+    for (const Row& r : rows) {
+        test::World w;
+        w.settings.set("server", "https://game.test/");
+        w.settings.set("releasePath", r.path);
+        w.open({{"title", kShell}});
+        w.frames(3);
+        auto& lm = *w.find("LoadManager")->get<LoadManager>();
+        if (r.sent) {
+            EXPECT_EQ(w.http.sent(), std::vector<std::string>{r.sent}) << r.path;
+        } else {
+            EXPECT_TRUE(w.http.sent().empty()) << r.path;
+            EXPECT_EQ(lm.myDis, 20) << r.path;
+        }
+    }
+}
+
 TEST_F(PlayState, ArModeAndCompassAtTheFirstFrame) {
     EXPECT_FALSE(lm().arMode);
     w.frames(1);

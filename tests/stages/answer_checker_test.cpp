@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/controls.h"
+#include "platform/ui/touch_input.h"
 #include "stages/answer_checker.h"
 #include "tests/support/world.h"
 
@@ -43,6 +44,32 @@ protected:
     InputFieldAnserChecker* single = nullptr;
     InputFieldAnserChecker* multi = nullptr;
 };
+
+// The phone's text field hands over what the visitor typed without the space the keyboard put at
+// its ends ("abc " after a word); the checker itself still compares exactly.
+TEST_F(CheckerTest, TheKeyboardsSpaceAtTheEndsIsNotPartOfTheAnswer) {
+    struct Case {
+        const char* typed;
+        const char* handed;
+        bool right;
+    };
+    open();
+    for (Case c : {Case{"abc ", "abc", true}, Case{" abc", "abc", true}, Case{"ABC\n", "ABC", true},
+                   Case{"abc\xC2\xA0", "abc", true}, Case{"\xE3\x80\x80" "def\t ", "def", true},
+                   Case{"a bc", "a bc", false}, Case{"   ", "", false}, Case{"", "", false}}) {
+        reset();
+        ASSERT_TRUE(TouchInput::commitText(*w.engine, *w.find("In"), c.typed)) << c.typed;
+        EXPECT_EQ(textOf("In"), c.handed) << c.typed;
+        single->AnswerCheck();
+        EXPECT_EQ(shown("Ok"), c.right) << c.typed;
+        EXPECT_EQ(shown("No"), !c.right) << c.typed;
+    }
+    // Set directly, past the keyboard, a trailing space still fails.
+    reset();
+    typeInto("In", "abc ");
+    single->AnswerCheck();
+    EXPECT_TRUE(shown("No"));
+}
 
 TEST_F(CheckerTest, SingleModeLowerCasesAndRemembersTheMainAnswer) {
     struct Case {

@@ -35,11 +35,23 @@ async function phone({ camera = true, beforeLoad } = {}) {
   await zt(game.page, 'setPref', 'ARWaring', 'int', 1); // the AR warning was dismissed before
   return game;
 }
-// The stage's pixel at stage coordinates (720 x 1280, top left).
-const stagePixel = (page, x, y) => page.evaluate(([sx, sy]) => {
-  const c = document.getElementById('stage'), k = c.width / 720;
-  return [...c.getContext('2d').getImageData(Math.round(sx * k), Math.round(sy * k), 1, 1).data.slice(0, 3)];
-}, [x, y]);
+// The screen's pixel at stage coordinates (720 x 1280, top left), read from a screenshot: the
+// camera's video shows through the clear stage, so the canvas alone does not hold it.
+const stagePixel = async (page, x, y) => {
+  const png = (await page.screenshot()).toString('base64');
+  return page.evaluate(async ([data, sx, sy]) => {
+    const c = document.getElementById('stage').getBoundingClientRect();
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + data;
+    await img.decode();
+    const k = img.width / window.innerWidth;
+    const g = document.createElement('canvas');
+    g.width = 1, g.height = 1;
+    const cx = g.getContext('2d');
+    cx.drawImage(img, Math.round((c.left + (sx * c.width) / 720) * k), Math.round((c.top + (sy * c.height) / 1280) * k), 1, 1, 0, 0, 1, 1);
+    return [...cx.getImageData(0, 0, 1, 1).data.slice(0, 3)];
+  }, [png, x, y]);
+};
 const isMagenta = ([r, g, b]) => r > 200 && g < 60 && b > 200;
 const feed = async (page) => (await zt(page, 'devices')).ar.feed;
 // A point of the stage that only the background covers in every encounter (left of the animal).

@@ -41,8 +41,9 @@ test('moving a station in the editor and exporting it moves the game\'s target',
   await page.keyboard.down('Shift');
   await page.mouse.move(from.x, from.y);
   await page.mouse.down();
-  await page.mouse.move(from.x + 30, from.y - 20, { steps: 5 });
-  await page.mouse.move(from.x + 60, from.y - 40, { steps: 5 });
+  // (A short way: the station stays inside the park's boundary.)
+  await page.mouse.move(from.x + 10, from.y - 7, { steps: 5 });
+  await page.mouse.move(from.x + 20, from.y - 14, { steps: 5 });
   await page.mouse.up();
   await page.keyboard.up('Shift');
   assert.match(await page.locator('#desk-edit-info').textContent(), /바뀜/);
@@ -74,7 +75,7 @@ test('moving a station in the editor and exporting it moves the game\'s target',
     const target = [Number(await field(game, 'RabbitGps.targetLat')), Number(await field(game, 'RabbitGps.targetLon'))];
     // (The field reads back with the precision of its text.)
     const near = (list) => list.some((p) => Math.abs(p[0] - target[0]) < 1e-6 && Math.abs(p[1] - target[1]) < 1e-6);
-    assert.ok(near(course.stations[0].lists.find((l) => l.courses.includes(3)).points), `${target} is a moved point`);
+    assert.ok(near(course.stations[0].lists.find((l) => l.courses.includes(1)).points), `${target} is a moved point (Num.1 sets num3: course 1)`);
     assert.ok(!near(shipped.stations[0].lists.flatMap((l) => l.points)), `${target} is no point of the shipped course`);
     await ctx.close();
   } finally { await other.close(); }
@@ -86,21 +87,97 @@ test('every point is labelled and coloured by station; a point is added and remo
   const labels = await page.evaluate(() => [...document.querySelectorAll('#desk-target option')].map((o) => o.textContent));
   const stationPoints = shipped.stations.reduce((n, s) => n + s.lists.reduce((m, l) => m + l.points.length, 0), 0);
   assert.equal(labels.filter((l) => /^\d번 .+ · 코스 [\d·]+ · \d+$/.test(l)).length, stationPoints);
-  assert.ok(labels.includes('5번 고릴라 · 코스 1·2 · 6') && labels.includes('미션 8'));
+  assert.ok(labels.includes('5번 고릴라 · 코스 2·3 · 6') && labels.includes('미션 8'));
   await page.click('#desk-edit');
   await page.click('#desk-legend button[data-focus="4"]');
-  const p = await page.evaluate(() => window.zootrail.desk.pointOnPage('4.3.7'));
+  const p = await page.evaluate(() => window.zootrail.desk.pointOnPage('4.1.7'));
   await page.mouse.click(p.x, p.y);
-  assert.match(await page.locator('#desk-edit-info').textContent(), /4번 호랑이 · 코스 3 · 7/);
+  assert.match(await page.locator('#desk-edit-info').textContent(), /4번 호랑이 · 코스 1 · 7/);
   await page.click('#desk-add');
   let { course } = await exported(page);
-  assert.equal(course.stations[3].lists[2].points.length, 8);
+  assert.equal(course.stations[3].lists[0].points.length, 8);
   await page.click('#desk-remove');
   await page.mouse.click(p.x, p.y);
   await page.click('#desk-remove');
   ({ course } = await exported(page));
-  assert.deepEqual(course.stations[3].lists[2].points, shipped.stations[3].lists[2].points.slice(0, 6));
+  assert.deepEqual(course.stations[3].lists[0].points, shipped.stations[3].lists[0].points.slice(0, 6));
   await context.close();
+});
+
+test('an export of the course as it is keeps the file byte for byte; undo takes a change back', async () => {
+  const { page, context } = await openDesk(server.url + '/?desk=1');
+  const text = fs.readFileSync(path.join(root, 'content/course.json'), 'utf8');
+  assert.equal(fs.readFileSync((await exported(page)).file, 'utf8'), text, 'no reformatting ([1, 2] stays [1, 2])');
+  await page.click('#desk-edit');
+  const p = await page.evaluate(() => window.zootrail.desk.pointOnPage('M2'));
+  await page.mouse.move(p.x, p.y);
+  await page.mouse.down();
+  await page.mouse.move(p.x + 40, p.y + 10, { steps: 4 });
+  await page.mouse.up();
+  assert.notEqual(fs.readFileSync((await exported(page)).file, 'utf8'), text);
+  await page.click('#desk-undo');
+  assert.equal(fs.readFileSync((await exported(page)).file, 'utf8'), text, 'the drag taken back');
+  await page.keyboard.press('Control+z');
+  assert.match(await page.locator('#desk-edit-info').textContent(), /되돌릴 것이 없습니다/);
+  await context.close();
+});
+
+test('serve --edit refuses a spot outside the park with one Korean line pointing at it, and saves the park picture', async () => {
+  const content = fs.mkdtempSync(path.join(os.tmpdir(), 'zootrail-edit-content-'));
+  fs.cpSync(path.join(root, 'content'), content, { recursive: true });
+  const site = buildSite(content, 'site-edit-refusals');
+  const editing = await serve({ dir: site, edit: { contentDir: content, lint: [headless, 'lint'] } });
+  try {
+    const { page, context } = await openDesk(editing.url + '/?desk=1');
+    await page.waitForSelector('#desk-save:not([hidden])');
+    await page.click('#desk-edit');
+    // Far out: the map zoomed out, mission 6's spot dragged off to the east.
+    const box = await page.locator('#desk canvas.map').boundingBox();
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+    for (let i = 0; i < 8; ++i) await page.mouse.wheel(0, 100);
+    const p = await page.evaluate(() => window.zootrail.desk.pointOnPage('M6'));
+    await page.mouse.move(p.x, p.y);
+    await page.mouse.down();
+    await page.mouse.move(box.x + box.width - 5, p.y, { steps: 6 });
+    await page.mouse.up();
+    await page.click('#desk-save');
+    await waitFor(page, () => /저장하지 않았습니다/.test(document.getElementById('desk-edit-info').textContent), undefined, 60000);
+    const items = await page.locator('#desk-problems li').allTextContents();
+    assert.equal(items.length, 1, items.join(' | '));
+    assert.match(items[0], /^미션 6 장소: 공원 경계 밖에 있습니다 \(경계에서 \d+ m\)course\.json: mission 6: field 'lat': is outside the park's boundary/);
+    await screenshot(page, 'course-editor-refusal');
+    // The line points at the spot.
+    await page.click('#desk-problems li');
+    assert.match(await page.locator('#desk-edit-info').textContent(), /^미션 6: /);
+    // The export is refused alike.
+    await page.click('#desk-export');
+    await waitFor(page, () => /저장하지 않았습니다/.test(document.getElementById('desk-edit-info').textContent), undefined, 60000);
+    assert.deepEqual(JSON.parse(fs.readFileSync(path.join(content, 'course.json'), 'utf8')), shipped, 'nothing written');
+
+    // Taken back, a park picture placed: the save writes the picture and the course.
+    await page.click('#desk-undo');
+    await page.click('#desk-legend button[data-focus="0"]'); // the whole park in view again
+    const png = execFileSync('rsvg-convert', ['-f', 'png'], { input: '<svg xmlns="http://www.w3.org/2000/svg" width="300" height="200"><rect width="300" height="200" fill="#8c6"/></svg>' });
+    await page.setInputFiles('#desk-picture', { name: '공원 지도.png', mimeType: 'image/png', buffer: png });
+    await waitFor(page, () => /기준점/.test(document.getElementById('desk-picture-info').textContent));
+    await page.click('#desk-place');
+    const m4 = await page.evaluate(() => window.zootrail.desk.pointOnPage('M4'));
+    const m8 = await page.evaluate(() => window.zootrail.desk.pointOnPage('M8'));
+    for (const spot of [m4, m8]) {
+      await page.mouse.click(spot.x - 30, spot.y - 30);
+      await page.mouse.click(spot.x, spot.y);
+    }
+    const version = fs.readFileSync(path.join(site, 'content/version.json'), 'utf8');
+    await page.click('#desk-save');
+    await waitFor(page, () => /저장했습니다/.test(document.getElementById('desk-edit-info').textContent), undefined, 60000);
+    const written = JSON.parse(fs.readFileSync(path.join(content, 'course.json'), 'utf8'));
+    assert.equal(written.map.picture, 'park-map.png', 'a name the course takes, whatever the file was called');
+    for (const dir of [content, path.join(site, 'content')]) assert.deepEqual(fs.readFileSync(path.join(dir, written.map.picture)), png, dir);
+    assert.notEqual(fs.readFileSync(path.join(site, 'content/version.json'), 'utf8'), version, 'a new content version');
+    const served = await page.evaluate((f) => fetch('content/' + f).then((r) => [r.status, r.headers.get('content-type')]), written.map.picture);
+    assert.deepEqual(served, [200, 'image/png'], 'the running site shows the picture without a rebuild');
+    await context.close();
+  } finally { await editing.close(); }
 });
 
 test('serve --edit writes the course into the content only when the check passes, from this machine', async () => {

@@ -90,8 +90,9 @@ test("the panda's sliding puzzle: real clicks on the board move its tiles", asyn
   const { page, context } = await openGame(browser, server.url + '/');
   await zt(page, 'load', 'Stage_Panda');
   await waitForScene(page, 'Stage_Panda');
-  // The picture puzzle first (its pieces are ordinary buttons), then the board comes up.
-  for (let i = 1; i <= 16; ++i) await zt(page, 'press', `Canvas/Puzzle/Pieces/${i}`);
+  // The picture puzzle first (its pieces are ordinary buttons; three quarter turns bring any piece
+  // upright), then the board comes up.
+  for (let i = 1; i <= 16; ++i) for (let t = 0; t < 3; ++t) await zt(page, 'press', `Canvas/Puzzle/Pieces/${i}`);
   await waitShown(page, 'Stage/SlidingPuzzle');
   const tiles = [];
   for (let c = 0; c < 3; ++c) for (let r = 0; r < 3; ++r) tiles.push(`Tile_${c}_${r}`);

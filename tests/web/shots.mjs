@@ -36,12 +36,19 @@ const encounterShots = (a) => {
 //   ['text', path, value]             a text set
 //   ['press', path]                   a control pressed, as a tap would
 //   ['block', name]                   a block of the scene's flowchart started
+//   ['call', 'Class.Operation']       an operation called, as content calls it
+//   ['set', 'Class.field', value]     a field set
+//   ['scan', text]                    the scanner reads a code
+//   ['fix', lat, lon]                 the phone reports this position
+//   ['freeze']                        the game's time stands still (a banner caught mid-way)
 //   ['pref', key, type, value]        a stored value set before the scene loads
 //   ['reach', code]                   the network: 0 none, 1 mobile, 2 wifi
 //   ['wait', ms]
 //   ['shot', suffix]                  a screenshot on the way, named after the state and suffix
 const say = (panel, who, line) => [['show', `Canvas/${panel}`], ['text', `Canvas/${panel}/${panel === 'Say' ? 'Who' : 'Name'}`, who],
   ['text', `Canvas/${panel}/Line`, line]];
+// The seven stations cleared.
+const CLEARED = ['Rabbit', 'Panda', 'Elephant', 'Tiger', 'Gorilla', 'Seagul', 'Alligator'].map((a) => ['pref', `${a} Clear`, 'string', 'True']);
 const STATES = [
   ['title', '01.Title', [['wait', 1500]]],
   ['mode-select', '02.Mode_Select', []],
@@ -65,6 +72,11 @@ const STATES = [
   ['stage-map-reset', '04.Stage_AR', [['show', 'Canvas/ResetConfirm']]],
   ['stage-map-dialogue', '04.Stage_AR', say('Dialogue', '사육사', '토끼를 만나러 가 볼까요? 지도의 1번 정류장을 눌러 주세요.')],
   ['qr-scanner', 'QRScene', [['wait', 800]]],
+  ['qr-scanner-read', 'QRScene', [['wait', 800], ['hide', 'QRScanner/ScanLine'], ['show', 'QRScanner/Reset'],
+    ['text', 'QRScanner/ResultText', '인터넷에 연결되지 않아 판다 스테이션의 설문을 열지 못했어요. 연결되면 다시 찍어 주세요. 아직 차례가 아닌 스테이션이에요. 지도의 순서대로 가 보세요.']]],
+  ['mission-scanner', 'Mission Mode', [['wait', 800], ['call', 'MissionManager.QRCodeScan'], ['wait', 800]]],
+  ['stage-map-finale', '04.Stage_AR', [...CLEARED, ['pref', 'Course Time', 'float', 2820], ['wait', 800]]],
+  ['stage-map-finished', '04.Stage_AR', [...CLEARED, ['pref', 'Course Finale', 'string', 'True'], ['wait', 800]]],
   ['location', '05.GPS', [['wait', 800]]],
   ['mission-guidance', 'Mission Mode', [['wait', 800]]],
   ...[1, 2, 3, 4, 5, 6, 7, 8].map((n) => [`mission-${n}`, 'Mission Mode', [['hide', 'Canvas/GPS'], ['show', `Canvas/Mission ${n}`]]]),
@@ -73,25 +85,47 @@ const STATES = [
   ['mission-result', 'Mission Mode', [['hide', 'Canvas/GPS'], ['show', 'Canvas/Result']]],
   ['mission-left', 'Mission Mode', [['show', 'Canvas/LeftMission']]],
   ['mission-end', 'Mission Mode', [['hide', 'Canvas/GPS'], ['show', 'Canvas/End']]],
-  ['mission-clear', 'Mission Mode', [['show', 'Canvas/Clear']]],
-  ['mission-penalty', 'Mission Mode', [['show', 'Canvas/Penalties/Penalty1']]],
-  ['mission-2-wrong', 'Mission Mode', [['hide', 'Canvas/GPS'], ['show', 'Canvas/Mission 2'], ['press', 'Canvas/Mission 2/Spots/Spot9/X'], ['wait', 300]]],
-  ['mission-3-wrong', 'Mission Mode', [['hide', 'Canvas/GPS'], ['show', 'Canvas/Mission 3'], ['press', 'Canvas/Mission 3/Mission31/Check'], ['wait', 300]]],
+  // Each mission's clear banner over its game, caught once its words have grown in.
+  ...[1, 2, 3, 4, 5, 6, 7, 8].map((n) => [`mission-${n}-clear`, 'Mission Mode', [['hide', 'Canvas/GPS'], ['show', `Canvas/Mission ${n}`],
+    ['call', 'MissionManager.M6Clear'], ['wait', 700], ['freeze']]]),
+  // A wrong move in each mission's game (the mission drawn and started at its spot first).
+  ...[[1, [['press', 'Canvas/Mission 1/Cards/Bomb'], ['wait', 1300]]],
+    [2, [['press', 'Canvas/Mission 2/Spots/Spot2/X'], ['wait', 300]]],
+    [3, [['set', 'Canvas/Mission 3/Mission31/Rows/Row1/Name#InputField.text', '바위'], ['press', 'Canvas/Mission 3/Mission31/Check'], ['wait', 300]]],
+    [6, [['press', 'Canvas/Mission 6/Controls/left'], ['wait', 1800]]],
+    [7, [['press', 'Canvas/Mission 7/Mission71/Buttons/Bear'], ['wait', 2300]]],
+    [8, [['set', 'Canvas/Mission 8/Number#InputField.text', '37'], ['press', 'Canvas/Mission 8/Submit'], ['wait', 300]]],
+  ].map(([n, wrong]) => [`mission-${n}-wrong`, 'Mission Mode', [['pref', `Mission ${n} Start`, 'int', 1], ['call', 'MissionManager.MissionPlay'],
+    ['wait', 2600], ['hide', 'Canvas/Dialogue'], ...wrong]]),
+  // A heart lost, its break still passing; then every heart lost: the penalty, and a wrong code then.
+  ['mission-heart-lost', 'Mission Mode', [['call', 'MissionManager.OnDamage'], ['wait', 150], ['freeze']]],
+  ['mission-two-lost', 'Mission Mode', [['call', 'MissionManager.OnDamage'], ['call', 'MissionManager.OnDamage'], ['wait', 1200]]],
+  ['mission-penalty', 'Mission Mode', [['hide', 'Canvas/GPS'], ['show', 'Canvas/Mission 7'], ...[1, 2, 3].map(() => ['call', 'MissionManager.OnDamage']), ['wait', 1600]]],
+  ['mission-wrong-code', 'Mission Mode', [['set', 'LoadManager.missionMode', 'true'], ['call', 'MissionManager.QRCodeScan'], ['wait', 300], ['scan', 'Mission9'], ['wait', 300]]],
+  ['mission-wrong-code-no-hearts', 'Mission Mode', [['set', 'LoadManager.missionMode', 'true'], ...[1, 2, 3].map(() => ['call', 'MissionManager.OnDamage']), ['wait', 1300],
+    ['call', 'MissionManager.Recovery'], ['wait', 300], ['scan', 'Mission1'], ['wait', 300]]],
+  ['mission-leave-asks', 'Mission Mode', [['call', 'MissionManager.MissionPlay'], ['press', 'Canvas/TopBar/Back']]],
+  ['mission-guidance-arrived', 'Mission Mode', [['wait', 500], ['fix', 'target'], ['wait', 1500]]],
   ['mission-4-caught', 'Mission Mode', [['hide', 'Canvas/GPS'], ['show', 'Canvas/Mission 4'], ['show', 'Canvas/Mission 4/Field/1btn/Caught'],
     ['show', 'Canvas/Mission 4/Field/3btn/Caught']]],
   ['mission-5-freeze', 'Mission Mode', [['hide', 'Canvas/GPS'], ['show', 'Canvas/Mission 5'], ['hide', 'Canvas/Mission 5/Index'],
     ['show', 'Canvas/Mission 5/MissionText'], ['show', 'Canvas/Mission 5/Stop'], ['show', 'Canvas/Mission 5/FreezeImage']]],
-  ['mission-6-crash', 'Mission Mode', [['hide', 'Canvas/GPS'], ['show', 'Canvas/Mission 6'], ['wait', 300], ['press', 'Canvas/Mission 6/Controls/left'],
-    ['wait', 1100]]],
   ['mission-7-arrows', 'Mission Mode', [['hide', 'Canvas/GPS'], ['show', 'Canvas/Mission 7'], ['hide', 'Canvas/Mission 7/Mission71'],
     ['show', 'Canvas/Mission 7/Mission72'], ['press', 'Canvas/Mission 7/Mission72/Arrows/Down'], ['press', 'Canvas/Mission 7/Mission72/Arrows/Down'], ['wait', 300]]],
-  ['mission-8-wrong', 'Mission Mode', [['hide', 'Canvas/GPS'], ['show', 'Canvas/Mission 8'], ['press', 'Canvas/Mission 8/Hints/B1'], ['wait', 400],
-    ['press', 'Canvas/Mission 8/Submit'], ['wait', 300]]],
   ['mission-quiz-wrong', 'Mission Mode', [['hide', 'Canvas/GPS'], ['show', 'Canvas/Quiz7'], ['press', 'Canvas/Quiz7/X'], ['wait', 300]]],
+
   ['ar-trial-game', 'ARTestScene', [['wait', 800], ['hide', 'Canvas/Curtain'], ['hide', 'Canvas/ARUI'], ['show', 'Canvas/GameUI']]],
+  // The trial once its warning was closed: the card and its rabbit in the camera view, the hint
+  // and the progress below them; and its game view.
+  ['ar-trial-view', 'ARTestScene', [['pref', 'ARWaring', 'int', 1], ['wait', 600], ['press', 'Canvas/Curtain'], ['wait', 600],
+    ['show', 'ARObjects/Target'], ['wait', 1200]]],
+  ['ar-trial-game-page', 'ARTestScene', [['pref', 'ARWaring', 'int', 1], ['wait', 600], ['hide', 'Canvas/Curtain'],
+    ['hide', 'Canvas/ARUI'], ['show', 'Canvas/GameUI']]],
   ['ox-quiz', '06.OX_Quiz', []],
   ['ox-quiz-question', '06.OX_Quiz', [['hide', 'Canvas/Intro'], ['show', 'Canvas/Q1']]],
-  ['ox-quiz-say', '06.OX_Quiz', [['hide', 'Canvas/Intro'], ['show', 'Canvas/Q1'], ...say('Say', '토끼', '정답: O. 토끼는 귀로 몸의 열을 식혀요.')]],
+  ['ox-quiz-wrong', '06.OX_Quiz', [['press', 'Canvas/Intro/Go'], ['wait', 3000], ['press', 'Canvas/Q1/X'], ['wait', 300]]],
+  ['ox-quiz-explain', '06.OX_Quiz', [['press', 'Canvas/Intro/Go'], ['wait', 300], ['block', 'Time Over 1']]],
+  ['ox-quiz-end', '06.OX_Quiz', [['hide', 'Canvas/Intro'], ['block', 'Quiz End']]],
   ...ANIMALS.flatMap((a) => [
     [`guidance-${a.toLowerCase()}`, `Gps_${a}`, [['wait', 800]]],
     [`stage-${a.toLowerCase()}`, `Stage_${a}`, [['wait', 500]]],
@@ -101,11 +135,20 @@ const STATES = [
   ['guidance-rabbit-dialogue', 'Gps_Rabbit', [['wait', 500], ...say('Dialogue', '토끼', '여기예요! 주변을 잘 살펴보면 제가 숨어 있을 거예요.')]],
   ['stage-panda-slide', 'Stage_Panda', [['hide', 'Canvas/Puzzle'], ['show', 'Canvas/SlideInfo'], ['show', 'Stage/SlidingPuzzle'], ['wait', 1500]]],
   ['stage-panda-gate', 'Stage_Panda', [['hide', 'Canvas/Puzzle'], ['show', 'Canvas/Gate']]],
+  // The picture puzzle opens scrambled; turned upright piece by piece (three taps bring any piece
+  // upright) it is whole.
+  ['stage-rabbit-puzzle-turned', 'Stage_Rabbit', [['press', 'Canvas/Puzzle/Pieces/1'], ['press', 'Canvas/Puzzle/Pieces/6'], ['wait', 300]]],
+  ['stage-rabbit-puzzle-solved', 'Stage_Rabbit', [...Array.from({ length: 48 }, (_, i) => ['press', `Canvas/Puzzle/Pieces/${(i % 16) + 1}`]), ['wait', 600]]],
+  ['stage-rabbit-cleared', 'Stage_Rabbit', [['pref', 'Rabbit Clear', 'string', 'True'], ['wait', 300]]],
+  ['stage-elephant-quiz', 'Stage_Elephant', [['hide', 'Canvas/Puzzle'], ['show', 'Canvas/Quiz'], ['show', 'Canvas/Quiz/Failed']]],
+  ['stage-elephant-right', 'Stage_Elephant', [['hide', 'Canvas/Puzzle'], ['show', 'Canvas/Quiz'], ['block', 'Typed Right'], ['wait', 300]]],
+  ['stage-tiger-quiz-hint', 'Stage_Tiger', [['hide', 'Canvas/Puzzle'], ['show', 'Canvas/Quiz'], ['show', 'Canvas/Quiz/Hint'], ['show', 'Canvas/Quiz/Failed']]],
+  ['stage-seagull-card', 'Stage_Seagull', [['hide', 'Canvas/Puzzle'], ['show', 'Canvas/Cards'], ['press', 'Canvas/Cards/Idle/Card4'], ['wait', 300]]],
   ['stage-rabbit-cards', 'Stage_Rabbit', [['hide', 'Canvas/Puzzle'], ['show', 'Canvas/Cards']]],
-  ['stage-rabbit-card', 'Stage_Rabbit', [['hide', 'Canvas/Puzzle'], ['show', 'Canvas/Cards'], ['show', 'Canvas/Cards/CardView']]],
+  ['stage-rabbit-card', 'Stage_Rabbit', [['hide', 'Canvas/Puzzle'], ['show', 'Canvas/Cards'], ['press', 'Canvas/Cards/Idle/Card1'], ['wait', 300]]],
   ['stage-rabbit-ar-warning', 'Stage_Rabbit', [['show', 'Canvas/ArWarning']]],
   ['stage-rabbit-answer', 'Stage_Rabbit', [['show', 'Canvas/AnswerPanel']]],
-  ['stage-rabbit-say', 'Stage_Rabbit', say('Say', '토끼', '퍼즐을 맞추면 제 사진이 나타나요. 조각을 눌러 빈칸으로 옮겨 보세요.')],
+  ['stage-rabbit-say', 'Stage_Rabbit', say('Say', '토끼', '퍼즐을 맞추면 제 사진이 나타나요. 조각을 눌러 돌려 보세요.')],
   ['encounter-rabbit-play', 'AR_Rabbit', [['hide', 'Canvas/ARWarning']]],
   ['encounter-rabbit-found', 'AR_Rabbit', [['hide', 'Canvas/ARWarning'], ['show', 'Canvas/Found/Text1'], ['show', 'Canvas/Found/Text2']]],
   ['encounter-rabbit-clear', 'AR_Rabbit', [['hide', 'Canvas/ARWarning'], ['show', 'Canvas/ClearPanel'],
@@ -121,8 +164,20 @@ async function step(page, s, shoot) {
   else if (kind === 'text') await zt(page, 'setField', `${a}#Text.text`, b);
   else if (kind === 'press') await zt(page, 'press', a);
   else if (kind === 'block') await zt(page, 'call', 'Flowchart.ExecuteBlock', a);
+  else if (kind === 'call') await zt(page, 'call', a);
   else if (kind === 'pref') await zt(page, 'setPref', a, b, c);
   else if (kind === 'reach') await page.evaluate((code) => window.zootrail.inject.reach(code), a);
+  else if (kind === 'call') await zt(page, 'call', a);
+  else if (kind === 'set') await zt(page, 'setField', a, b);
+  else if (kind === 'scan') await page.evaluate((t) => window.zootrail.inject.scan(t), a);
+  else if (kind === 'freeze') await zt(page, 'timeScale', 0);
+  else if (kind === 'fix') {
+    const lat = a === 'target' ? Number(await zt(page, 'field', 'MissionModeGPS.targetLat')) : a;
+    const lon = a === 'target' ? Number(await zt(page, 'field', 'MissionModeGPS.targetLon')) : b;
+    await page.evaluate(([x, y]) => window.zootrail.inject.fix(x, y, 4), [lat, lon]);
+    await page.waitForTimeout(300);
+    await page.evaluate(([x, y]) => window.zootrail.inject.fix(x + 1e-7, y, 4), [lat, lon]);
+  }
   else if (kind === 'wait') await page.waitForTimeout(a);
   else throw new Error(`unknown step ${kind}`);
 }
@@ -135,16 +190,18 @@ async function main() {
   const browser = await launch({ args: ['--use-fake-device-for-media-stream'] });
   const context = await browser.newContext({
     viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true, locale: 'ko-KR',
-    permissions: ['geolocation'], geolocation: GATE,
+    permissions: ['geolocation', 'camera'], geolocation: GATE,
   });
   const made = [];
   try {
     for (const [name, scene, steps, how = {}] of STATES) {
       if (filter && !filter.test(name)) continue;
+      // Each state from an empty store: what one state saved (a lost heart) never shows in the next.
       // A refused camera: the browser says no to every request for it.
-      const beforeLoad = how.refuse ? (p) => p.addInitScript(() => {
-        navigator.mediaDevices.getUserMedia = () => Promise.reject(new DOMException('Permission denied', 'NotAllowedError'));
-      }) : undefined;
+      const beforeLoad = (p) => p.addInitScript((refuse) => {
+        localStorage.clear();
+        if (refuse) navigator.mediaDevices.getUserMedia = () => Promise.reject(new DOMException('Permission denied', 'NotAllowedError'));
+      }, !!how.refuse);
       const { page } = await openGame(browser, server.url + '/', { context, beforeLoad });
       const shoot = async (suffix) => {
         const file = `${name}-${suffix}.png`;

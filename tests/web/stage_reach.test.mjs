@@ -19,10 +19,14 @@ test("the panda's stage with the roar and the sliding puzzle done: the third gam
   await zt(page, 'load', 'Stage_Panda');
   await waitForScene(page, 'Stage_Panda');
   await waitShown(page, 'Canvas/Game3/Open');
-  // A puzzle piece takes the touch: it is placed, drawn one step further back.
+  // A puzzle piece takes the touch: turned upright (three quarter turns at most) it is placed,
+  // drawn one step further back.
   const piece = 'Canvas/Puzzle/Pieces/1#Renderer.sortingOrder';
   const order = Number(await field(page, piece));
-  await clickObject(page, 'Canvas/Puzzle/Pieces/1');
+  for (let t = 0; t < 3; ++t) {
+    await clickObject(page, 'Canvas/Puzzle/Pieces/1');
+    await page.waitForTimeout(250);
+  }
   await waitFor(page, ([p, o]) => Number(window.zootrail.field(p)) < o, [piece, order]);
   // The third game: opened, left, opened again and played.
   await clickObject(page, 'Canvas/Game3/Open');

@@ -93,8 +93,10 @@ export async function waitFor(page, fn, arg, timeout = 10000) {
   return page.waitForFunction(fn, arg, { timeout, polling: 50 });
 }
 
-// Clicks an object at the centre of where it is drawn, with the real mouse.
+// Clicks an object at the centre of where it is drawn, with the real mouse, as a player does:
+// not in the first moment of a new screen, which ignores a finger then.
 export async function clickObject(page, name) {
+  await page.waitForFunction(() => window.zootrail.touchReady(), undefined, { polling: 50 });
   const r = await zt(page, 'rectOf', name);
   await page.mouse.click(r.x + r.width / 2, r.y + r.height / 2);
 }
@@ -137,4 +139,16 @@ export async function moveTo(context, latitude, longitude) {
   await context.setGeolocation({ latitude, longitude });
   await new Promise((r) => setTimeout(r, 250));
   await context.setGeolocation({ latitude: latitude + 1e-7, longitude });
+}
+
+// Several QR codes in turn as one video the fake camera loops: each shown for `seconds`, as a
+// visitor's camera passes over the codes printed on a sheet until it meets the right one.
+export function qrSequenceVideo(texts, seconds = 1) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zootrail-qrs-'));
+  texts.forEach((t, i) => execFileSync('qrencode', ['-s', '10', '-m', '4', '-o', path.join(dir, `code${i + 1}.png`), t]));
+  const y4m = path.join(dir, 'codes.y4m');
+  execFileSync('ffmpeg', ['-loglevel', 'error', '-y', '-framerate', String(1 / seconds), '-i', path.join(dir, 'code%d.png'), '-vf',
+    'scale=640:480:force_original_aspect_ratio=decrease,pad=640:480:(ow-iw)/2:(oh-ih)/2:white,format=yuv420p',
+    '-r', '4', y4m]);
+  return y4m;
 }

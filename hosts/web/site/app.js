@@ -30,6 +30,7 @@
     return el;
   }
   let M = null;              // the compiled core, once created
+  let firstScene = '';       // the title: the one screen the back gesture leaves the game from
   let settings = {};
   let resources = new Set(); // pictures and sounds the site carries (res/index.json)
 
@@ -433,6 +434,19 @@
 
   // ------------------------------------------------------------ drawing
   const pictures = new Map();
+  // Pictures the site carries whose fetch failed (the network dropped): fetched again when the
+  // network returns, and every little while meanwhile (a phone does not always say it is back),
+  // so a grey box does not stay for the rest of the visit.
+  const failedPictures = new Set();
+  const PICTURE_RETRY_MS = 15000;
+  function fetchFailedPicturesAgain() {
+    if (!failedPictures.size || !navigator.onLine) return;
+    for (const path of failedPictures) pictures.delete(path); // the next frame that draws it asks again
+    failedPictures.clear();
+    stale = true;
+  }
+  window.addEventListener('online', fetchFailedPicturesAgain);
+  setInterval(fetchFailedPicturesAgain, PICTURE_RETRY_MS);
   // A picture the content keeps as a file of its own (the park map picture, "park-map.png") comes
   // from the content folder; it is drawn straight from the file, never copied into a bitmap.
   const contentPicture = (path) => /^[A-Za-z0-9_][A-Za-z0-9_./-]*\.(png|jpe?g)$/.test(path) && !path.includes('..');
@@ -447,6 +461,7 @@
         p.img.onerror = () => {
           p.missing = true; stale = true;
           if (file) { console.error(`picture: content/${path} did not load`); if (M) query({ op: 'pictureFailed', name: path }); }
+          else failedPictures.add(path); // the site carries it: the network failed it
         };
         p.img.src = file ? 'content/' + path : 'res/' + path + '.svg';
       }
@@ -664,7 +679,7 @@
   let frames = 0, firstFrameAt = 0, bootResolve;
   // The core sends a frame only when the stage changed; the page asks for one more when what it
   // drew changed under it (a picture arrived, the canvas was resized, the fonts loaded, the camera
-  // picture began), and every frame while an AR view's camera picture is drawn into the stage.
+  // picture began). A camera picture shows through the clear stage and costs no repaint.
   let stale = true, cameraBehind = 0;
   const dirtyRects = [];
   let partial = false, inPart = false, coverFirst = false, partialFrames = 0;
@@ -677,14 +692,29 @@
   }
   // What lies under the stage's drawing: the camera's view, or the stage's own colour.
   function background() {
-    if (cameraBehind === 1) { phone.classList.remove('camera'); window.ZootrailAr.drawCamera(ctx, STAGE_W, STAGE_H); }
+    const ar = window.ZootrailAr;
+    phone.classList.toggle('arcamera', cameraBehind === 1 && arVideo() && ar.showsVideo());
+    if (cameraBehind === 1) { phone.classList.remove('camera'); ar.drawCamera(ctx, STAGE_W, STAGE_H); }
     else if (cameraBehind) drawCamera();
     else { phone.classList.remove('camera'); ctx.fillStyle = '#f4efe3'; ctx.fillRect(0, 0, STAGE_W, STAGE_H); }
+  }
+  // The AR view's camera picture (ar.js's video) laid under the canvas, when an AR view first
+  // wants it: the start's first layout has no video element to style.
+  let arVideoPlaced = false;
+  function arVideo() {
+    if (arVideoPlaced) return true;
+    const v = window.ZootrailAr && window.ZootrailAr.video;
+    if (!v) return false;
+    v.id = 'arcamera';
+    v.addEventListener('playing', () => { stale = true; });
+    phone.insertBefore(v, canvas);
+    arVideoPlaced = true;
+    return true;
   }
   if (document.fonts) document.fonts.addEventListener('loadingdone', () => { stale = true; wrapped.clear(); });
   const draw = {
     stale() {
-      return stale || (cameraBehind === 1 && window.ZootrailAr.live());
+      return stale;
     },
     // The parts of the stage this frame repaints (none named: all of it).
     dirty(x, y, w, h) { dirtyRects.push([x, y, w, h]); },
@@ -904,10 +934,31 @@
     const r = canvas.getBoundingClientRect();
     return [r.left + x * (r.width / STAGE_W), r.top + y * (r.height / STAGE_H)];
   }
+  // The phone's back gesture goes to the game's previous screen, as its own back button does:
+  // one history entry of the page's own stands in front, and a step back from it presses the
+  // screen's way back (the core picks it) and puts the entry back. Only on the title, where
+  // there is nothing to go back to inside the game, does the gesture leave it. The entry is laid
+  // with the first tap: a browser may skip, on back, an entry no gesture of the player made.
+  const BACK_GUARD = 'zootrail-back';
+  let backArmed = false;
+  function armBack() {
+    if (backArmed || !M) return;
+    backArmed = true;
+    if (!history.state || history.state[BACK_GUARD] !== true) history.pushState({ [BACK_GUARD]: true }, '');
+  }
+  window.addEventListener('popstate', (e) => {
+    if (!M || (e.state && e.state[BACK_GUARD] === true)) return; // forward again onto the entry
+    backArmed = false;
+    if (keyboard && keyboard.style.display === 'block') commitKeyboard();
+    const went = call('zt_back', 'number', [], []);
+    if (!went && query({ op: 'scene' }) === firstScene) { history.back(); return; } // leave from the title
+    armBack();
+  });
   let pointerId = null;
   canvas.addEventListener('pointerdown', (e) => {
     unlockAudio();
     askSensorPermission();
+    armBack();
     if (!M || pointerId !== null) return;
     if (keyboard && keyboard.style.display === 'block') commitKeyboard();
     pointerId = e.pointerId;
@@ -976,6 +1027,7 @@
     ready: new Promise((r) => { bootResolve = r; }), // resolves after the first frame
     desk: deskMode,
     activeScene: () => unwrap(query({ op: 'scene' })),
+    checkContentVersion: () => contentVersion.check(),
     load: (name) => unwrap(query({ op: 'load', name })),
     field: (name) => unwrap(query({ op: 'field', name })),
     setField: (name, value) => unwrap(query({ op: 'setField', name, value: String(value) })),
@@ -987,6 +1039,8 @@
     text: (name) => unwrap(query({ op: 'text', name })),
     press: (name) => unwrap(query({ op: 'press', name })),
     touch: (name) => unwrap(query({ op: 'touch', name })),
+    // Whether a finger coming down now counts (a screen just shown ignores one for a moment).
+    touchReady: () => unwrap(query({ op: 'touchReady' })),
     // An object's rectangle in page pixels, for clicking it where a player would.
     rectOf(name) {
       const r = unwrap(query({ op: 'rect', name }));
@@ -1188,24 +1242,59 @@
     withTexts([(navigator.languages || [navigator.language || '']).join(',')],
       (at, n) => call('zt_phone_languages', null, ['number', 'number'], [at, n]));
     if (!call('zt_boot', 'number', [], [])) { bootFailed('the game could not start'); return; }
+    firstScene = query({ op: 'scene' });
     mark('booted');
     // The title is drawn at once, not at the display's next frame: the browser shows it a frame
     // sooner. The frame loop goes on from there at its own rate.
     call('zt_frame', null, ['number'], [performance.now()]);
     // The operator tools: the desk simulator, the walk recorder (?walk=1).
-    for (const [on, src] of [[deskMode, 'desk.js'], [params.get('walk') === '1', 'walk.js']]) {
+    for (const [on, src] of [[deskMode, 'course-problems.js'], [deskMode, 'desk.js'], [params.get('walk') === '1', 'walk.js']]) {
       if (!on) continue;
       const d = document.createElement('script');
+      d.async = false; // in this order
       d.src = src;
       document.body.appendChild(d);
     }
   }
+  // ------------------------------------------------------------ the content's version
+  // Staff save a course edit and the site's content/version.json changes (the offline cache
+  // fetches content from the network first). A new version is taken only at the title, by
+  // starting the page afresh: never in the middle of a stage or a mission, whose scenes and
+  // course were read from the version the page began with. Progress is in the preferences and
+  // stays.
+  const contentVersion = {
+    booted: null,
+    titleScene: null,
+    every: 60000,
+    read: () => fetch('content/version.json', { credentials: 'same-origin' })
+      .then((r) => (r.ok ? r.json() : null)).then((v) => (v && typeof v.version === 'string' ? v.version : null)).catch(() => null),
+    // (Also the tests' way to look now rather than at the next minute.)
+    async check() {
+      if (!M || !this.booted || document.visibilityState === 'hidden') return;
+      let scene;
+      try { scene = query({ op: 'scene' }); } catch { return; }
+      if (scene !== this.titleScene) return;
+      const now = await this.read();
+      if (now && now !== this.booted && query({ op: 'scene' }) === this.titleScene) location.reload();
+    },
+    watch(titleScene) {
+      this.titleScene = titleScene;
+      this.read().then((v) => { this.booted = v; });
+      document.addEventListener('visibilitychange', () => this.check());
+      window.addEventListener('online', () => this.check());
+      setInterval(() => this.check(), this.every);
+    },
+  };
+
   // The title is drawn: the progress goes; the other scene files come while the phone idles, and
   // then the offline cache is filled, after the start, not against it. On a first visit the
   // worker takes from the browser's cache what this page already fetched (the list below), so
   // nothing comes over the network twice.
   function started() {
     bootStep();
+    // The title is the scene the game starts with, drawn now.
+    // (Not at the desk: its editor saves the content, and a reload would take its work away.)
+    if (!deskMode) try { contentVersion.watch(query({ op: 'scene' })); } catch (e) { console.error('content version: ' + e.message); }
     if (loading) loading.classList.add('done');
     const prefetched = prefetchContent();
     if (!('serviceWorker' in navigator) || location.protocol === 'file:') return;
@@ -1217,7 +1306,17 @@
     prefetched.then(() => (!navigator.serviceWorker.controller && window.caches
       ? caches.open('zootrail-fetched').then((c) => c.put('fetched.json', fetched())).catch(() => {})
       : null))
-      .then(() => navigator.serviceWorker.register('sw.js')).catch((e) => console.error('offline cache: ' + e.message));
+      .then(() => navigator.serviceWorker.register('sw.js')).catch((e) => console.error('offline cache: ' + e.message))
+      .then(() => { workerAsked = true; });
+    // The cache is filled all or nothing: one that failed while the network was away is filled
+    // again when it returns (the worker's install runs anew), not only at the next visit.
+    window.addEventListener('online', () => {
+      if (!workerAsked || navigator.serviceWorker.controller) return;
+      navigator.serviceWorker.getRegistration()
+        .then((r) => (r ? r.update() : navigator.serviceWorker.register('sw.js')))
+        .catch((e) => console.error('offline cache: ' + e.message));
+    });
   }
+  let workerAsked = false;
   boot();
 })();

@@ -186,16 +186,18 @@ window.ZootrailAr = (() => {
       showXrButton();
     },
     // Whether a camera picture is playing behind the stage (it changes every frame).
-    live() { return !!stream && video.readyState >= 2; },
-    // The camera image covering the stage around its centre; a dark fill until it plays. In an
-    // immersive session the browser draws the camera, and the stage lets it through.
+    live() { return !!stream && video.readyState >= 2 && !!video.videoWidth; },
+    // Where the camera image shows: the stage left clear over the video element, which the page
+    // lays under the canvas (cropped to cover it around its centre), so the browser shows its
+    // frames without the page repainting the stage for each; a dark fill until it plays. In an
+    // immersive session the browser draws the camera, and the stage lets it through too.
     drawCamera(ctx, w, h) {
-      if (xr.session) { ctx.clearRect(0, 0, w, h); return; }
-      if (!stream || video.readyState < 2 || !video.videoWidth) { ctx.fillStyle = '#1d2b22'; ctx.fillRect(0, 0, w, h); return; }
-      const vw = video.videoWidth, vh = video.videoHeight;
-      const k = Math.max(w / vw, h / vh);
-      ctx.drawImage(video, (w - vw * k) / 2, (h - vh * k) / 2, vw * k, vh * k);
+      if (xr.session || this.live()) { ctx.clearRect(0, 0, w, h); return; }
+      ctx.fillStyle = '#1d2b22';
+      ctx.fillRect(0, 0, w, h);
     },
+    // Whether the video element is what shows through the clear stage (not in an immersive session).
+    showsVideo() { return !xr.session && this.live(); },
     state: () => ({ wanted, live: !!stream, refused, absent, angles }),
     video, // for the browser tests: the picture behind the stage
   };

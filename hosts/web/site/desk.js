@@ -56,6 +56,15 @@
   let course = { stations: [], missions: [] };
   let extras = [];
   let edited = false;
+  // Undo: the course as it was before each change (a drag is one change).
+  const undoStack = [];
+  const UNDO_LIMIT = 100;
+  function remember() {
+    undoStack.push(JSON.stringify(course));
+    if (undoStack.length > UNDO_LIMIT) undoStack.shift();
+  }
+  // The park's boundary being drawn: its corners so far, or null.
+  let outlining = null;
   const STATION_COLOURS = ['#d1495b', '#edae49', '#00798c', '#6a4c93', '#30638e', '#8a5a44', '#3f8f4a'];
   const MISSION_COLOUR = '#222';
   // Every point of the course: station, list and index, or mission number; `ref` reaches the
@@ -145,6 +154,19 @@
       mctx.beginPath(); mctx.moveTo(0, (i * map.height) / 10); mctx.lineTo(map.width, (i * map.height) / 10); mctx.stroke();
     }
     mctx.font = '10px sans-serif';
+    // The park's boundary (or the one being drawn), dashed.
+    const ring = outlining || course.boundary;
+    if (Array.isArray(ring) && ring.length) {
+      mctx.save();
+      mctx.strokeStyle = outlining ? '#c9544d' : '#5a6b3a';
+      mctx.lineWidth = 2;
+      mctx.setLineDash([6, 4]);
+      mctx.beginPath();
+      ring.forEach((p, i) => { const [x, y] = toXY({ lat: p[0], lon: p[1] }); if (i) mctx.lineTo(x, y); else mctx.moveTo(x, y); });
+      if (!outlining) mctx.closePath();
+      mctx.stroke();
+      mctx.restore();
+    }
     // Each station's lists as lines in its colour, then the points, labelled station.course.index.
     const pts = allPoints();
     const dim = (p) => focus && p.station !== focus && !p.live;
@@ -213,10 +235,12 @@
     map.setPointerCapture(e.pointerId);
     const [x, y] = mapXY(e);
     if (placing) { placeRef(x, y); return; }
+    if (outlining) { const m = fromXY(x, y); outlining.push([+m.lat.toFixed(7), +m.lon.toFixed(7)]); showEdit(); drawMap(); return; }
     if (editing) {
       const p = pointAt(x, y);
       selected = p ? (p.mission ? { mission: p.mission } : { station: p.station, list: p.list, index: p.index }) : null;
       grabbed = p ? { whole: e.shiftKey && !p.mission, station: p.station, point: p } : null;
+      if (grabbed) remember();
       last = mapPoint(e);
       zoom = view;
       showEdit();
@@ -268,6 +292,7 @@
   const addBtn = el('button', { id: 'desk-add', text: '점 추가', on: { click: () => {
     const s = selected && !selected.mission ? (course.stations || []).find((q) => q.station === selected.station) : null;
     if (!s) return;
+    remember();
     const l = s.lists[selected.list], p = l.points[selected.index];
     // A new candidate 8 m east of the selected one; drag it where it belongs.
     l.points.splice(selected.index + 1, 0, [p[0], p[1] + 8 / (111320 * Math.cos(p[0] * Math.PI / 180))]);
@@ -279,26 +304,67 @@
     if (!s) return;
     const l = s.lists[selected.list];
     if (l.points.length <= 1) { info.textContent = '목록의 마지막 점은 지울 수 없습니다'; return; }
+    remember();
     l.points.splice(selected.index, 1);
     selected = null;
     changed();
   } } });
-  const exportBtn = el('button', { id: 'desk-export', text: 'course.json 내보내기', on: { click: () => {
-    const a = el('a', { href: URL.createObjectURL(new Blob([courseText()], { type: 'application/json' })), download: 'course.json' });
+  // The export is checked as a save is (with ./zootrail serve --edit, by the content check);
+  // without the check the file goes out with a word to run ./zootrail check on it.
+  const exportBtn = el('button', { id: 'desk-export', text: 'course.json 내보내기', on: { click: async () => {
+    const text = courseText();
+    if (canCheck) {
+      info.textContent = '검사 중…';
+      const r = await checked('edit/check/course.json', text);
+      if (!r.ok) return refused(r.text);
+      shownProblems([]);
+    }
+    const a = el('a', { href: URL.createObjectURL(new Blob([text], { type: 'application/json' })), download: 'course.json' });
     document.body.appendChild(a); a.click(); setTimeout(() => { URL.revokeObjectURL(a.href); a.remove(); }, 1000);
+    info.textContent = canCheck ? '검사를 통과한 course.json을 내보냈습니다' : 'course.json을 내보냈습니다: content/에 넣고 ./zootrail check로 검사하세요';
   } } });
   const saveBtn = el('button', { id: 'desk-save', text: 'content/에 저장', on: { click: saveToContent } });
   saveBtn.hidden = true;
-  ed.append(editBtn, addBtn, removeBtn, exportBtn, saveBtn, info);
+  const undoBtn = el('button', { id: 'desk-undo', text: '되돌리기', on: { click: undo } });
+  const outlineBtn = el('button', { id: 'desk-outline', text: '공원 경계 그리기', on: { click: () => {
+    if (!outlining) { outlining = []; outlineBtn.textContent = '경계 마침'; showEdit(); drawMap(); return; }
+    if (outlining.length >= 3) { remember(); course.boundary = outlining; edited = true; }
+    outlining = null;
+    outlineBtn.textContent = '공원 경계 그리기';
+    showEdit();
+    drawMap();
+  } } });
+  // The problems of a refused save or export, one a line, each pointing at its point.
+  const problemList = el('ul', { id: 'desk-problems', class: 'problems' });
+  ed.append(editBtn, addBtn, removeBtn, undoBtn, outlineBtn, exportBtn, saveBtn, info, problemList);
+  function undo() {
+    if (!undoStack.length) { info.textContent = '되돌릴 것이 없습니다'; return; }
+    course = JSON.parse(undoStack.pop());
+    selected = null;
+    edited = true;
+    showEdit(); fillPick(); drawMap();
+  }
+  document.addEventListener('keydown', (e) => {
+    if ((e.ctrlKey || e.metaKey) && e.key.toLowerCase() === 'z' && !/INPUT|TEXTAREA/.test(document.activeElement && document.activeElement.tagName)) {
+      e.preventDefault();
+      undo();
+    }
+  });
   // The course file as the content keeps it: one station per block, one point per line.
+  // JSON on one line as the file writes it by hand: a space after each comma and colon.
+  function compact(v) {
+    if (Array.isArray(v)) return `[${v.map(compact).join(', ')}]`;
+    if (v && typeof v === 'object') return `{ ${Object.entries(v).map(([k, x]) => `${JSON.stringify(k)}: ${compact(x)}`).join(', ')} }`;
+    return JSON.stringify(v);
+  }
   function courseText() {
     const c = course, out = ['{'];
-    for (const [k, v] of Object.entries(c)) if (k !== 'stations' && k !== 'missions') out.push(`  ${JSON.stringify(k)}: ${JSON.stringify(v)},`);
+    for (const [k, v] of Object.entries(c)) if (k !== 'stations' && k !== 'missions') out.push(`  ${JSON.stringify(k)}: ${compact(v)},`);
     out.push('  "stations": [');
     out.push((c.stations || []).map((s) => {
-      const head = Object.entries(s).filter(([k]) => k !== 'lists').map(([k, v]) => `${JSON.stringify(k)}: ${JSON.stringify(v)}`).join(', ');
-      const lists = (s.lists || []).map((l) => `        { "courses": ${JSON.stringify(l.courses)}, "points": [\n${
-        l.points.map((p) => `          ${JSON.stringify(p).replace(',', ', ')}`).join(',\n')}\n        ] }`).join(',\n');
+      const head = Object.entries(s).filter(([k]) => k !== 'lists').map(([k, v]) => `${JSON.stringify(k)}: ${compact(v)}`).join(', ');
+      const lists = (s.lists || []).map((l) => `        { "courses": ${compact(l.courses)}, "points": [\n${
+        l.points.map((p) => `          ${compact(p)}`).join(',\n')}\n        ] }`).join(',\n');
       return `    { ${head}, "lists": [\n${lists}\n      ] }`;
     }).join(',\n'));
     out.push('  ],');
@@ -310,19 +376,51 @@
   function showEdit() {
     const p = selected && coursePoints(course).find((q) => same(q, selected));
     addBtn.disabled = removeBtn.disabled = !p || !!p.mission;
+    undoBtn.disabled = !undoStack.length;
+    if (outlining) { info.textContent = `공원 경계: 모서리를 차례로 누르세요 (${outlining.length}개, 세 개 이상이면 "경계 마침")`; return; }
     info.textContent = !editing ? '' : p ? `${p.label}: ${p.lat.toFixed(6)}, ${p.lon.toFixed(6)}${edited ? ' · 바뀜' : ''}`
       : `점을 눌러 고르고 끌어 옮기세요 (Shift: 역 전체)${edited ? ' · 바뀜' : ''}`;
   }
   function changed() { edited = true; showEdit(); fillPick(); drawMap(); }
   // With ./zootrail serve --edit the server writes the course into content/ once the content
   // check passes.
-  fetch('edit/status').then((r) => (r.ok ? r.json() : null)).then((s) => { if (s && s.edit) saveBtn.hidden = false; }).catch(() => {});
-  function saveToContent() {
+  let canCheck = false;
+  fetch('edit/status').then((r) => (r.ok ? r.json() : null)).then((s) => { if (s && s.edit) saveBtn.hidden = false, canCheck = true; }).catch(() => {});
+  const checked = (url, body, type = 'application/json') => fetch(url, { method: 'POST', headers: { 'Content-Type': type }, body })
+    .then((r) => r.text().then((text) => ({ ok: r.ok, status: r.status, text })))
+    .catch((e) => ({ ok: false, status: 0, text: e.message }));
+  async function saveToContent() {
     info.textContent = '검사 중…';
-    fetch('edit/content/course.json', { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: courseText() })
-      .then((r) => r.text().then((t) => ({ ok: r.ok, t })))
-      .then(({ ok, t }) => { info.textContent = ok ? `저장했습니다: content/course.json (새로 고치면 게임에 적용)` : `저장하지 않았습니다: ${t}`; if (ok) edited = false; })
-      .catch((e) => { info.textContent = `저장하지 않았습니다: ${e.message}`; });
+    // The park map picture first: the course's check looks at it in the content folder.
+    if (picture && picture.file && course.map && course.map.picture === picture.name && !picture.saved) {
+      const r = await checked(`edit/content/${picture.name}`, picture.file, picture.file.type || 'application/octet-stream');
+      if (!r.ok) { shownProblems([]); info.textContent = `그림을 저장하지 않았습니다: ${r.text}`; return; }
+      picture.saved = true;
+    }
+    const r = await checked('edit/content/course.json', courseText());
+    if (!r.ok) return refused(r.text);
+    shownProblems([]);
+    edited = false;
+    info.textContent = '저장했습니다: content/course.json. 휴대폰은 처음 화면에서 새 코스를 받습니다 (진행 중인 역이나 미션은 그대로)';
+  }
+  function refused(text) {
+    const problems = window.ZootrailCourseProblems.of(text, course);
+    shownProblems(problems);
+    info.textContent = problems.length ? `저장하지 않았습니다: 코스에 문제가 ${problems.length}개 있습니다` : `저장하지 않았습니다: ${text.trim().split('\n')[0]}`;
+  }
+  function shownProblems(problems) {
+    problemList.replaceChildren(...problems.map((q) => {
+      const li = el('li', {}, el('span', { text: q.korean }), el('small', { text: q.english }));
+      if (q.point) {
+        li.classList.add('points');
+        li.addEventListener('click', () => {
+          selected = q.point.mission ? { mission: q.point.mission } : { station: q.point.station, list: q.point.list, index: q.point.index };
+          focus = q.point.station || 0;
+          showEdit(); drawMap();
+        });
+      }
+      return li;
+    }));
   }
 
   // ------------------------------------------------------------ park map picture
@@ -338,7 +436,7 @@
     img.onload = () => {
       // At first the picture covers the current view; then two reference points place it.
       if (!view) fitView();
-      picture = { img, name: f.name, refs: [{ x: 0, y: 0, lat: view.maxLat, lon: view.minLon }, { x: img.width, y: 0, lat: view.maxLat, lon: view.maxLon }] };
+      picture = { img, file: f, name: window.ZootrailCourseProblems.pictureName(f.name, f.type), refs: [{ x: 0, y: 0, lat: view.maxLat, lon: view.minLon }, { x: img.width, y: 0, lat: view.maxLat, lon: view.maxLon }] };
       zoom = view;
       picInfo.textContent = `${f.name}: 기준점 두 개로 맞추세요`;
       drawMap();
@@ -358,6 +456,7 @@
     picture.placed = [...(picture.placed || []), { ...refPending, lat: m.lat, lon: m.lon }];
     refPending = null;
     if (picture.placed.length === 2) {
+      remember();
       picture.refs = picture.placed;
       picture.placed = [];
       placing = false;
@@ -365,7 +464,8 @@
       course.map = { picture: picture.name, size: [picture.img.naturalWidth, picture.img.naturalHeight],
         refs: picture.refs.map((r) => ({ x: Math.round(r.x), y: Math.round(r.y), lat: +r.lat.toFixed(7), lon: +r.lon.toFixed(7) })) };
       edited = true;
-      picInfo.textContent = `${picture.name}: 맞췄습니다. 그림 파일을 content/에 넣고 course.json을 내보내세요 ("map": ${JSON.stringify(course.map)})`;
+      picInfo.textContent = canCheck ? `${picture.name}: 맞췄습니다. "content/에 저장"이 그림과 코스를 함께 저장합니다`
+        : `${picture.name}: 맞췄습니다. 그림 파일을 content/${picture.name}(으)로 넣고 course.json을 내보내세요 ("map": ${JSON.stringify(course.map)})`;
     } else picInfo.textContent = '2: 그림에서 알아볼 다른 곳을 누르세요';
     drawMap();
   }
@@ -485,7 +585,7 @@
   for (const p of codes) qrRow.appendChild(el('button', { 'data-payload': p, text: p, on: { click: () => { Z.inject.scan(p); status(); } } }));
 
   // ------------------------------------------------------------ network, release flag, time
-  const net = section('네트워크 · 출시 플래그 · 시간');
+  const net = section('네트워크 · 도착 반경 · 시간');
   let reach = 2;
   const settings = Z.settings();
   const reachBtns = [['LAN', 2], ['통신사', 1], ['없음', 0]].map(([label, code]) => el('button', {
@@ -509,8 +609,10 @@
   function toggles() {
     reachBtns.forEach((b) => b.classList.toggle('on', Number(b.dataset.reach) === reach));
     const r = gameRadius();
-    releaseBtn.textContent = !Number.isFinite(r) ? '출시 플래그: (게임 시작 전)'
-      : r > RELEASED ? '출시 플래그: 켜짐 (반경 없음)' : r > 0 ? `출시 플래그: 꺼짐 (${Math.round(r)} m)` : '출시 플래그: 응답 대기 중';
+    // Said as the radius the game plays with, not as the flag's raw state (whose "off" was the
+    // real game and read backwards).
+    releaseBtn.textContent = !Number.isFinite(r) ? '도착 반경: (게임 시작 전)'
+      : r > RELEASED ? '도착 반경: 없음 (데모: 걷지 않아도 도착)' : r > 0 ? `도착 반경: ${Math.round(r)} m (관람객이 하는 대로)` : '도착 반경: 서버 응답 대기 중';
     releaseBtn.classList.toggle('on', r > RELEASED);
   }
   // The release flag goes to the server (./zootrail serve answers "1;" unless told otherwise);

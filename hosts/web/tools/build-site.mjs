@@ -15,16 +15,33 @@ import { settingAddress } from './setting_address.mjs';
 import { precompress } from './precompress.mjs';
 import { packSounds } from './pack-sounds.mjs';
 import { deployProblems } from './deploy-check.mjs';
+import { writeContentVersion } from './content-version.mjs';
+import { readSettingsFile, settingsProblems } from './settings-check.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '../../..');
 const args = Object.fromEntries(process.argv.slice(2).reduce((a, v, i, all) => (v.startsWith('--') ? [...a, [v.slice(2), all[i + 1]]] : a), []));
 const settingsFile = args.settings ? path.resolve(args.settings) : null;
+// The settings, checked at every build against their schema: one line per key that is unknown or
+// of the wrong form, one line for a file that cannot be read.
+{
+  const file = settingsFile || path.join(path.resolve(here, '../site'), 'settings.json');
+  const rel = path.relative(process.cwd(), file);
+  const shown = rel && !rel.startsWith('..') ? rel : file;
+  const read = readSettingsFile(file);
+  if (read.error) { console.error(`build-site: ${read.error.replace(file, shown)}`); process.exit(1); }
+  const problems = settingsProblems(read.settings);
+  if (problems.length) {
+    console.error(`build-site: ${shown}: ${problems.length} setting${problems.length > 1 ? 's' : ''} refused (docs/settings.schema.json):`);
+    for (const p of problems) console.error(`  ${p}`);
+    process.exit(1);
+  }
+}
 if ('deploy' in args) {
   if (!args.required) { console.error('build-site: --deploy needs --required SETTINGS.json (zootrail-headless settings)'); process.exit(2); }
   const required = JSON.parse(fs.readFileSync(args.required, 'utf8'));
   const file = settingsFile || path.join(path.resolve(here, '../site'), 'settings.json');
-  const problems = deployProblems(JSON.parse(fs.readFileSync(file, 'utf8')), required);
+  const problems = deployProblems(readSettingsFile(file).settings, required);
   if (problems.length) {
     console.error(`build-site: ${path.relative(process.cwd(), file) || file} is not ready to deploy (${problems.length} problem${problems.length > 1 ? 's' : ''}):`);
     for (const p of problems) console.error(`  ${p}`);
@@ -73,6 +90,8 @@ for (const s of [...sceneList.scenes, ...[...Object.values(sceneList.data || {})
     } else console.error(`build-site: ${courseFile}: map: field 'picture': no such file in the content folder: ${rel} (the game goes on without the map)`);
   }
 }
+
+const contentVersionNow = writeContentVersion(path.join(out, 'content'));
 
 // The decoder from npm, served from our own origin.
 const zxing = path.join(root, 'node_modules/zxing-wasm/dist');
@@ -169,5 +188,5 @@ const packed = precompress(out);
 
 let bytes = 0;
 for (const f of files) bytes += fs.statSync(path.join(out, f)).size;
-console.log(`site: ${files.length} files, ${(bytes / 1024).toFixed(0)} KiB in ${path.relative(root, out)}; ${points.length} park points; ` +
+console.log(`site: ${files.length} files, content version ${contentVersionNow}, ${(bytes / 1024).toFixed(0)} KiB in ${path.relative(root, out)}; ${points.length} park points; ` +
   `${packed.files} text files precompressed, ${(packed.raw / 1024).toFixed(0)} KiB -> ${(packed.br / 1024).toFixed(0)} KiB brotli`);

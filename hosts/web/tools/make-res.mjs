@@ -160,5 +160,7 @@ if (process.argv[1] && process.argv[1].endsWith('make-res.mjs')) {
   fs.writeFileSync(path.join(outDir, 'icons', 'icon.svg'), svg(512, 512, `<rect width="512" height="512" rx="96" fill="#3f7f4a"/>
     <g fill="#fff"><ellipse cx="256" cy="307" rx="87" ry="72"/><circle cx="159" cy="215" r="36"/><circle cx="220" cy="169" r="36"/><circle cx="292" cy="169" r="36"/><circle cx="353" cy="215" r="36"/></g>`));
   for (const s of [192, 512]) fs.writeFileSync(path.join(outDir, 'icons', `icon-${s}.png`), png(s, iconPixel));
+  // Full bleed, the paw within the middle 80 % that every mask keeps: the launcher's own shape.
+  fs.writeFileSync(path.join(outDir, 'icons', 'icon-maskable-512.png'), png(512, iconPixel));
   console.log(`resources: ${written.length} files for ${sprites.length} pictures and ${sounds.length} sounds named by the content`);
 }

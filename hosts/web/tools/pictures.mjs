@@ -162,9 +162,47 @@ const TOPICS = [
   (x, y) => `<ellipse cx="${x}" cy="${y + 10}" rx="24" ry="20" fill="#c98a5a" ${line(4)}/><circle cx="${x - 24}" cy="${y - 18}" r="9" fill="#c98a5a"/><circle cx="${x}" cy="${y - 28}" r="9" fill="#c98a5a"/><circle cx="${x + 24}" cy="${y - 18}" r="9" fill="#c98a5a"/>`, // body
   (x, y) => star(x, y, 34), // surprise
 ];
-// (The card's label goes in the strip below the portrait.)
-function factCard({ animal, n }) {
+// A station card's own sign, about 130 pixels across around (x, y): what its fact is about.
+const CARD_SIGNS = {
+  ear: (x, y) => `<path d="M${x - 30} ${y + 55} Q${x - 60} ${y - 20} ${x - 28} ${y - 62} Q${x} ${y - 20} ${x - 8} ${y + 55} Z" fill="#f4c6c6" ${line(5)}/>` +
+    `<path d="M${x + 8} ${y + 55} Q${x} ${y - 20} ${x + 28} ${y - 62} Q${x + 60} ${y - 20} ${x + 30} ${y + 55} Z" fill="#f4c6c6" ${line(5)}/>`,
+  tooth: (x, y) => `<path d="M${x - 45} ${y - 50} H${x + 45} V${y + 10} Q${x + 45} ${y + 60} ${x + 20} ${y + 60} L${x} ${y + 25} L${x - 20} ${y + 60} Q${x - 45} ${y + 60} ${x - 45} ${y + 10} Z" fill="#fff" ${line(5)}/>`,
+  eye: (x, y) => `<path d="M${x - 62} ${y} Q${x} ${y - 55} ${x + 62} ${y} Q${x} ${y + 55} ${x - 62} ${y} Z" fill="#fff" ${line(5)}/><circle cx="${x}" cy="${y}" r="22" fill="#5a8fd0" ${line(4)}/><circle cx="${x}" cy="${y}" r="9" fill="${INK}"/>`,
+  jump: (x, y) => `<path d="M${x - 60} ${y + 50} Q${x - 20} ${y - 70} ${x + 30} ${y + 10}" fill="none" ${line(6)} stroke-dasharray="4 12"/>` +
+    `<path d="M${x + 20} ${y - 10} L${x + 40} ${y + 20} L${x + 8} ${y + 22} Z" fill="${INK}"/><path d="M${x - 62} ${y + 58} H${x + 62}" ${line(5)}/>`,
+  food: (x, y) => `<path d="M${x} ${y + 60} Q${x - 60} ${y} ${x} ${y - 62} Q${x + 60} ${y} ${x} ${y + 60} Z" fill="#6cbf5a" ${line(5)}/><path d="M${x} ${y + 60} V${y - 40}" ${line(4)}/>`,
+  paw: (x, y) => `<ellipse cx="${x}" cy="${y + 20}" rx="40" ry="32" fill="#c98a5a" ${line(5)}/>` +
+    [[-40, -22], [-14, -44], [14, -44], [40, -22]].map(([dx, dy]) => `<circle cx="${x + dx}" cy="${y + dy}" r="14" fill="#c98a5a" ${line(4)}/>`).join(''),
+  baby: (x, y) => `<ellipse cx="${x}" cy="${y + 5}" rx="42" ry="55" fill="#fff6dc" ${line(5)}/><path d="M${x - 30} ${y - 8} L${x - 12} ${y + 8} L${x + 4} ${y - 10} L${x + 20} ${y + 8} L${x + 34} ${y - 6}" fill="none" ${line(4)}/>`,
+  family: (x, y) => [[-40, 18, 24], [0, -8, 32], [40, 18, 24]].map(([dx, dy, r]) =>
+    `<circle cx="${x + dx}" cy="${y + dy - r}" r="${r * 0.55}" fill="#f2c14e" ${line(4)}/><path d="M${x + dx - r} ${y + dy + r + 10} Q${x + dx} ${y + dy - 8} ${x + dx + r} ${y + dy + r + 10} Z" fill="#f2c14e" ${line(4)}/>`).join(''),
+  trunk: (x, y) => `<path d="M${x - 20} ${y - 60} Q${x - 30} ${y + 20} ${x + 10} ${y + 45} Q${x + 40} ${y + 60} ${x + 50} ${y + 30}" fill="none" stroke="#9aa3ad" stroke-width="30" stroke-linecap="round"/>` +
+    `<path d="M${x - 20} ${y - 60} Q${x - 30} ${y + 20} ${x + 10} ${y + 45} Q${x + 40} ${y + 60} ${x + 50} ${y + 30}" fill="none" ${line(4)}/>`,
+  stripes: (x, y) => `<rect x="${x - 60}" y="${y - 55}" width="120" height="110" rx="18" fill="#f29a3a" ${line(5)}/>` +
+    [-30, 0, 30].map((dx) => `<path d="M${x + dx - 8} ${y - 55} Q${x + dx + 10} ${y} ${x + dx - 8} ${y + 55}" fill="none" stroke="${INK}" stroke-width="10"/>`).join(''),
+  size: (x, y) => `<path d="M${x} ${y - 62} V${y + 62} M${x - 20} ${y - 40} L${x} ${y - 62} L${x + 20} ${y - 40} M${x - 20} ${y + 40} L${x} ${y + 62} L${x + 20} ${y + 40}" fill="none" ${line(6)}/>` +
+    `<rect x="${x + 22}" y="${y - 50}" width="34" height="100" rx="6" fill="#f2c14e" ${line(4)}/>`,
+  water: (x, y) => `<path d="M${x} ${y - 62} Q${x + 50} ${y} ${x + 40} ${y + 25} Q${x + 30} ${y + 60} ${x} ${y + 60} Q${x - 30} ${y + 60} ${x - 40} ${y + 25} Q${x - 50} ${y} ${x} ${y - 62} Z" fill="#7cc3e8" ${line(5)}/>`,
+  alone: (x, y) => `<circle cx="${x}" cy="${y - 30}" r="22" fill="#f2c14e" ${line(4)}/><path d="M${x - 36} ${y + 55} Q${x} ${y - 20} ${x + 36} ${y + 55} Z" fill="#f2c14e" ${line(4)}/>` +
+    `<path d="M${x - 62} ${y + 60} H${x + 62}" ${line(4)} stroke-dasharray="6 10"/>`,
+  star: (x, y) => star(x, y, 58),
+  sound: (x, y) => `<circle cx="${x - 30}" cy="${y}" r="22" fill="#c98a5a" ${line(4)}/>` +
+    [30, 52].map((r) => `<path d="M${x - 30 + r} ${y - r} Q${x - 30 + r * 1.5} ${y} ${x - 30 + r} ${y + r}" fill="none" ${line(5)}/>`).join(''),
+  wind: (x, y) => [-30, 0, 30].map((dy, i) => `<path d="M${x - 60} ${y + dy} H${x + 20 - i * 10} Q${x + 50} ${y + dy} ${x + 40} ${y + dy - 22}" fill="none" ${line(6)}/>`).join(''),
+  time: (x, y) => `<path d="M${x - 40} ${y - 60} H${x + 40} L${x} ${y} L${x + 40} ${y + 60} H${x - 40} L${x} ${y} Z" fill="#fff6dc" ${line(5)}/><path d="M${x - 20} ${y + 50} H${x + 20} L${x} ${y + 25} Z" fill="#e0c27a"/>`,
+};
+// (The card's label goes in the strip below the portrait.) With a topic, the card's own sign
+// fills the portrait and the animal stands small in its corner, so the four cards differ.
+function factCard({ animal, n, topic }) {
   const k = (Number(n) - 1) % 4;
+  if (topic) {
+    const sign = CARD_SIGNS[topic];
+    if (!sign) throw new Error(`factCard: no card sign '${topic}' (one of ${Object.keys(CARD_SIGNS).join(', ')})`);
+    return svg(280, 400, `<rect x="8" y="8" width="264" height="384" rx="28" fill="#fffaf0" ${line()}/>
+    <rect x="24" y="24" width="232" height="250" rx="20" fill="${HABITAT_SKY[animal]}"/>
+    <circle cx="120" cy="130" r="86" fill="#fffaf0" ${line(5)}/>${sign(120, 130)}
+    <g transform="translate(160 170) scale(.18)">${animalBody(animal)}</g>`);
+  }
   return svg(280, 400, `<rect x="8" y="8" width="264" height="384" rx="28" fill="#fffaf0" ${line()}/>
     <rect x="24" y="24" width="232" height="250" rx="20" fill="${HABITAT_SKY[animal]}"/>
     <g transform="translate(34 40) scale(.41)">${animalBody(animal)}</g>
@@ -227,12 +265,14 @@ function arPark() {
 
 // The park's station map: a path through the stations' places (stage pixels around the map's
 // centre, as the map scene places its signs), with trees and a pond around it.
+// The pond and the trees keep to the map's edges, clear of the stations' signs and of the names
+// under them.
 function parkMap({ w, h, points }) {
   const P = points.map(([x, y]) => [w / 2 + x, h / 2 - y]);
   const d = P.map((p, i) => (i ? 'L' : 'M') + p[0] + ' ' + p[1]).join(' ');
   return svg(w, h, `<rect x="6" y="6" width="${w - 12}" height="${h - 12}" rx="40" fill="#dcebc9" ${line()}/>
-    <ellipse cx="${w * 0.78}" cy="${h * 0.52}" rx="70" ry="44" fill="#9fd3ee" ${line(4)}/>
-    <g fill="#7fb56a" ${line(4)}>${[[0.1, 0.1], [0.9, 0.16], [0.08, 0.6], [0.92, 0.82], [0.4, 0.94], [0.6, 0.3]].map(([x, y]) => `<circle cx="${w * x}" cy="${h * y}" r="30"/>`).join('')}</g>
+    <ellipse cx="${w * 0.1}" cy="${h * 0.33}" rx="50" ry="36" fill="#9fd3ee" ${line(4)}/>
+    <g fill="#7fb56a" ${line(4)}>${[[0.1, 0.1], [0.9, 0.16], [0.08, 0.6], [0.92, 0.82], [0.14, 0.9], [0.92, 0.45]].map(([x, y]) => `<circle cx="${w * x}" cy="${h * y}" r="30"/>`).join('')}</g>
     <path d="${d}" fill="none" stroke="#c98a3c" stroke-width="34" stroke-linecap="round" stroke-linejoin="round"/>
     <path d="${d}" fill="none" stroke="#f3dca6" stroke-width="20" stroke-linecap="round" stroke-linejoin="round" stroke-dasharray="2 26"/>
     ${P.map(([x, y]) => `<circle cx="${x}" cy="${y}" r="26" fill="#f3dca6" ${line(4)}/>`).join('')}`);
@@ -273,25 +313,31 @@ function selectRing() {
 // A place in the park where a mission waits: its landmark and the mission's number on a flag.
 const LANDMARKS = [
   () => `<circle cx="200" cy="190" r="70" fill="#9fd3ee" ${line()}/><rect x="185" y="90" width="30" height="90" fill="#c9c4b8" ${line(4)}/><path d="M200 90 Q160 60 150 110 M200 90 Q240 60 250 110" fill="none" stroke="#7cc3e8" stroke-width="8"/>`, // fountain
-  () => [100, 170, 240, 310].map((x, i) => `<path d="M${x} 230 V160" ${line(5)}/><circle cx="${x}" cy="150" r="24" fill="${['#f29b8f', '#f5d76e', '#c4a6e6', '#f6b867'][i]}" ${line(4)}/>`).join(''), // flower bed
+  () => `<rect x="60" y="200" width="280" height="40" rx="14" fill="#a0764f" ${line(4)}/>` + [100, 170, 240, 310].map((x, i) => `<path d="M${x} 210 V150" stroke="#5f9e4f" stroke-width="8"/><path d="M${x} 190 q-26 -8 -30 -26 q22 0 30 20" fill="#6cbf5a"/>` +
+    [0, 72, 144, 216, 288].map((r) => `<ellipse cx="${x}" cy="${128}" rx="11" ry="20" fill="${['#f29b8f', '#f5d76e', '#c4a6e6', '#f6b867'][i]}" ${line(3)} transform="rotate(${r} ${x} 146)"/>`).join('') + `<circle cx="${x}" cy="146" r="9" fill="#f5d76e" ${line(3)}/>`).join(''), // flower bed
   () => `<path d="M90 240 V140 Q200 40 310 140 V240 Z" fill="#cdeeea" ${line()}/><path d="M200 70 V240 M90 170 H310" ${line(4)}/>`, // greenhouse
   () => `<path d="M90 240 L150 100 L210 240" fill="none" ${line(8)}/><rect x="140" y="96" width="140" height="16" fill="#f29b8f" ${line(4)}/><path d="M270 104 L330 240" ${line(8)}/>`, // playground
   () => `<rect x="70" y="200" width="260" height="40" rx="20" fill="#8cc47a" ${line(4)}/><circle cx="140" cy="140" r="50" fill="#4d8a45" ${line()}/><rect x="132" y="180" width="16" height="30" fill="#7a5433"/>`, // lawn and tree
-  () => `<rect x="90" y="150" width="220" height="90" rx="10" fill="#c9c4b8" ${line()}/><path d="M130 150 V240 M170 150 V240 M210 150 V240 M250 150 V240" stroke="#fff" stroke-width="6"/>${text(200, 110, 'P', 60, '#3f7fbf')}`, // car park
+  () => `<rect x="60" y="200" width="280" height="44" fill="#c9c4b8" ${line(4)}/><path d="M130 200 V244 M200 200 V244 M270 200 V244" stroke="#fff" stroke-width="6"/>
+    <path d="M150 196 V150 Q150 136 166 136 H234 Q250 136 256 150 L270 176 V196 Z" fill="#8cc3ee" ${line(4)}/><circle cx="172" cy="198" r="14" fill="${INK}"/><circle cx="246" cy="198" r="14" fill="${INK}"/>
+    <rect x="70" y="70" width="60" height="60" rx="10" fill="#3f7fbf" ${line(4)}/>${text(100, 102, 'P', 44, '#fff')}<path d="M100 130 V200" ${line(5)}/>`, // car park
   () => `<path d="M100 240 V130 Q200 50 300 130 V240" fill="none" ${line(6)}/><path d="M130 240 V150 M170 240 V120 M230 240 V120 M270 240 V150" ${line(4)}/>`, // aviary
   () => `<ellipse cx="200" cy="200" rx="140" ry="50" fill="#9fd3ee" ${line()}/><path d="M140 190 Q160 170 180 190" fill="none" ${line(4)}/><circle cx="260" cy="190" r="14" fill="#7cc36b"/>`, // pond
 ];
+// What each spot is called in the park, written on its picture.
+const LANDMARK_NAMES = ['분수대', '꽃밭', '온실', '놀이터', '큰 나무 잔디밭', '주차장', '새장', '연못'];
 function missionSpot({ n }) {
   const k = (Number(n) - 1) % LANDMARKS.length;
   return svg(400, 300, `<rect x="6" y="6" width="388" height="288" rx="30" fill="#eaf5e0" ${line()}/>
-    <g transform="translate(0 20)">${LANDMARKS[k]()}</g>
+    <g transform="translate(0 -10)">${LANDMARKS[k]()}</g>
+    <rect x="90" y="236" width="220" height="50" rx="16" fill="#fffaf0" ${line(4)}/>${text(200, 262, LANDMARK_NAMES[k], 30)}
     <path d="M340 40 V150" ${line(5)}/><path d="M340 40 H390 L375 62 L390 84 H340 Z" fill="#f29b8f" ${line(4)}/>${text(362, 62, n, 26)}`);
 }
 // The stamp a finished mission leaves: a round badge with the mission's number and a ribbon.
 function missionStamp({ n }) {
   return svg(300, 300, `<path d="M110 200 L80 290 L120 270 L140 300 L160 220 Z M190 200 L220 290 L180 270 L160 300 L140 220 Z" fill="#f29b8f" ${line(4)}/>
     <circle cx="150" cy="130" r="110" fill="#f5d76e" ${line()}/><circle cx="150" cy="130" r="86" fill="none" stroke="#fff" stroke-width="8" stroke-dasharray="14 10"/>
-    ${text(150, 120, n, 90)}${text(150, 190, '미션', 30)}`);
+    ${text(150, 78, '미션', 30)}${text(150, 148, n, 90)}`);
 }
 
 // ------------------------------------------------------------------ things
@@ -328,9 +374,27 @@ function bomb() {
   return svg(256, 256, `<circle cx="118" cy="150" r="86" fill="#3d3a40" ${line()}/><rect x="150" y="52" width="44" height="40" rx="8" fill="#6b6770" ${line(4)}/>
     <path d="M180 52 Q200 20 230 30" fill="none" stroke="#b07a2a" stroke-width="8"/>${star(232, 28, 20, '#f6b867')}<circle cx="90" cy="120" r="18" fill="#fff" opacity=".4"/>`);
 }
-function heart({ broken = false }) {
-  const h = `<path d="M128 220 C20 150 20 60 80 50 C110 45 124 70 128 84 C132 70 146 45 176 50 C236 60 236 150 128 220 Z" fill="${broken ? '#c9c4b8' : '#e5484d'}" ${line()}/>`;
+const HEART = 'M128 220 C20 150 20 60 80 50 C110 45 124 70 128 84 C132 70 146 45 176 50 C236 60 236 150 128 220 Z';
+// A heart: whole (red), broken (grey with a crack), empty (the place of a lost heart: a dashed
+// outline), or breaking (the moment it is lost: its halves flying apart with shards).
+function heart({ broken = false, empty = false, breaking = false }) {
+  if (empty) return svg(256, 256, `<path d="${HEART}" fill="#ece6da" stroke="#9a9488" stroke-width="10" stroke-dasharray="20 14" stroke-linejoin="round"/>`);
+  if (breaking) {
+    const crack = 'L108 130 L140 150 L120 210';
+    const left = `<path d="M128 84 ${crack} L128 220 C20 150 20 60 80 50 C110 45 124 70 128 84 Z" fill="#e5484d" ${line()} transform="rotate(-18 90 150) translate(-22 6)"/>`;
+    const right = `<path d="M128 84 ${crack} L128 220 C236 150 236 60 176 50 C146 45 132 70 128 84 Z" fill="#e5484d" ${line()} transform="rotate(18 166 150) translate(22 6)"/>`;
+    const shards = [[40, 40], [216, 36], [30, 200], [226, 206]].map(([x, y]) => `<path d="M${x} ${y} l14 -10 l6 18 Z" fill="#f6b867" ${line(3)}/>`).join('');
+    return svg(256, 256, shards + left + right);
+  }
+  const h = `<path d="${HEART}" fill="${broken ? '#c9c4b8' : '#e5484d'}" ${line()}/>`;
   return svg(256, 256, h + (broken ? `<path d="M128 84 L108 130 L140 150 L120 210" fill="none" stroke="${INK}" stroke-width="8" stroke-linejoin="round"/>` : `<circle cx="90" cy="96" r="14" fill="#fff" opacity=".6"/>`));
+}
+// The clear banner's burst: rays and confetti around a star, no words (they stand below it).
+function celebration() {
+  const rays = Array.from({ length: 12 }, (_, i) => `<path d="M200 200 L${(200 + 190 * Math.cos((i * Math.PI) / 6 - 0.13)).toFixed(1)} ${(200 + 190 * Math.sin((i * Math.PI) / 6 - 0.13)).toFixed(1)} L${(200 + 190 * Math.cos((i * Math.PI) / 6 + 0.13)).toFixed(1)} ${(200 + 190 * Math.sin((i * Math.PI) / 6 + 0.13)).toFixed(1)} Z" fill="${i % 2 ? '#fff3a0' : '#ffd0a0'}" opacity=".85"/>`).join('');
+  const bits = [[60, 80, '#8cc3ee'], [330, 70, '#f29b8f'], [50, 300, '#8fce8a'], [340, 320, '#c4a6e6'], [120, 360, '#f5d76e'], [290, 40, '#8fce8a']]
+    .map(([x, y, c], k) => `<rect x="${x}" y="${y}" width="22" height="12" rx="3" fill="${c}" transform="rotate(${k * 37} ${x} ${y})"/>`).join('');
+  return svg(400, 400, rays + bits + `<circle cx="200" cy="200" r="110" fill="#8fce8a" ${line()}/>` + star(200, 205, 80));
 }
 function clearBadge() { return svg(300, 300, `<circle cx="150" cy="150" r="130" fill="#8fce8a" ${line()}/>${star(150, 140, 80)}${text(150, 245, 'CLEAR', 34, INK)}`); }
 function curtainHalf({ side }) {
@@ -458,9 +522,14 @@ function badge({ n, fill = '#f5d76e', shape = 'circle' }) {
   const body = shape === 'square' ? `<rect x="10" y="10" width="180" height="180" rx="36" fill="${fill}" ${line()}/>` : `<circle cx="100" cy="100" r="90" fill="${fill}" ${line()}/>`;
   return svg(200, 200, body + text(100, 104, n, 100));
 }
-function compass() {
+// With `ahead`, a dial for a needle that turns with the phone: a mark and "앞" at the top (where
+// the phone faces) in place of the four letters, which would not stay true.
+function compass({ ahead } = {}) {
+  const marks = ahead
+    ? `<path d="M160 22 L180 2 L200 22 Z" fill="#c9544d" ${line(4)}/>${text(180, 50, '앞', 34, '#c9544d')}`
+    : `${text(180, 46, 'N', 40, '#c9544d')}${text(180, 316, 'S', 34)}${text(316, 182, 'E', 34)}${text(44, 182, 'W', 34)}`;
   return svg(360, 360, `<circle cx="180" cy="180" r="170" fill="#fffaf0" ${line()}/><circle cx="180" cy="180" r="140" fill="none" stroke="#c9b78f" stroke-width="4"/>
-    ${text(180, 46, 'N', 40, '#c9544d')}${text(180, 316, 'S', 34)}${text(316, 182, 'E', 34)}${text(44, 182, 'W', 34)}
+    ${marks}
     ${[0, 90, 180, 270].map((a) => `<path d="M180 40 V58" ${line(6)} transform="rotate(${a + 45} 180 180)"/>`).join('')}`);
 }
 function needle() {
@@ -491,8 +560,10 @@ function wifi({ on }) {
   return svg(200, 200, `<circle cx="100" cy="100" r="94" fill="#fffaf0" ${line(5)}/>${arcs}<circle cx="100" cy="142" r="12" fill="${on ? '#3f9a4a' : '#9a9488'}"/>` +
     (on ? '' : `<path d="M40 40 L160 160" stroke="#c9544d" stroke-width="14" stroke-linecap="round"/>`));
 }
+// The scanner's view over the live camera: the stage dimmed around a clear window where the
+// frame sits (500 x 500 stage pixels at the centre), so the visitor sees what they aim at.
 function cameraView() {
-  return svg(360, 640, `<rect width="360" height="640" fill="#1d2b22"/><g transform="translate(120 260)"><rect width="120" height="86" rx="16" fill="none" stroke="#6b8a74" stroke-width="8"/><circle cx="60" cy="43" r="26" fill="none" stroke="#6b8a74" stroke-width="8"/></g>`);
+  return svg(360, 640, `<path fill-rule="evenodd" fill="#0b120e" fill-opacity=".58" d="M0 0 H360 V640 H0 Z M67 195 H293 Q305 195 305 207 V433 Q305 445 293 445 H67 Q55 445 55 433 V207 Q55 195 67 195 Z"/>`);
 }
 function scanLine() { return svg(400, 20, `<rect width="400" height="20" rx="10" fill="#7CFC9A" opacity=".35"/><rect y="7" width="400" height="6" rx="3" fill="#35d46a"/>`, ' preserveAspectRatio="none"'); }
 const PLANTS = {
@@ -599,7 +670,7 @@ function titlePark() {
 export const DRAWINGS = {
   rigPart,
   animal: animalPicture, puzzleTile, puzzlePhoto, factCard, habitat, background, parkMap, courseRoute, stationSign,
-  padlock, selectRing, missionSpot, missionStamp, food, sparkle, roarWaves, burst, bomb, heart, clearBadge, curtainHalf,
+  padlock, selectRing, missionSpot, missionStamp, food, sparkle, roarWaves, burst, bomb, heart, clearBadge, celebration, curtainHalf,
   curtain, ironGate, slideBoard, courseCard, button, tileButton, panel, bubble, frame, bookPage, overlay, ruleGuide, guide, logo, badge,
   compass, needle, arrow, tick, mapMark, clockRing, bar, hourglass, wifi, cameraView, scanLine, plant, missionCard, thing,
 };

@@ -1,7 +1,7 @@
 // A small server for local play and the browser tests: the built site's files, the release
 // flag's answer, and a connectivity probe.
 //   node serve.mjs [--dir build/site] [--port 8080] [--host 127.0.0.1] [--release "1;"]
-//                  [--edit CONTENT_DIR --lint HEADLESS]
+//                  [--edit CONTENT_DIR --lint HEADLESS] [--max-age SECONDS]
 // The release reply defaults to "1;", the game's real 20 m radius; "0" lifts it (a demo without
 // walking).
 // Only files below the site folder are ever served.
@@ -22,14 +22,16 @@ dns.setDefaultResultOrder('ipv4first');
 const here = path.dirname(fileURLToPath(import.meta.url));
 // `edit` (./zootrail serve --edit): {contentDir, lint: [command, ...]}, the course editor may
 // write the course into the content folder (edit-content.mjs).
-export function startServer({ dir, port = 8080, host = '127.0.0.1', release = '1;', quiet = false, edit = null } = {}) {
+// `maxAge` (seconds): the site's files are sent with that HTTP cache lifetime, as many static
+// hosts do, instead of "no-cache" (the offline cache's tests play against it).
+export function startServer({ dir, port = 8080, host = '127.0.0.1', release = '1;', quiet = false, edit = null, maxAge = 0 } = {}) {
   const siteDir = fs.realpathSync(path.resolve(dir || path.join(here, '../../../build/site')));
   const csp = fs.existsSync(path.join(siteDir, 'csp.txt')) ? fs.readFileSync(path.join(siteDir, 'csp.txt'), 'utf8').trim() : "default-src 'self'";
   const types = {
     '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.mjs': 'text/javascript; charset=utf-8',
     '.css': 'text/css; charset=utf-8', '.json': 'application/json; charset=utf-8', '.webmanifest': 'application/manifest+json',
     '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.svg': 'image/svg+xml', '.png': 'image/png',
-    '.wav': 'audio/wav', '.mp3': 'audio/mpeg', '.txt': 'text/plain; charset=utf-8',
+    '.wav': 'audio/wav', '.mp3': 'audio/mpeg', '.txt': 'text/plain; charset=utf-8', '.jpg': 'image/jpeg', '.jpeg': 'image/jpeg',
   };
   // The files' bodies, kept once read and checked against the disk at each request (its size and
   // time): a page's start asks for a dozen files at once, and the thread pool's round trips for
@@ -91,13 +93,14 @@ export function startServer({ dir, port = 8080, host = '127.0.0.1', release = '1
     // A browser that holds this very copy is told so (304) instead of being sent it again:
     // the page and the offline cache then fetch each file once between them.
     const etag = `"${st.size.toString(16)}-${Math.floor(st.mtimeMs).toString(16)}${pick.encoding ? '-' + pick.encoding : ''}"`;
-    const common = { 'Cache-Control': 'no-cache', ETag: etag, 'Last-Modified': st.mtime.toUTCString() };
+    const lifetime = maxAge > 0 ? `max-age=${Math.floor(maxAge)}` : 'no-cache';
+    const common = { 'Cache-Control': lifetime, ETag: etag, 'Last-Modified': st.mtime.toUTCString() };
     if (pick.vary) common.Vary = 'Accept-Encoding';
     if (req.headers['if-none-match'] === etag) {
       res.writeHead(304, common);
       return res.end();
     }
-    res.writeHead(200, { 'Content-Type': types[path.extname(real)] || 'application/octet-stream', 'Cache-Control': 'no-cache',
+    res.writeHead(200, { 'Content-Type': types[path.extname(real)] || 'application/octet-stream', 'Cache-Control': lifetime,
       'X-Content-Type-Options': 'nosniff', ...headers, ...common });
     if (req.method === 'HEAD') return res.end();
     pushBounded(state.sent, pathname, LIMITS.loggedRequests);
@@ -155,6 +158,7 @@ if (process.argv[1] && process.argv[1].endsWith('serve.mjs')) {
     else if (a[i] === '--port') opt.port = Number(v);
     else if (a[i] === '--host') opt.host = v;
     else if (a[i] === '--release') opt.release = v;
+    else if (a[i] === '--max-age') opt.maxAge = Number(v);
     else if (a[i] === '--edit') opt.edit = { ...opt.edit, contentDir: path.resolve(v) };
     else if (a[i] === '--lint') opt.edit = { ...opt.edit, lint: [path.resolve(v), 'lint'] };
     else { console.error(`serve: unknown option ${a[i]}`); process.exit(2); }
