@@ -49,6 +49,7 @@ void CarController::update() {
 
 void CarController::Move(SceneObject* button) {
     if (!button) return;
+    if (auto* mm = MissionManager::Ins(); mm && mm->curHp == 0) return;  // the penalty task is up
     for (const Heading& h : kHeadings) {
         if (button->name() != h.control) continue;
         move = true;
@@ -89,6 +90,8 @@ void CarController::MoveFalse() { move = false; }
 Sequence CarController::Dead() {
     move = false;
     crashed_ = true;
+    // The explosion goes off where the car is, not where the effect was left.
+    if (bombEffect) bombEffect->setWorldPosition(object().worldPosition());
     replayEffect(bombEffect);
     engine().vibrate();
     playSound("Bomb");

@@ -17,7 +17,7 @@ constexpr int kLeft = 2;
 }  // namespace
 
 void MissionAnimals::Mission7(SceneObject* button) {
-    if (!button) return;
+    if (!button || outOfHearts()) return;
     if (animalFound_) return;
     if (button->name() == "Answer") {
         // Found: no animal button works any more while the banner stands and the half closes.
@@ -33,6 +33,9 @@ void MissionAnimals::Mission7(SceneObject* button) {
     }
     for (int e = 0; e < 5; ++e) {
         if (button->name() != kWrongAnimals[e]) continue;
+        // Its failure is on the screen: the same animal pressed again (a double tap) is the same
+        // mistake, not a second one.
+        if (failing_[e]) return;
         playSound("wrongAnswer");
         startSequence(FailBtn(e));
         return;
@@ -41,10 +44,12 @@ void MissionAnimals::Mission7(SceneObject* button) {
 
 Sequence MissionAnimals::FailBtn(int entry) {
     size_t e = static_cast<size_t>(entry);
+    failing_[e] = true;
     if (e < m7FailList.size()) setShown(m7FailList[e], true);
     if (e < animalList.size() && animalList[e]) engine().tweenScale(animalList[e].get(), {1, 1, 1}, 1.0f);
     co_await wait(2.0);
     if (e < m7FailList.size()) setShown(m7FailList[e], false);
+    failing_[e] = false;
     damage();
 }
 
@@ -67,7 +72,7 @@ void MissionAnimals::Mission72() {
 }
 
 void MissionAnimals::M72(SceneObject* button) {
-    if (!button) return;
+    if (!button || outOfHearts()) return;
     int d = -1;
     for (int i = 0; i < 4; ++i)
         if (button->name() == kArrows[i]) d = i;

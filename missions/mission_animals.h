@@ -38,6 +38,7 @@ private:
          m7answer6 = false;
     int boxCount = 0;
     bool animalFound_ = false;  // the right animal was picked: the first half's buttons are off
+    bool failing_[5] = {};      // that wrong animal's failure is on the screen
 };
 
 }  // namespace zt

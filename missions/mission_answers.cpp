@@ -28,7 +28,10 @@ T* at(const std::vector<Ref<T>>& list, size_t i) {
 // ---------------------------------------------------------------- typed names
 
 void MissionAnswers::Answer() {
-    if (namesRight_) return;  // judged already; the banner or the second half is on
+    if (namesRight_ || outOfHearts()) return;  // judged already (the banner or the second half is on); or the penalty
+    // A check pressed again, with the names as the last wrong check left them, while its notice
+    // stands (a double tap) judges nothing new.
+    if (sameWrongMove(typedNames())) return;
     bool allRight = true;
     for (size_t i = 0; i < 6; ++i) {
         InputField* field = at(inputFieldList, i);
@@ -54,9 +57,19 @@ void MissionAnswers::Answer() {
         playSound("RightAnswer");
         Missio31Clear();
     } else {
+        wrongMove(m31WrongText, 2.0, typedNames());
         damage();
         playSound("wrongAnswer");
     }
+}
+
+std::string MissionAnswers::typedNames() const {
+    std::string all;
+    for (size_t i = 0; i < 6; ++i) {
+        if (InputField* field = at(inputFieldList, i)) all += field->text;
+        all += '\n';
+    }
+    return all;
 }
 
 void MissionAnswers::Missio31Clear() {
@@ -118,7 +131,9 @@ void MissionAnswers::BombTimer() {
 }
 
 void MissionAnswers::AnswerClick(SceneObject* button) {
-    if (!button || !question) return;
+    // Only while a question is open and its timer runs: after an answer (or the bomb) the next
+    // question comes 2 s later, and a second press meanwhile (a double tap) is not judged again.
+    if (!button || !question || !mission32Start || outOfHearts()) return;
     for (int k = 0; k < 6; ++k) {
         if (question->name() != kAnswerNames[k]) continue;
         if (button->name() == kAnswerNames[k]) {
@@ -185,7 +200,7 @@ void MissionAnswers::describe(ClassInfo<MissionAnswers>& c) {
     using G = MissionAnswers;
     c.field("inputFieldList", &G::inputFieldList).field("oList", &G::oList).field("xList", &G::xList);
     c.field("m3ButtonList", &G::m3ButtonList).field("mission31", &G::mission31).field("guide32", &G::guide32);
-    c.field("checkButton", &G::checkButton);
+    c.field("checkButton", &G::checkButton).field("m31WrongText", &G::m31WrongText);
     c.field("qImageList", &G::qImageList).field("posList", &G::posList).field("buttonList", &G::buttonList);
     c.field("buttonTextList", &G::buttonTextList).field("question", &G::question);
     c.field("textParent", &G::textParent).field("bombEffect2", &G::bombEffect2).field("m32failed", &G::m32failed);

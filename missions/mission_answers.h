@@ -1,6 +1,7 @@
 #pragma once
 // Mission 3: six typed plant names judged together, then six timed questions answered with
 // shuffled buttons before the bomb timer runs out.
+#include <string>
 #include <vector>
 
 #include "missions/mission_game.h"
@@ -16,7 +17,8 @@ public:
     std::vector<Ref<Button>> m3ButtonList;
     Ref<SceneObject> mission31;
     Ref<SceneObject> guide32;
-    Ref<Button> checkButton;  // "확인": judges the names; off once all six are right
+    Ref<Button> checkButton;        // "확인": judges the names; off once all six are right
+    Ref<SceneObject> m31WrongText;  // says the names marked X were wrong and emptied, for a moment
     // the timed answers
     std::vector<Ref<SceneObject>> qImageList;  // the questions still to answer
     std::vector<Ref<SceneObject>> posList;     // the places the answer buttons are dealt to
@@ -49,6 +51,7 @@ private:
     void Mission32();
     void BombTimer();
     void DrawQuestion();
+    std::string typedNames() const;  // the six fields as they stand, for telling a repeat apart
     Sequence ButtonEnable();
 
     int mission3Score = 0;

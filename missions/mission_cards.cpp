@@ -35,16 +35,24 @@ void MissionCards::Flip(SceneObject* card) {
     };
     if (!card) return;
     refused_ = false;
+    if (outOfHearts()) {  // the penalty task is up: no card turns, and its click counts nothing
+        refused_ = true;
+        return;
+    }
     for (int i = 0; i < 9; ++i) {
         if (card->name() != kCardNames[i]) continue;
         if (isOpen && i == openCard_) {
             refused_ = true;  // the same card again is not its own pair
             return;
         }
+        // The bomb going off (until its face is hidden) is not set off again by the finger
+        // that tapped twice.
+        if (i == 0 && bombGoing_) return;
         lastFlipped_ = i;
         engine().tweenRotation(card, Quat::fromEuler({0, 180, 0}), 1.0f);
         callLater(kFaces[i], 0.35f);
         if (i == 0) {
+            bombGoing_ = true;
             callLater(&MissionCards::Bomb, 1.0f);
             callLater(&MissionCards::CardActive, 1.5f);
         }
@@ -92,6 +100,7 @@ void MissionCards::Failed() {
 }
 
 void MissionCards::CardActive() {
+    bombGoing_ = false;
     for (auto& face : inCard) setShown(face, false);
 }
 

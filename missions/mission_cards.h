@@ -40,6 +40,7 @@ private:
     int openCard_ = -1;
     int lastFlipped_ = -1;
     bool refused_ = false;
+    bool bombGoing_ = false;  // the bomb is turned and its face not yet hidden
 };
 
 }  // namespace zt

@@ -67,8 +67,11 @@ void MissionFalling::FallStep() {
 
 void MissionFalling::M4Touch() {
     if (!engine().pointerPressedThisFrame()) return;
-    // The touch takes the falling object drawn on top where it lands.
+    // The touch takes the falling object drawn on top where it lands, and only inside the play
+    // field: what is outside is not drawn, and a touch there is meant for the title, the score
+    // or "나가기".
     Vec2 at = engine().screenToWorld(engine().pointerPosition()).xy();
+    if (!inPlayField(at)) return;
     Collider2D* hit = nullptr;
     for (auto& o : m4BtnList) {
         Collider2D* c = o ? o->getInChildren<Collider2D>() : nullptr;
@@ -83,18 +86,34 @@ void MissionFalling::M4Touch() {
         if (name != kButtonNames[i]) continue;
         if (!*caught[i]) {
             *caught[i] = true;
+            showCaught(i, true);
             runBlock(kButtonBlocks[i]);
         }
         if (btn1 && btn2 && btn3 && btn4 && btn5) callLater(&MissionFalling::M4Clear, i == 4 ? 2.0f : 1.0f);
         return;
     }
     if (name == "X") {
-        for (bool* c : caught) *c = false;
+        for (int i = 0; i < kButtons; ++i) {
+            *caught[i] = false;
+            showCaught(i, false);
+        }
         damage();
         playSound("wrongAnswer");
         engine().vibrate();
         runBlock("M4 Failed");
     }
+}
+
+void MissionFalling::showCaught(int button, bool on) {
+    if (button < static_cast<int>(m4CaughtList.size())) setShown(m4CaughtList[static_cast<size_t>(button)], on);
+}
+
+bool MissionFalling::inPlayField(Vec2 world) const {
+    if (!playField) return true;
+    Vec3 c = playField->worldPosition();
+    Vec3 k = playField->worldScale();
+    float hw = playField->local().size.x * k.x / 2, hh = playField->local().size.y * k.y / 2;
+    return world.x >= c.x - hw && world.x <= c.x + hw && world.y >= c.y - hh && world.y <= c.y + hh;
 }
 
 Sequence MissionFalling::M4ToouchX() {
@@ -114,11 +133,13 @@ void MissionFalling::Revived() {
 }
 
 Outcome<> MissionFalling::checkContent() const {
-    return check::all(MissionGame::checkContent(), needEntries("m4BtnList", m4BtnList.size(), 14));
+    return check::all(MissionGame::checkContent(), needEntries("m4BtnList", m4BtnList.size(), 14),
+                      needEntries("m4CaughtList", m4CaughtList.size(), kButtons));
 }
 
 void MissionFalling::describe(ClassInfo<MissionFalling>& c) {
     c.field("m4BtnList", &MissionFalling::m4BtnList).field("fallSpeed", &MissionFalling::fallSpeed);
+    c.field("m4CaughtList", &MissionFalling::m4CaughtList).field("playField", &MissionFalling::playField);
     for (const char* b : {"1Btn", "2Btn", "3Btn", "4Btn", "5Btn", "M4 Failed"}) c.usesBlock(b);
 }
 

@@ -8,8 +8,10 @@ namespace zt {
 
 class MissionFalling : public MissionGame {
 public:
-    std::vector<Ref<SceneObject>> m4BtnList;  // "1btn" ... "5btn", then the stones
-    float fallSpeed = 0;                      // field units per second
+    std::vector<Ref<SceneObject>> m4BtnList;     // "1btn" ... "5btn", then the stones
+    float fallSpeed = 0;                         // field units per second
+    std::vector<Ref<SceneObject>> m4CaughtList;  // the mark on each button while it is caught
+    Ref<SceneObject> playField;                  // where things fall: drawn and touched only inside
 
     void Mission4();
     void M4Clear();
@@ -26,6 +28,8 @@ private:
     void FallStep();
     void M4Touch();
     Sequence M4ToouchX();
+    void showCaught(int button, bool on);
+    bool inPlayField(Vec2 world) const;
 
     bool mission4Start = false;
     bool btn1 = false, btn2 = false, btn3 = false, btn4 = false, btn5 = false;  // caught

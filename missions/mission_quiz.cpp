@@ -23,7 +23,11 @@ void QuizPanel::MissionQuiz(SceneObject* button) {
         setShown(touchX, true);
         callLater(&QuizPanel::Answered, 1.0f);
     } else if (button->name() == "X") {
+        // A press during the lock (the finger that tapped twice) does not lock it again.
+        if (countDown) return;
         playSound("wrongAnswer");
+        // The lock says why the answer was wrong while it counts down.
+        if (whyText) whyText->text = whyOf(*button);
         startSequence(CountDown());
     }
 }
@@ -40,6 +44,14 @@ Sequence QuizPanel::CountDown() {
     countDown = false;
 }
 
+// The quiz a control belongs to, by the panel above it.
+std::string QuizPanel::whyOf(const SceneObject& control) const {
+    for (const SceneObject* o = &control; o; o = o->parent())
+        for (size_t i = 0; i < quizList.size() && i < whyList.size(); ++i)
+            if (quizList[i].get() == o) return whyList[i];
+    return {};
+}
+
 void QuizPanel::Open(int entry) {
     if (entry >= 0 && entry < static_cast<int>(quizList.size())) setShown(quizList[entry], true);
 }
@@ -50,13 +62,14 @@ void QuizPanel::Close() {
 }
 
 Outcome<> QuizPanel::checkContent() const {
-    return check::all(MissionGame::checkContent(), needEntries("quizList", quizList.size(), 8));
+    return check::all(MissionGame::checkContent(), needEntries("quizList", quizList.size(), 8),
+                      needEntries("whyList", whyList.size(), 8));
 }
 
 void QuizPanel::describe(ClassInfo<QuizPanel>& c) {
     c.field("quizList", &QuizPanel::quizList).field("touchX", &QuizPanel::touchX);
     c.field("coundDonwBG", &QuizPanel::coundDonwBG).field("curTimeText", &QuizPanel::curTimeText);
-    c.field("xTime", &QuizPanel::xTime);
+    c.field("xTime", &QuizPanel::xTime).field("whyList", &QuizPanel::whyList).field("whyText", &QuizPanel::whyText);
 }
 
 }  // namespace zt

@@ -1,6 +1,7 @@
 #pragma once
 // The quiz after each mission: the right answer leads to the result panel, a wrong one locks
 // the quiz for a count-down.
+#include <string>
 #include <vector>
 
 #include "missions/mission_game.h"
@@ -13,7 +14,9 @@ public:
     Ref<SceneObject> touchX;                 // blocks input once the answer is right
     Ref<SceneObject> coundDonwBG;            // the count-down overlay after a wrong answer
     Ref<Text> curTimeText;
-    float xTime = 0;  // seconds of the lock; wraps back to 5
+    float xTime = 0;                   // seconds of the lock; wraps back to 5
+    std::vector<std::string> whyList;  // entry N−1: why quiz N's wrong answer is wrong
+    Ref<Text> whyText;                 // where the lock shows it
 
     void MissionQuiz(SceneObject* button);
     void Open(int entry);  // shows the quiz of mission entry + 1
@@ -27,6 +30,7 @@ public:
 private:
     Sequence CountDown();
     void Answered();
+    std::string whyOf(const SceneObject& control) const;
     bool countDown = false;
     std::string scratch_;
 };

@@ -53,8 +53,10 @@ void MissionStopAndGo::Mission5() {
     setShown(m5qrCam, false);
     // The signal sounds once per warning; a running signal needs no second start.
     if (!soundPlay) startSequence(M5SoundPlay());
+    // The warning says the stop is coming; "멈추세요!" itself waits for the freeze, or a visitor
+    // who stops at once would stand two seconds early and not know when the freeze begins.
     setShown(moveText, false);
-    setShown(stopText, true);
+    setShown(stopText, false);
     setShown(waringText, true);
     if (m5Time <= 0) {
         m5Time = m5MaxTime;
@@ -84,6 +86,7 @@ void MissionStopAndGo::ActiveFreeze() {
     fy = std::fabs(y - ay);
     fz = std::fabs(z - az);
     setShown(waringText, false);
+    setShown(stopText, true);
     setShown(freezeImage, true);
     if (fx > deadRange || fy > deadRange || fz > deadRange) {
         setShown(failImage, true);

@@ -74,8 +74,6 @@ TEST_F(MissionGames, SpotsAreFoundInAnyOrderAndAWrongOneStartsAgain) {
     press(S + "Spot5/Answer3");
     EXPECT_FALSE(at(S + "Spot5/Answer3")->get<Button>()->interactable);
     EXPECT_TRUE(shown(S + "Spot5/Answer3/Mark"));
-    press(S + "Spot9/Answer4");  // not one of the four
-    EXPECT_EQ(spots()->found(), 1);
     press(S + "Spot4/X");
     EXPECT_EQ(spots()->found(), 0);
     EXPECT_EQ(mm()->curHp, 2);

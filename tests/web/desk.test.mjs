@@ -93,7 +93,7 @@ test('a GPX track replays, and the dial, the shake button and the switches drive
   await waitFor(page, () => document.getElementById('desk-release').textContent.includes('20 m'));
   await page.click('#desk-release');
   assert.ok(Number(await field(page, 'LoadManager.myDis')) > 1e17, 'the release flag switched on');
-  await waitFor(page, () => document.getElementById('desk-release').textContent.includes('반경 없음'));
+  await waitFor(page, () => document.getElementById('desk-release').textContent.includes('도착 반경: 없음'));
   await page.click('#desk-release');
   assert.equal(Number(await field(page, 'LoadManager.myDis')), 20, 'the release flag switched off');
   await context.close();

@@ -36,15 +36,11 @@ const encounterShots = (a) => {
 //   ['text', path, value]             a text set
 //   ['press', path]                   a control pressed, as a tap would
 //   ['block', name]                   a block of the scene's flowchart started
-<<<<<<< HEAD
 //   ['call', 'Class.Operation']       an operation called, as content calls it
 //   ['set', 'Class.field', value]     a field set
 //   ['scan', text]                    the scanner reads a code
 //   ['fix', lat, lon]                 the phone reports this position
 //   ['freeze']                        the game's time stands still (a banner caught mid-way)
-=======
-//   ['call', 'Class.Op']              an operation called
->>>>>>> nav
 //   ['pref', key, type, value]        a stored value set before the scene loads
 //   ['reach', code]                   the network: 0 none, 1 mobile, 2 wifi
 //   ['wait', ms]
@@ -110,6 +106,14 @@ const STATES = [
     ['call', 'MissionManager.Recovery'], ['wait', 300], ['scan', 'Mission1'], ['wait', 300]]],
   ['mission-leave-asks', 'Mission Mode', [['call', 'MissionManager.MissionPlay'], ['press', 'Canvas/TopBar/Back']]],
   ['mission-guidance-arrived', 'Mission Mode', [['wait', 500], ['fix', 'target'], ['wait', 1500]]],
+  ['mission-4-caught', 'Mission Mode', [['hide', 'Canvas/GPS'], ['show', 'Canvas/Mission 4'], ['show', 'Canvas/Mission 4/Field/1btn/Caught'],
+    ['show', 'Canvas/Mission 4/Field/3btn/Caught']]],
+  ['mission-5-freeze', 'Mission Mode', [['hide', 'Canvas/GPS'], ['show', 'Canvas/Mission 5'], ['hide', 'Canvas/Mission 5/Index'],
+    ['show', 'Canvas/Mission 5/MissionText'], ['show', 'Canvas/Mission 5/Stop'], ['show', 'Canvas/Mission 5/FreezeImage']]],
+  ['mission-7-arrows', 'Mission Mode', [['hide', 'Canvas/GPS'], ['show', 'Canvas/Mission 7'], ['hide', 'Canvas/Mission 7/Mission71'],
+    ['show', 'Canvas/Mission 7/Mission72'], ['press', 'Canvas/Mission 7/Mission72/Arrows/Down'], ['press', 'Canvas/Mission 7/Mission72/Arrows/Down'], ['wait', 300]]],
+  ['mission-quiz-wrong', 'Mission Mode', [['hide', 'Canvas/GPS'], ['show', 'Canvas/Quiz7'], ['press', 'Canvas/Quiz7/X'], ['wait', 300]]],
+
   ['ar-trial-game', 'ARTestScene', [['wait', 800], ['hide', 'Canvas/Curtain'], ['hide', 'Canvas/ARUI'], ['show', 'Canvas/GameUI']]],
   // The trial once its warning was closed: the card and its rabbit in the camera view, the hint
   // and the progress below them; and its game view.

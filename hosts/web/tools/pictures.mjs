@@ -598,7 +598,7 @@ function thing({ kind }) {
     freeze: `<rect x="30" y="30" width="196" height="196" rx="30" fill="#cdeeff" opacity=".85" ${line()}/>${[0, 60, 120].map((a) => `<path d="M128 60 V196" stroke="#3f7fbf" stroke-width="10" stroke-linecap="round" transform="rotate(${a} 128 128)"/>`).join('')}`,
     fail: `<circle cx="128" cy="128" r="110" fill="#f29b8f" ${line()}/><path d="M84 84 L172 172 M172 84 L84 172" stroke="#fff" stroke-width="26" stroke-linecap="round"/>`,
     goal: `<path d="M80 230 V30" ${line(10)}/><path d="M80 36 H210 V130 H80" fill="#fff" ${line()}/><path d="M80 36 H123 V68 H80 Z M123 68 H166 V100 H123 Z M166 36 H210 V68 H166 Z M80 100 H123 V130 H80 Z M166 100 H210 V130 H166 Z" fill="${INK}"/>`,
-    checkpoint: `<circle cx="128" cy="128" r="100" fill="#8fce8a" ${line()}/><path d="M80 130 L115 165 L180 95" stroke="#fff" stroke-width="22" fill="none" stroke-linecap="round" stroke-linejoin="round"/>`,
+    checkpoint: `<circle cx="128" cy="128" r="100" fill="#fff6d6" stroke="#3f7fbf" stroke-width="12" stroke-dasharray="30 18"/><circle cx="128" cy="128" r="26" fill="#3f7fbf"/>`, // a stop on the way, not a done tick
     start: `<rect x="20" y="100" width="216" height="56" rx="12" fill="#fff" ${line()}/>${[0, 1, 2, 3, 4, 5].map((i) => `<rect x="${26 + i * 34}" y="${i % 2 ? 128 : 106}" width="34" height="22" fill="${INK}"/>`).join('')}`,
     stone: `<path d="M40 190 Q30 110 100 80 Q170 50 210 110 Q240 170 200 200 Z" fill="#a19b90" ${line()}/><path d="M90 120 Q110 110 130 125" fill="none" stroke="#fff" stroke-width="8" opacity=".5"/>`,
     box: `<rect x="40" y="60" width="176" height="150" rx="10" fill="#d9a441" ${line()}/><path d="M40 110 H216 M128 60 V210" ${line(6)}/>`,

@@ -122,17 +122,31 @@ export function startServer({ dir, port = 8080, host = '127.0.0.1', release = '1
   server.maxHeadersCount = LIMITS.headerCount;
   server.maxRequestsPerSocket = LIMITS.requestsPerSocket;
   server.maxConnections = LIMITS.connections;
-  // Connections by client address: one past its share is closed at once.
-  const perAddress = new Map();
+  // Connections by client address. One past its share takes the place of one of that client's
+  // connections kept open between requests (a browser's, waiting for its next request), or is
+  // closed at once: connections that never finish a request cannot take more than the share.
+  const perAddress = new Map(); // address -> Set of its sockets
   server.on('connection', (socket) => {
     const who = socket.remoteAddress || '';
-    const n = (perAddress.get(who) || 0) + 1;
-    if (n > LIMITS.connectionsPerAddress) { socket.destroy(); return; }
-    perAddress.set(who, n);
+    let mine = perAddress.get(who);
+    if (!mine) perAddress.set(who, (mine = new Set()));
+    if (mine.size >= LIMITS.connectionsPerAddress) {
+      const idle = [...mine].find((s) => s.ztIdle);
+      if (!idle) { socket.destroy(); return; }
+      mine.delete(idle);
+      idle.destroy();
+    }
+    socket.ztIdle = false;
+    mine.add(socket);
     socket.once('close', () => {
-      const left = (perAddress.get(who) || 1) - 1;
-      if (left > 0) perAddress.set(who, left); else perAddress.delete(who);
+      mine.delete(socket);
+      if (mine.size === 0 && perAddress.get(who) === mine) perAddress.delete(who);
     });
+  });
+  server.on('request', (req, res) => {
+    const socket = req.socket;
+    socket.ztIdle = false;
+    res.once('finish', () => { socket.ztIdle = true; });
   });
   server.on('clientError', (err, socket) => {
     const status = err && err.code === 'HPE_HEADER_OVERFLOW' ? '431 Request Header Fields Too Large' : '400 Bad Request';

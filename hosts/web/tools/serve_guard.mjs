@@ -15,7 +15,7 @@ export const LIMITS = {
   connections: 256,
   // One client's share: a browser opens six or so to one server; a client that holds more (slow
   // headers, an idle socket, a body sent a byte at a time) cannot take the rest from the others.
-  connectionsPerAddress: 48,
+  connectionsPerAddress: 64,
   headersTimeoutMs: 10000,
   requestTimeoutMs: 30000,
   // How often unfinished requests are checked against those two timeouts (node's default, 30 s,
