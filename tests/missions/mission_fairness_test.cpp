@@ -84,10 +84,11 @@ TEST_F(MissionFairness, AWrongQuizAnswerTappedTwiceLocksOnceAndSaysWhy) {
     }
 }
 
-// At no hearts the penalty task is up: nothing of the mission behind it nor the bar above takes
-// a finger, only the penalty's own button; and the second before the panel comes, the games
-// judge nothing (a tap on 코끼리 used to clear mission 7's first half behind it).
+// At no hearts the penalty task is up: nothing of the mission behind it takes a finger, only the
+// penalty's own button and the top bar's way out; and the second before the panel comes, the
+// games judge nothing (a tap on 코끼리 used to clear mission 7's first half behind it).
 TEST_F(MissionFairness, WhileThePenaltyIsUpNothingBehindItTakesAPress) {
+    size_t checked = 0;
     for (int n = 1; n <= 8; ++n) {
         play(n);
         for (int i = 0; i < 3; ++i) mm()->OnDamage();
@@ -111,11 +112,13 @@ TEST_F(MissionFairness, WhileThePenaltyIsUpNothingBehindItTakesAPress) {
             for (SceneObject* c : o->children()) controls(c);
         };
         controls(mm()->curGame.get());
-        controls(at("Canvas/TopBar"));
-        ASSERT_FALSE(behind.empty());
+        checked += behind.size();
         for (SceneObject* o : behind) EXPECT_FALSE(fingerReaches(items, *o)) << n << ": " << o->path();
         EXPECT_TRUE(fingerReaches(items, *penalty->findChild("Scan"))) << n;
+        // The top bar is no part of the game behind the panel: "나가기" stays the way out.
+        EXPECT_TRUE(fingerReaches(items, *at("Canvas/TopBar/Back"))) << n;
     }
+    EXPECT_GT(checked, 20u) << "the games' own controls were looked at";
 }
 
 TEST_F(MissionFairness, EverySpotOfMissionTwoAnswersATouch) {
