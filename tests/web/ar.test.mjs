@@ -177,15 +177,24 @@ test('each AR animal stands on the ground low in the view, stays put as the phon
       const [whole2, head, body] = await stageRects(page, [`AR/${animal}`, `AR/${animal}/${rig.head}`, `AR/${animal}/Body`]);
       return { at: (whole2.l + whole2.r) / 2, head: (head.l + head.r) / 2 - (body.l + body.r) / 2 };
     };
+    // (Looked at until it holds, for a few seconds: a loaded machine draws the step late, and the
+    // idle motion moves the head a little meanwhile.)
+    const settles = async (holds) => {
+      let now;
+      for (let i = 0; i < 25; ++i) {
+        await page.waitForTimeout(150);
+        now = await side();
+        if (holds(now)) break;
+      }
+      return now;
+    };
     const right = await side();
     await zt(page, 'press', 'Canvas/Prev Btn');
-    await page.waitForTimeout(700);
-    const left = await side();
+    const left = await settles((l) => l.at < right.at - 5 && (Math.abs(right.head) <= 10 || Math.sign(l.head) === -Math.sign(right.head)));
     assert.ok(left.at < right.at - 5, `${scene}: ◀ takes a step to the left (${left.at - right.at})`);
     if (Math.abs(right.head) > 10) assert.ok(Math.sign(left.head) === -Math.sign(right.head), `${scene}: and it faces left`);
     await zt(page, 'press', 'Canvas/Next Btn');
-    await page.waitForTimeout(700);
-    const back = await side();
+    const back = await settles((b) => Math.abs(b.at - right.at) < 3 && Math.abs(b.head - right.head) < 8);
     assert.ok(Math.abs(back.at - right.at) < 3 && Math.abs(back.head - right.head) < 8, `${scene}: ▶ turns it back`);
   }
   await context.close();

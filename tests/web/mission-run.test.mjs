@@ -24,6 +24,8 @@ const seconds = (clock) => { const [m, s] = clock.split(':').map((x) => Number(x
 // A finger on the middle of what is drawn.
 async function tap(page, name) {
   await waitShown(page, name);
+  // A new screen ignores a finger for a moment after it appears (a press belongs to its screen).
+  await page.waitForFunction(() => window.zootrail.touchReady(), undefined, { polling: 50 });
   const r = await zt(page, 'rectOf', name);
   await page.touchscreen.tap(r.x + r.width / 2, r.y + r.height / 2);
   await page.waitForTimeout(120);
