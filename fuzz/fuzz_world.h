@@ -11,6 +11,8 @@
 #include "platform/sim/memory_prefs.h"
 #include "platform/sim/sim_devices.h"
 #include "shell/game_classes.h"
+#include "shell/load_manager.h"
+#include "shell/qr_decode_test.h"
 
 namespace zt::fuzz {
 
@@ -58,6 +60,20 @@ struct Game {
     void load(const std::string& scene) {
         engine->loadScene(scene);
         engine->flushPendingLoad();
+    }
+
+    // The shipped game at a scanner: every station form set to a test address, the play state
+    // in AR mode (the map's scanner) or Mission Mode.
+    void startAtScanner(bool mission) {
+        for (const auto& f : QRDecodeTest::kForms)
+            settings.set(f.settingKey, std::string("https://forms.test/") + f.payload);
+        start(shippedContent());
+        frames(2);
+        LoadManager* lm = LoadManager::Ins();
+        if (!lm) __builtin_trap();
+        lm->arMode = !mission;
+        lm->missionMode = mission;
+        load(mission ? "Mission Mode" : "QRScene");
     }
 };
 

@@ -77,15 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         at += 3 + n;
     }
     fuzz::Game g;
-    for (const auto& f : QRDecodeTest::kForms)
-        g.settings.set(f.settingKey, std::string("https://forms.test/") + f.payload);
-    g.start(fuzz::shippedContent());
-    g.frames(2);
-    LoadManager* lm = LoadManager::Ins();
-    if (!lm) __builtin_trap();
-    lm->arMode = true;
-    lm->missionMode = false;
-    g.load("QRScene");
+    g.startAtScanner(false);
     g.frames(2);
     fuzz::Game typed;
     typed.start(fieldContent());

@@ -24,15 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         at = nl + 1;
     }
     fuzz::Game g;
-    for (const auto& f : QRDecodeTest::kForms)
-        g.settings.set(f.settingKey, std::string("https://forms.test/") + f.payload);
-    g.start(fuzz::shippedContent());
-    g.frames(2);
-    LoadManager* lm = LoadManager::Ins();
-    if (!lm) __builtin_trap();
-    lm->arMode = !mission;
-    lm->missionMode = mission;
-    g.load(mission ? "Mission Mode" : "QRScene");
+    g.startAtScanner(mission);
     g.frames(2);
     // The dispatcher as the scanner hands it a payload (in Mission Mode it may be hidden until
     // the player opens the camera).
